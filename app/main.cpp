@@ -1,0 +1,121 @@
+// Rentwick: the program starts in its data folder (the current folder), runs the
+// start-up, opens its windows and ends through the closing window's Exit.
+
+#include "app/about_box.h"
+#include "app/closing_window.h"
+#include "app/main_frame.h"
+#include "app/startup.h"
+#include "app/startup_window.h"
+#include "backup/backup_screen.h"
+#include "backup/restore_screen.h"
+#include "platform/qt_clock.h"
+#include "platform/qt_prompter.h"
+#include "store/folder_lock.h"
+#include "store/session.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <filesystem>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Rentwick");
+    // The program ends through the closing window's Exit, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    rw::QtPrompter prompter;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+
+    auto lock = rw::FolderLock::acquire(folder);
+    if (!lock) {
+        prompter.tell("Rentwick is already running on the data in \"" + folder.string() +
+                          "\" (or that folder cannot be written).\n\nOnly one copy of the "
+                          "program may work on the same data at a time.",
+                      rw::Icon::Critical);
+        return 1;
+    }
+    if (auto damaged = rw::damagedSettingsMessage(folder)) {
+        prompter.tell(*damaged, rw::Icon::Critical);
+        return 1;
+    }
+
+    rw::SystemClock clock;
+    rw::Session session;
+    session.folder = folder;
+
+    rw::StartupWindow startupWindow;
+    rw::ClosingWindow closingWindow;
+    rw::StartUpHooks hooks;
+    hooks.showClosingWindow = [&] { closingWindow.show(); };
+    hooks.askPassword = [&] {
+        prompter.tell("This data is password protected, and this copy of Rentwick cannot "
+                      "ask for passwords.",
+                      rw::Icon::Critical);
+        return false;
+    };
+
+    // A first run creates the files (and shows the configuration) before the usual start.
+    if (rw::isFirstRun(folder)) {
+        startupWindow.show();
+        if (rw::startUp(session, prompter, clock, hooks) == rw::StartResult::EndProgram)
+            return 0;
+        startupWindow.hide();
+    }
+    rw::writeDataFolder(folder);
+    startupWindow.show();
+    if (rw::startUp(session, prompter, clock, hooks) == rw::StartResult::EndProgram)
+        return 0;
+    closingWindow.hide();
+
+    rw::MainFrame mainFrame(session, prompter);
+    prompter.setParent(&mainFrame);
+    QPointer<rw::BackupScreen> backupScreen;
+
+    auto endProgram = [&] { QApplication::exit(0); };
+    QObject::connect(&closingWindow, &rw::ClosingWindow::exitRequested, [&] {
+        mainFrame.close();
+        if (rw::shutdownDecision(folder, prompter) == rw::ExitAction::End) {
+            endProgram();
+            return;
+        }
+        rw::BackupScreen screen(folder, prompter, &closingWindow);
+        QObject::connect(&screen, &rw::BackupScreen::exitProgramRequested, endProgram);
+        screen.exec();
+        endProgram();
+    });
+    QObject::connect(&mainFrame, &rw::MainFrame::backupRequested, [&] {
+        if (!backupScreen) {
+            backupScreen = new rw::BackupScreen(folder, prompter, &mainFrame);
+            backupScreen->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(backupScreen, &rw::BackupScreen::exitProgramRequested, endProgram);
+        }
+        backupScreen->show();
+        backupScreen->raise();
+    });
+    QObject::connect(&mainFrame, &rw::MainFrame::restoreRequested, [&] {
+        rw::RestoreScreen screen(folder, prompter, &mainFrame);
+        QObject::connect(&screen, &rw::RestoreScreen::closeBackupRequested, [&] {
+            if (backupScreen)
+                backupScreen->close();
+        });
+        screen.exec();
+    });
+    QObject::connect(&mainFrame, &rw::MainFrame::aboutRequested, [&] {
+        auto* about = new rw::AboutBox(&mainFrame);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->show();
+    });
+
+    closingWindow.show();
+    mainFrame.show();
+    if (session.FirstRunMessage == "yes") {
+        prompter.tell(rw::kFirstRunMessage);
+        session.FirstRunMessage = "no";
+    }
+    mainFrame.raise();
+    mainFrame.activateWindow();
+    return QApplication::exec();
+}

@@ -1,0 +1,191 @@
+#include "app/startup.h"
+
+#include "store/atomic_file.h"
+#include "store/data_files.h"
+#include "store/file_names.h"
+#include "store/record_file.h"
+#include "store/records.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "store/text.h"
+#include "store/upgrade.h"
+
+#include <system_error>
+
+namespace rw {
+
+namespace fs = std::filesystem;
+
+std::string versionText()
+{
+    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionRevision);
+}
+
+std::optional<std::string> damagedSettingsMessage(const fs::path& folder)
+{
+    if (!settingsDamaged(folder))
+        return std::nullopt;
+    return "The settings file \"" + resolveFile(folder, files::kLandlord).filename().string() +
+           "\" is damaged: it is shorter than one settings record, so it cannot be read.\n\n"
+           "Nothing has been changed. Copy \"landlord.dat\" back from your backup folder, "
+           "or move the damaged file away to start with new settings.";
+}
+
+bool isFirstRun(const fs::path& folder)
+{
+    const RecordFile f(folder, files::kLandlord, LandlordRecord::kLength);
+    return !f.exists() || f.byteLength() == 0;
+}
+
+void writeDataFolder(const fs::path& folder)
+{
+    skippingFileErrors([&] {
+        updateSettings(folder, [&](LandlordRecord& r) { r.DataFolder = folder.string(); });
+    });
+}
+
+namespace {
+
+void ensureRecordFile(const fs::path& folder, const char* name)
+{
+    skippingFileErrors([&] { RecordFile(folder, name, 1).ensureExists(); });
+}
+
+void copySampleIfMissing(const fs::path& folder, const char* data, const char* sample)
+{
+    if (fileExists(folder, data) || !fileExists(folder, sample))
+        return;
+    skippingFileErrors(
+        [&] { copyFileAtomically(resolveFile(folder, sample), folder / data); });
+}
+
+}  // namespace
+
+StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& clock,
+                                   const StartUpHooks& hooks)
+{
+    const fs::path& folder = s.folder;
+
+    // 1-2: the samples of a new installation, and a sort's leftover copy.
+    copySampleIfMissing(folder, files::kProperty, files::kPropertySample);
+    copySampleIfMissing(folder, files::kTenant, files::kTenantSample);
+    removeFile(folder, files::kPropertyTmp);
+
+    // 3: the settings record, created on the first run.
+    s.FirstRunConfigure = 0;
+    if (isFirstRun(folder)) {
+        skippingFileErrors([&] {
+            createSettings(folder);
+            applyCaptionWords(folder, true);
+        });
+        s.FirstRunConfigure = -1;
+        s.FirstRunMessage = "yes";
+    }
+
+    // 4-8: every data file exists from here on (the tenant file only once used).
+    ensureRecordFile(folder, files::kGlobal);
+    if (!fileExists(folder, files::kProperty)) {
+        ensureRecordFile(folder, files::kProperty);
+        s.PropertyCount = 0;
+    }
+    for (const char* name : {files::kExpenses, files::kPayToCodes, files::kExpCodes,
+                             files::kDescriptions})
+        ensureRecordFile(folder, name);
+    if (!existsWithExactName(folder, files::kHistory) &&
+        existsWithExactName(folder, "history.dat")) {
+        std::error_code ec;
+        fs::rename(folder / "history.dat", folder / files::kHistory, ec);
+    }
+    ensureRecordFile(folder, files::kHistory);
+    ensureRecordFile(folder, files::kHistoryOld);
+    ensureRecordFile(folder, files::kPurchasers);
+    removeFile(folder, "tmpHistory.dat");
+
+    // 9: the text files older data lacks.
+    skippingFileErrors([&] { buildComments(folder); });
+    skippingFileErrors([&] { buildChargeDescriptions(folder); });
+
+    // 10: the version test and the upgrade, with the session flags and the password
+    // between its two halves.
+    LandlordRecord record;
+    if (!skippingFileErrors([&] { record = loadSettings(folder); }))
+        return StartResult::Ready;
+    UpgradeContext ctx;
+    ctx.folder = folder;
+    ctx.today = clock.today();
+    ctx.shortDatePattern = clock.shortDatePattern();
+    ctx.descriptionCount = &s.DescriptionCount;
+    ctx.midChain = [&]() {
+        const DateOrder order = dateOrderFromFormat(record.DateFormat);
+        skippingFileErrors([&] {
+            addRprtdata(folder, earliestLedgerDate(ctx, order),
+                        formatDatePattern(ctx.today, ctx.shortDatePattern));
+        });
+        if (trim(record.PostReceiptsNow) == "yes")
+            s.PostToLedger = "yes";
+        if (trim(record.AlwaysPrintReceipts) == "yes")
+            s.PrintReceipts = "yes";
+        LandlordRecord fresh = record;
+        skippingFileErrors([&] { fresh = loadSettings(folder); });
+        s.PasswordOn = fresh.PasswordOn;
+        if (s.PasswordOn != 0) {
+            // Without a way to ask, protected data stays closed.
+            if (!hooks.askPassword || !hooks.askPassword())
+                return false;
+        }
+        return true;
+    };
+    switch (upgradeData(ctx, record)) {
+    case UpgradeResult::TooOld:
+        prompter.tell(kCannotUpgradeMessage);
+        return StartResult::EndProgram;
+    case UpgradeResult::Stopped:
+        return StartResult::EndProgram;
+    case UpgradeResult::Done:
+        break;
+    }
+
+    // 11
+    s.TenantRecLen = TenantRecord::kLength;
+    s.TenantCount = RecordFile(folder, files::kTenant, TenantRecord::kLength).count();
+    return StartResult::Ready;
+}
+
+StartResult startUp(Session& s, Prompter& prompter, const Clock& clock,
+                    const StartUpHooks& hooks)
+{
+    if (checkForEarlierVersion(s, prompter, clock, hooks) == StartResult::EndProgram)
+        return StartResult::EndProgram;
+    s.PropertyRecLen = PropertyRecord::kLength;
+    s.PropertyCount = RecordFile(s.folder, files::kProperty, PropertyRecord::kLength).count();
+    s.TenantRecLen = TenantRecord::kLength;
+    s.HistoryRecLen = HistoryRecord::kLength;
+    skippingFileErrors([&] { s.DateFormat = trim(loadSettings(s.folder).DateFormat); });
+    skippingFileErrors([&] { applyCaptionWords(s.folder, false); });
+    if (s.FirstRunConfigure == -1) {
+        if (hooks.showConfiguration)
+            hooks.showConfiguration();
+        s.FirstRunConfigure = 0;
+    }
+    if (hooks.showClosingWindow)
+        hooks.showClosingWindow();
+    return StartResult::Ready;
+}
+
+ExitAction shutdownDecision(const fs::path& folder, Prompter& prompter)
+{
+    LandlordRecord r;
+    skippingFileErrors([&] { r = loadSettings(folder); });
+    if (r.DontBackupOnExit == -1)
+        return ExitAction::End;
+    if (r.AutoBackupOnExit != -1) {
+        const Answer a =
+            prompter.ask(kBackupQuestion, Buttons::YesNo, Icon::Question, kBackupQuestionTitle);
+        if (a != Answer::Yes)
+            return ExitAction::End;
+    }
+    return ExitAction::ShowBackup;
+}
+
+}  // namespace rw

@@ -1,0 +1,61 @@
+#pragma once
+// Start-up and shut-down of the program, without windows: the screens pass in what
+// must be shown (configuration screen, password prompt, closing window) as hooks.
+
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "store/session.h"
+
+#include <functional>
+
+namespace rw {
+
+inline constexpr int kVersionMajor = 5;
+inline constexpr int kVersionMinor = 4;
+inline constexpr int kVersionRevision = 8;
+// "5.4.8"
+std::string versionText();
+
+inline constexpr const char* kFirstRunMessage =
+    "This is the first time Rentwick has been used. Click \"Help\", then 'Getting Started' "
+    "or 'Setup Wizard'.";
+inline constexpr const char* kBackupQuestion = "Do you wish to Backup before exiting?";
+inline constexpr const char* kBackupQuestionTitle = "Backup Message";
+
+struct StartUpHooks {
+    // The configuration screen, shown modally on a first run.
+    std::function<void()> showConfiguration;
+    // The password prompt when protection is on; false ends the program.
+    std::function<bool()> askPassword;
+    // The closing window (modeless; stays open behind the main window).
+    std::function<void()> showClosingWindow;
+};
+
+enum class StartResult { Ready, EndProgram };
+
+// Before anything else: the settings file exists but cannot be read as a record. The
+// message says so and the program ends without writing to any file.
+std::optional<std::string> damagedSettingsMessage(const std::filesystem::path& folder);
+
+// True when "landlord.dat" does not exist yet (or is empty): the first run.
+bool isFirstRun(const std::filesystem::path& folder);
+
+// Launch step 2: the program folder into the settings' DataFolder.
+void writeDataFolder(const std::filesystem::path& folder);
+
+// The file part and the upgrade of the start-up (steps 1-11). Too old data shows its
+// message and ends the program; so does a wrong password.
+StartResult checkForEarlierVersion(Session& session, Prompter& prompter, const Clock& clock,
+                                   const StartUpHooks& hooks);
+
+// StartUp(): S1-S7.
+StartResult startUp(Session& session, Prompter& prompter, const Clock& clock,
+                    const StartUpHooks& hooks);
+
+enum class ExitAction { End, ShowBackup };
+
+// Shutdown(): what the closing window's Exit does, asking the backup question when the
+// settings leave it to the user.
+ExitAction shutdownDecision(const std::filesystem::path& folder, Prompter& prompter);
+
+}  // namespace rw

@@ -1,0 +1,70 @@
+#pragma once
+// Backup and restore: plain copies of the data files, one by one. Each copy goes through
+// a temporary file in the destination, so an interrupted run never leaves half a file
+// over an earlier good copy.
+
+#include "platform/prompter.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+inline constexpr const char* kSameFolderMessage =
+    "Destination Folder Cannot be the same as Source Folder";
+inline constexpr const char* kBackupCompleted = " Backup Completed..";
+inline constexpr const char* kRestoreCompleted = " Restore Completed..";
+inline constexpr const char* kBackupFolderMissing =
+    "Error 68. The backup Folder does not exist!!  Select another Folder";
+inline constexpr const char* kRestartAfterRestore =
+    "It may be necessary to Exit Rentwick and Re-run, in order to read the Restored Data.";
+
+// The files a backup copies, in order (each only when it exists).
+const std::vector<std::string>& backupFileNames();
+
+// The status line text while a file is copied.
+std::string backingUpStatus(const std::string& fileName);   // name + "  Backing up  "
+std::string restoringStatus(const std::string& fileName);   // name + "  Restoring  "
+std::string restoreTargetStatus(const std::string& folder); // folder + " Restoring to .. "
+
+// Same folder, compared in upper case after normalising (and as the same directory).
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The folder a backup goes to by default: the stored BackupFolder, or the data folder's
+// "Backup" when none is stored.
+std::string storedBackupFolder(const std::filesystem::path& dataFolder);
+
+// The folder a restore reads from by default (the stored BackupFolder).
+struct CopyReport {
+    bool refusedSameFolder = false;
+    std::vector<std::string> copied;
+    std::vector<std::string> failed;  // files that could not be copied, with the reason
+};
+
+// The backup run: refuses the same folder (message), stores the destination as the
+// settings' BackupFolder, copies the listed files and reports " Backup Completed.." or,
+// when some file could not be copied, which ones. `status` gets each status line.
+CopyReport runBackup(const std::filesystem::path& dataFolder,
+                     const std::filesystem::path& destination, Prompter& prompter,
+                     const std::function<void(const std::string&)>& status = {});
+
+// Stores the chosen restore source (or backup destination) as BackupFolder at once.
+void storeBackupFolder(const std::filesystem::path& dataFolder, const std::string& folder);
+
+// The restore run: every "*.dat" then every "*.lst" of `source` copied into the data
+// folder, replacing the files there. A file that cannot be copied is reported at the end.
+CopyReport runRestore(const std::filesystem::path& source,
+                      const std::filesystem::path& dataFolder, Prompter& prompter,
+                      const std::function<void(const std::string&)>& status = {});
+
+}  // namespace rw
+
+namespace rw {
+
+// Opening the backup screen removes leftover per-code comment files (".cmt"), once their
+// comments have been folded into "comments.dat".
+void removeLeftoverCommentFiles(const std::filesystem::path& dataFolder);
+
+}  // namespace rw

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/prompter.h"
+
+class QWidget;
+
+namespace rw {
+
+// Shows each question as a modal QMessageBox over the given parent window.
+class QtPrompter : public Prompter {
+public:
+    explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    Answer ask(const std::string& text, Buttons buttons, Icon icon,
+               const std::string& title) override;
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+private:
+    QWidget* m_parent;
+};
+
+}  // namespace rw

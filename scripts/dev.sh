@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Set-up, build, and either start Rentwick on demo data (run) or run every test (test).
+# Works on a fresh Debian 12 machine as root; installs only what is missing.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
+          libbenchmark-dev libssl-dev fonts-liberation fonts-dejavu-core poppler-utils)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}"
+    fi
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build -j "$jobs"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build
+    # The demo data folder is seeded with the sample portfolio; the program copies the
+    # samples in on its first start there.
+    mkdir -p demo-data
+    if [ ! -e demo-data/landlord.dat ]; then
+        cp -n samples/PropertySample.tmp samples/TenantSample.tmp demo-data/
+    fi
+    cd demo-data
+    exec "$here/build/app/rentwick"
+    ;;
+test)
+    install_missing
+    build
+    (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
+    # The plain libraries and their unit tests again under AddressSanitizer and
+    # UndefinedBehaviorSanitizer.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRW_PLAIN_ONLY=ON \
+        -DRW_SANITIZE=ON >/dev/null
+    cmake --build build-asan -j "$jobs"
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest -j "$jobs" --output-on-failure --timeout 300)
+    ;;
+*)
+    echo "usage: scripts/dev.sh run|test" >&2
+    exit 2
+    ;;
+esac

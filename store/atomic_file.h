@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file rewrites: the new content goes to a temporary file in the same folder,
+// which is flushed and synced, then renamed over the target, and the folder is synced.
+// The target is never deleted first, so a crash at any point leaves the old file or the
+// new one whole. Throws StoreError on failure (the target is then unchanged).
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace rw {
+
+enum class RewriteStep { TempCreated, TempWritten, TempSynced, Renamed };
+
+// Called after each step; a test makes it throw to stand for a crash at that point.
+using RewriteProbe = std::function<void(RewriteStep)>;
+
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const RewriteProbe& probe = {});
+
+// The whole content of a file; StoreError when it exists but cannot be read.
+// A missing file reads as empty.
+std::string readWholeFile(const std::filesystem::path& path);
+
+// Copies a file byte for byte over `to` through a temporary file (backup and restore).
+void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace rw

@@ -1,0 +1,32 @@
+#pragma once
+// Canonical names of the data files in the data folder (matched without regard to case).
+
+namespace rw::files {
+
+inline constexpr const char* kLandlord = "landlord.dat";
+inline constexpr const char* kProperty = "Property.dat";
+inline constexpr const char* kTenant = "Tenant.dat";
+inline constexpr const char* kHistory = "History.dat";
+inline constexpr const char* kHistoryOld = "history.old";
+inline constexpr const char* kPurchasers = "purchasers.dat";
+inline constexpr const char* kAgent = "agent.dat";
+inline constexpr const char* kUser = "user.dat";
+inline constexpr const char* kReminder = "reminder.dat";
+inline constexpr const char* kExpenses = "expenses.dat";
+inline constexpr const char* kExpCodes = "expcodes.dat";
+inline constexpr const char* kPayToCodes = "paytocodes.dat";
+inline constexpr const char* kDescriptions = "Descriptions.dat";
+inline constexpr const char* kChargesDesc = "chargesdesc.dat";
+inline constexpr const char* kComments = "comments.dat";
+inline constexpr const char* kRentalComments = "RentalComments.dat";
+inline constexpr const char* kGlobal = "Global.dat";
+inline constexpr const char* kRprtdata = "Rprtdata.lst";
+inline constexpr const char* kDescTotals = "DescTotals.lst";
+inline constexpr const char* kLpLog = "LP.log";
+inline constexpr const char* kPropertyTmp = "Property.tmp";
+inline constexpr const char* kTenantTmp = "Tenant.tmp";
+inline constexpr const char* kTmpHistory = "TmpHistory.dat";
+inline constexpr const char* kPropertySample = "PropertySample.tmp";
+inline constexpr const char* kTenantSample = "TenantSample.tmp";
+
+}  // namespace rw::files

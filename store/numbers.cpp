@@ -1,0 +1,378 @@
+#include "store/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+namespace rw {
+namespace {
+
+// An exact decimal: value = -1^negative x digits x 10^exponent (digits may have leading zeros).
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+// Reads the text std::to_chars writes: "-1.005", "1e+20", "1.5e-05", "123".
+Decimal parseDecimal(std::string_view text)
+{
+    Decimal d;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        d.negative = true;
+        ++i;
+    }
+    int fractionDigits = 0;
+    bool inFraction = false;
+    for (; i < text.size() && text[i] != 'e'; ++i) {
+        if (text[i] == '.') {
+            inFraction = true;
+        } else {
+            d.digits.push_back(text[i]);
+            if (inFraction)
+                ++fractionDigits;
+        }
+    }
+    int exponent = 0;
+    if (i < text.size()) {
+        ++i;  // 'e'
+        if (i < text.size() && text[i] == '+')
+            ++i;
+        std::from_chars(text.data() + i, text.data() + text.size(), exponent);
+    }
+    d.exponent = exponent - fractionDigits;
+    return d;
+}
+
+bool isSingleExact(double value)
+{
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    return static_cast<double>(static_cast<float>(value)) == value;
+}
+
+// The decimal a finite amount stands for (see the header for why).
+Decimal amountDecimal(double value)
+{
+    char buf[64];
+    std::to_chars_result r{};
+    if (isSingleExact(value))
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
+    else
+        r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    return parseDecimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+}
+
+std::string stripLeadingZeros(std::string s)
+{
+    const auto first = s.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : s.substr(first);
+}
+
+// The value in units of 10^-places, rounded half away from zero: digits without leading
+// zeros, empty for zero.
+std::string roundedUnits(const Decimal& d, int places)
+{
+    std::string units = d.digits;
+    const int shift = d.exponent + places;
+    if (shift >= 0) {
+        units.append(static_cast<std::size_t>(shift), '0');
+        return stripLeadingZeros(std::move(units));
+    }
+    const auto dropped = static_cast<std::size_t>(-shift);
+    if (dropped > units.size())
+        return {};
+    const bool up = dropped > 0 && units[units.size() - dropped] >= '5';
+    units.resize(units.size() - dropped);
+    if (up) {
+        std::size_t k = units.size();
+        while (k > 0 && units[k - 1] == '9') {
+            units[k - 1] = '0';
+            --k;
+        }
+        if (k == 0)
+            units.insert(units.begin(), '1');
+        else
+            ++units[k - 1];
+    }
+    return stripLeadingZeros(std::move(units));
+}
+
+struct MaskShape {
+    int places = 0;
+    int minIntegerDigits = 0;
+};
+
+MaskShape maskShape(std::string_view mask)
+{
+    MaskShape shape;
+    const auto point = mask.find('.');
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] != '0')
+            continue;
+        if (point != std::string_view::npos && i > point)
+            ++shape.places;
+        else
+            ++shape.minIntegerDigits;
+    }
+    return shape;
+}
+
+std::string layOut(bool negative, std::string units, std::string_view mask)
+{
+    const MaskShape shape = maskShape(mask);
+    if (units.empty())
+        negative = false;
+    const auto wanted = static_cast<std::size_t>(shape.places + shape.minIntegerDigits);
+    if (units.size() < wanted)
+        units.insert(0, wanted - units.size(), '0');
+    const std::size_t integerDigits = units.size() - static_cast<std::size_t>(shape.places);
+    std::string out = negative ? "-" : "";
+    out += units.substr(0, integerDigits);
+    if (shape.places > 0) {
+        out += '.';
+        out += units.substr(integerDigits);
+    }
+    return out;
+}
+
+std::int64_t unitsToInt(bool negative, const std::string& units)
+{
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    std::uint64_t magnitude = 0;
+    const auto [ptr, ec] = std::from_chars(units.data(), units.data() + units.size(), magnitude);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range)
+        return negative ? kMin : kMax;
+    if (negative) {
+        if (magnitude > static_cast<std::uint64_t>(kMax))
+            return kMin;
+        return -static_cast<std::int64_t>(magnitude);
+    }
+    return magnitude > static_cast<std::uint64_t>(kMax) ? kMax
+                                                        : static_cast<std::int64_t>(magnitude);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// 2^63: the first double beyond the int64 range.
+constexpr double kTwo63 = 9223372036854775808.0;
+
+std::int64_t clampedWhole(double whole)
+{
+    if (std::isnan(whole))
+        return 0;
+    if (whole >= kTwo63)
+        return std::numeric_limits<std::int64_t>::max();
+    if (whole < -kTwo63)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(whole);
+}
+
+// The general number form: `precision` significant digits, no trailing zeros, an exponent
+// for large and very small numbers. `str` selects the printed form (leading space for
+// non-negatives, no zero before the point) over the short form.
+template <class T>
+std::string generalNumber(T value, int precision, bool str)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                 precision - 1);
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    const bool negative = text.front() == '-';
+    const auto e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
+        if (c != '.')
+            digits.push_back(c);
+    int exponent = 0;
+    const auto expText = text.substr(e + 1);
+    std::from_chars(expText.data() + (expText.front() == '+' ? 1 : 0),
+                    expText.data() + expText.size(), exponent);
+    const auto last = digits.find_last_not_of('0');
+    if (last == std::string::npos)
+        return str ? " 0" : "0";
+    digits.resize(last + 1);
+
+    std::string out = negative ? "-" : (str ? " " : "");
+    if (exponent < -4 || exponent >= precision) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out += digits.substr(1);
+        }
+        const int size = exponent < 0 ? -exponent : exponent;
+        out += exponent < 0 ? "E-" : "E+";
+        if (size < 10)
+            out += '0';
+        out += std::to_string(size);
+    } else if (exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= integerDigits) {
+            out += digits;
+            out.append(integerDigits - digits.size(), '0');
+        } else {
+            out += digits.substr(0, integerDigits);
+            out += '.';
+            out += digits.substr(integerDigits);
+        }
+    } else {
+        out += str ? "." : "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::int64_t toCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    const Decimal d = amountDecimal(amount);
+    return unitsToInt(d.negative, roundedUnits(d, 2));
+}
+
+std::string formatMask(double amount, std::string_view mask)
+{
+    if (!std::isfinite(amount))
+        amount = 0;
+    const Decimal d = amountDecimal(amount);
+    return layOut(d.negative, roundedUnits(d, maskShape(mask).places), mask);
+}
+
+std::string formatCents(std::int64_t cents, std::string_view mask)
+{
+    Decimal d;
+    d.negative = cents < 0;
+    const std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(cents)
+                                               : static_cast<std::uint64_t>(cents);
+    d.digits = std::to_string(magnitude);
+    d.exponent = -2;
+    return layOut(d.negative, roundedUnits(d, maskShape(mask).places), mask);
+}
+
+double leadingNumber(std::string_view text)
+{
+    std::string number;
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && isBlank(text[i]))
+            ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            number.push_back('-');
+        ++i;
+    }
+    bool anyDigit = false;
+    bool point = false;
+    for (;;) {
+        skipBlanks();
+        if (i >= text.size())
+            break;
+        const char c = text[i];
+        if (isDigit(c)) {
+            anyDigit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+        number.push_back(c);
+        ++i;
+    }
+    if (!anyDigit)
+        return 0.0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::string exponent = "e";
+        ++i;
+        skipBlanks();
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            if (text[i] == '-')
+                exponent.push_back('-');
+            ++i;
+        }
+        bool expDigit = false;
+        for (;;) {
+            skipBlanks();
+            if (i >= text.size() || !isDigit(text[i]))
+                break;
+            exponent.push_back(text[i]);
+            expDigit = true;
+            ++i;
+        }
+        if (expDigit)
+            number += exponent;
+    }
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)ptr;
+    if (ec != std::errc())
+        return 0.0;
+    return value;
+}
+
+std::int64_t roundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    double whole = std::floor(value);
+    const double fraction = value - whole;  // exact for every double
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return clampedWhole(whole);
+}
+
+std::int64_t intFloor(double value)
+{
+    return clampedWhole(std::floor(value));
+}
+
+std::string plainNumber(float value)
+{
+    return generalNumber(value, 7, true);
+}
+
+std::string plainNumber(double value)
+{
+    return generalNumber(value, 15, true);
+}
+
+std::string plainWholeNumber(std::int64_t value)
+{
+    return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+std::string shortNumber(float value)
+{
+    return generalNumber(value, 7, false);
+}
+
+std::string shortNumber(double value)
+{
+    return generalNumber(value, 15, false);
+}
+
+std::string shortWholeNumber(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+}  // namespace rw

@@ -1,0 +1,75 @@
+#pragma once
+// Numbers as the program shows and reads them: amount masks, the leading-number parse,
+// whole-number rounding and the plain general number text.
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// How an amount is rounded to cents (toCents, formatMask): from the decimal number the
+// value stands for, not from its binary expansion, so 1.005 gives 1.01 and 2.675 gives 2.68.
+// A value that a Single holds exactly (every stored amount, widened to double) stands for
+// the Single's shortest decimal text: (double)1.005f is 1.00499999523..., yet shows 1.01.
+// Any other double stands for its first 15 significant digits, which also absorbs the error
+// of double arithmetic (4.35 * 100 gives 434.99999999999994, taken as 435).
+// Values that are not finite numbers (only damaged data holds them) count as zero.
+
+// Whole cents of an amount, halves away from zero (what a mask shows); clamped to the
+// int64 range.
+std::int64_t toCents(double amount);
+
+// Formats through an amount mask of number signs, a point and two zeros ("####.00",
+// "#####.00", "#######.00", "###.00", "##.00"): no grouping, nothing before the point
+// below 1 (".50", "-.50"), ".00" for zero, a leading "-" for negatives, rounded half away
+// from zero, never cut when wider than the mask, never padded to the mask's width.
+// The zeros after the point give the number of decimals; a "0" before the point would ask
+// for that many integer digits at least ("0.00" shows "0.50"). A value that rounds to zero
+// has no sign: -0.001 shows ".00".
+std::string formatMask(double amount, std::string_view mask);
+std::string formatCents(std::int64_t cents, std::string_view mask);
+
+// The leading-number parse of typed or stored text: leading blanks skipped, then an
+// optional sign, digits and one decimal point (and an exponent: E or D, optional sign,
+// digits); stops at the first character that does not fit. Blanks (space, tab, line feed)
+// inside the number are skipped too ("1 2" reads 12). Blank or no number reads 0, and so
+// does a number too large for a double. "&H" and "&O" forms are not read (they give 0).
+double leadingNumber(std::string_view text);
+
+// Whole-number rounding with halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// NaN gives 0; values beyond the int64 range are clamped.
+std::int64_t roundHalfEven(double value);
+// Greatest whole number not above value (Int: -2.5 -> -3). Clamped like roundHalfEven.
+std::int64_t intFloor(double value);
+
+// The plain general number text of a single-precision value: a leading space for zero and
+// positive numbers, "-" for negatives, up to 7 significant digits, no trailing zeros and no
+// trailing point, no zero before the point (" 5", " 5.3", "-.5", " .25"). Numbers of 1E+07
+// and above, or below 1E-04 in size, are written with an exponent (" 1E+07", "-1.5E-05").
+std::string plainNumber(float value);
+// The same for a double-precision value, with up to 15 significant digits (exponent from
+// 1E+15 on).
+std::string plainNumber(double value);
+// Whole numbers (Integer and Long values): " 5", "-3".
+std::string plainWholeNumber(std::int64_t value);
+template <std::integral T>
+std::string plainNumber(T value)
+{
+    return plainWholeNumber(static_cast<std::int64_t>(value));
+}
+
+// The short general number text, as a number is shown in a box or compared as text: like
+// plainNumber but without the leading space and with the zero before the point ("0", "5.3",
+// "0.5", "-0.25", "1E+07").
+std::string shortNumber(float value);
+std::string shortNumber(double value);
+std::string shortWholeNumber(std::int64_t value);
+template <std::integral T>
+std::string shortNumber(T value)
+{
+    return shortWholeNumber(static_cast<std::int64_t>(value));
+}
+
+}  // namespace rw

@@ -1,0 +1,54 @@
+#pragma once
+// Brings data written by earlier releases up to the current layout, step by step, and
+// rebuilds the auxiliary text files that older data lacks. Every step writes the
+// settings record, so an interrupted upgrade resumes at the step where it stopped.
+// File errors inside a step are skipped and the step's version change is still written.
+
+#include "store/dates.h"
+#include "store/records.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace rw {
+
+inline constexpr const char* kCurrentDataVersion = "5.3";
+inline constexpr const char* kCannotUpgradeMessage =
+    "Your present data cannot be upgraded to this version";
+
+struct UpgradeContext {
+    std::filesystem::path folder;
+    Date today;
+    // The system's short-date pattern: dates written into the report settings.
+    std::string shortDatePattern = "d/MM/yyyy";
+    // Runs between the steps up to "4.45" and the later ones; returns false to end the
+    // program (a wrong password).
+    std::function<bool()> midChain;
+    // Set by step "4.30" when it writes the descriptions.
+    std::int32_t* descriptionCount = nullptr;
+};
+
+enum class UpgradeResult { Done, TooOld, Stopped };
+
+// The version test and the steps, on the settings record just read (it is updated).
+UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record);
+
+// The first ledger entry's date text (read in the settings' date order) or today, in the
+// short-date form.
+std::string earliestLedgerDate(const UpgradeContext& ctx, DateOrder order);
+
+// The report settings file of a new installation, written when it is missing.
+void addRprtdata(const std::filesystem::path& folder, const std::string& firstDate,
+                 const std::string& today);
+// The 4.40 report settings that replace the whole file.
+void writeRprtdata440(const std::filesystem::path& folder, const std::string& firstDate,
+                      const std::string& today);
+
+// "comments.dat" from the old per-code ".cmt" files, when it does not exist.
+void buildComments(const std::filesystem::path& folder);
+// "chargesdesc.dat" from the ledger descriptions, when it does not exist.
+void buildChargeDescriptions(const std::filesystem::path& folder);
+
+}  // namespace rw

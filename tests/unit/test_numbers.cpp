@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "store/numbers.h"
+
+namespace {
+
+constexpr auto kInt64Max = std::numeric_limits<std::int64_t>::max();
+constexpr auto kInt64Min = std::numeric_limits<std::int64_t>::min();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(FormatMask, AmountsShowAsPeopleWriteThem)
+{
+    struct Case {
+        double amount;
+        const char* mask;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0.125, "####.00", ".13"},
+        {-0.125, "####.00", "-.13"},
+        {123456.78, "####.00", "123456.78"},
+        {0.5, "####.00", ".50"},
+        {-0.5, "####.00", "-.50"},
+        {0.0, "####.00", ".00"},
+        {-0.0, "####.00", ".00"},
+        {-0.001, "####.00", ".00"},
+        {-0.0049, "####.00", ".00"},
+        {-0.005, "####.00", "-.01"},
+        {0.005, "####.00", ".01"},
+        {500.0, "####.00", "500.00"},
+        {-50.0, "####.00", "-50.00"},
+        {1.0, "##.00", "1.00"},
+        {9.995, "####.00", "10.00"},
+        {99.995, "##.00", "100.00"},
+        {-0.995, "####.00", "-1.00"},
+        {1e20, "####.00", "100000000000000000000.00"},
+        {1234567.891, "#######.00", "1234567.89"},
+        // Decimal halves that binary doubles hold just below the half.
+        {1.005, "####.00", "1.01"},
+        {2.675, "####.00", "2.68"},
+        {-2.675, "####.00", "-2.68"},
+        {1.115, "####.00", "1.12"},
+        // Arithmetic error of doubles.
+        {33.33 * 0.1, "####.00", "3.33"},
+        {4.35 * 100, "####.00", "435.00"},
+        {0.1 + 0.2, "####.00", ".30"},
+        {1.0 / 3.0, "####.00", ".33"},
+        // Singles widened to double round from the Single's own decimal text.
+        {static_cast<double>(1.005f), "####.00", "1.01"},
+        {static_cast<double>(2.675f), "####.00", "2.68"},
+        {static_cast<double>(0.285f), "####.00", ".29"},
+        {static_cast<double>(-0.015f), "####.00", "-.02"},
+        {static_cast<double>(0.1f), "####.00", ".10"},
+        {static_cast<double>(33.33f * 3.0f), "####.00", "99.99"},
+        {static_cast<double>(123456.78f), "####.00", "123456.78"},
+        // Other shapes of mask.
+        {0.5, "0.00", "0.50"},
+        {2.5, "####", "3"},
+        {-2.5, "####", "-3"},
+        {1.25, "#.0", "1.3"},
+        // Damaged data never throws or prints garbage.
+        {kNaN, "####.00", ".00"},
+        {kInf, "####.00", ".00"},
+        {-kInf, "####.00", ".00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rw::formatMask(c.amount, c.mask), c.expected)
+            << "amount " << c.amount << " mask " << c.mask;
+}
+
+TEST(FormatMask, FloatArgumentsRoundFromTheirShortestText)
+{
+    EXPECT_EQ(rw::formatMask(1.005f, "####.00"), "1.01");
+    EXPECT_EQ(rw::formatMask(0.125f, "####.00"), ".13");
+    EXPECT_EQ(rw::formatMask(-36.665f, "####.00"), "-36.67");
+}
+
+TEST(ToCents, WholeCentsHalfAwayFromZero)
+{
+    struct Case {
+        double amount;
+        std::int64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {0.125, 13},
+        {-0.125, -13},
+        {1.005, 101},
+        {static_cast<double>(1.005f), 101},
+        {2.675, 268},
+        {-2.675, -268},
+        {0.004999, 0},
+        {-0.004999, 0},
+        {0.005, 1},
+        {-0.005, -1},
+        // A Single holding 0.005 sits just below it in binary; it still counts as a cent.
+        {static_cast<double>(0.005f), 1},
+        {static_cast<double>(-0.005f), -1},
+        {123456.78, 12345678},
+        {0.0, 0},
+        {1e300, kInt64Max},
+        {-1e300, kInt64Min},
+        {kNaN, 0},
+        {kInf, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rw::toCents(c.amount), c.expected) << "amount " << c.amount;
+}
+
+TEST(FormatCents, LaysOutWholeCents)
+{
+    struct Case {
+        std::int64_t cents;
+        const char* mask;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0, "####.00", ".00"},
+        {50, "####.00", ".50"},
+        {-50, "####.00", "-.50"},
+        {-1, "####.00", "-.01"},
+        {100, "###.00", "1.00"},
+        {12345678, "####.00", "123456.78"},
+        {kInt64Min, "####.00", "-92233720368547758.08"},
+        {kInt64Max, "####.00", "92233720368547758.07"},
+        {5, "0.00", "0.05"},
+        {250, "####", "3"},
+        {-250, "####", "-3"},
+        {249, "####", "2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rw::formatCents(c.cents, c.mask), c.expected)
+            << "cents " << c.cents << " mask " << c.mask;
+}
+
+// Every cent up to 199.99 in size, then a sparser sweep up to 9999.99 (beyond it a Single
+// no longer holds every cent).
+std::vector<std::int64_t> sweptCents()
+{
+    std::vector<std::int64_t> all;
+    for (std::int64_t cents = -19999; cents <= 19999; ++cents)
+        all.push_back(cents);
+    for (std::int64_t cents = 20000; cents <= 999999; cents += 37) {
+        all.push_back(cents);
+        all.push_back(-cents);
+    }
+    return all;
+}
+
+// Billing re-reads every amount it shows, so showing and reading back must be stable for
+// doubles and for the Singles the records hold.
+TEST(FormatMask, ShownAmountsReadBackToTheSameCents)
+{
+    for (const std::int64_t cents : sweptCents()) {
+        const std::string text = rw::formatCents(cents, "####.00");
+        const double value = rw::leadingNumber(text);
+        ASSERT_EQ(rw::toCents(value), cents) << text;
+        ASSERT_EQ(rw::formatMask(value, "####.00"), text);
+        const auto single = static_cast<float>(value);
+        ASSERT_EQ(rw::toCents(single), cents) << text;
+        ASSERT_EQ(rw::formatMask(single, "#####.00"), text);
+    }
+}
+
+TEST(FormatMask, HalfCentsRoundAwayFromZeroAsDoublesAndSingles)
+{
+    for (const std::int64_t cents : sweptCents()) {
+        const std::int64_t magnitude = cents < 0 ? -cents : cents;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%lld.%02lld5", cents < 0 ? "-" : "",
+                      static_cast<long long>(magnitude / 100),
+                      static_cast<long long>(magnitude % 100));
+        const double value = rw::leadingNumber(text);
+        const std::int64_t away = cents < 0 ? cents - 1 : cents + 1;
+        ASSERT_EQ(rw::toCents(value), away) << text;
+        ASSERT_EQ(rw::toCents(static_cast<float>(value)), away) << text;
+    }
+}
+
+TEST(LeadingNumber, ReadsTheNumberAtTheStart)
+{
+    struct Case {
+        std::string text;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"12abc", 12.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"   ", 0.0},
+        {" -3.5x", -3.5},
+        {"\t 7", 7.0},
+        {"1,000", 1.0},
+        {"1 2", 12.0},
+        {"1\n2", 12.0},
+        {" 1 2 . 5 ", 12.5},
+        {"- 3", -3.0},
+        {"+4", 4.0},
+        {"--3", 0.0},
+        {"+-3", 0.0},
+        {"-", 0.0},
+        {".", 0.0},
+        {".50", 0.5},
+        {"-.50", -0.5},
+        {"5.", 5.0},
+        {"1.2.3", 1.2},
+        {"123.45", 123.45},
+        {"3 apples", 3.0},
+        {"1e3", 1000.0},
+        {"1E-2", 0.01},
+        {"2d2", 200.0},
+        {"2D+2", 200.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"1ex", 1.0},
+        {"1 e 2", 100.0},
+        {"e5", 0.0},
+        {"1e400", 0.0},
+        {"1e-400", 0.0},
+        {"&H10", 0.0},
+        {"0.1", 0.1},
+        {"99999999999999999999", 1e20},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(rw::leadingNumber(c.text), c.expected) << "text '" << c.text << "'";
+}
+
+TEST(WholeNumbers, HalvesToEvenAndFloor)
+{
+    struct Case {
+        double value;
+        std::int64_t halfEven;
+        std::int64_t floor;
+    };
+    const std::vector<Case> cases = {
+        {12.5, 12, 12},
+        {13.5, 14, 13},
+        {-2.5, -2, -3},
+        {-3.5, -4, -4},
+        {0.5, 0, 0},
+        {-0.5, 0, -1},
+        {1.5, 2, 1},
+        {2.4999999, 2, 2},
+        {2.5000001, 3, 2},
+        {-2.5000001, -3, -3},
+        {-0.1, 0, -1},
+        {3.0, 3, 3},
+        {-3.0, -3, -3},
+        {0.0, 0, 0},
+        {4503599627370497.0, 4503599627370497, 4503599627370497},
+        {1e30, kInt64Max, kInt64Max},
+        {-1e30, kInt64Min, kInt64Min},
+        {kInf, kInt64Max, kInt64Max},
+        {kNaN, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rw::roundHalfEven(c.value), c.halfEven) << "value " << c.value;
+        EXPECT_EQ(rw::intFloor(c.value), c.floor) << "value " << c.value;
+    }
+}
+
+TEST(PlainNumber, SingleGeneralForm)
+{
+    struct Case {
+        float value;
+        std::string plain;
+        std::string shortText;
+    };
+    const std::vector<Case> cases = {
+        {5.0f, " 5", "5"},
+        {150.5f, " 150.5", "150.5"},
+        {150.0f, " 150", "150"},
+        {-3.25f, "-3.25", "-3.25"},
+        {0.5f, " .5", "0.5"},
+        {-0.5f, "-.5", "-0.5"},
+        {0.25f, " .25", "0.25"},
+        {0.0f, " 0", "0"},
+        {-0.0f, " 0", "0"},
+        {5.3f, " 5.3", "5.3"},
+        {33.33f, " 33.33", "33.33"},
+        {1.0f / 3.0f, " .3333333", "0.3333333"},
+        {1234567.8f, " 1234568", "1234568"},
+        {9999999.0f, " 9999999", "9999999"},
+        {1e7f, " 1E+07", "1E+07"},
+        {1.5e7f, " 1.5E+07", "1.5E+07"},
+        {1e20f, " 1E+20", "1E+20"},
+        {-1e20f, "-1E+20", "-1E+20"},
+        {0.0001f, " .0001", "0.0001"},
+        {0.00015f, " .00015", "0.00015"},
+        {0.00001f, " 1E-05", "1E-05"},
+        {-1.5e-5f, "-1.5E-05", "-1.5E-05"},
+        {std::numeric_limits<float>::quiet_NaN(), " 0", "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rw::plainNumber(c.value), c.plain) << "value " << c.value;
+        EXPECT_EQ(rw::shortNumber(c.value), c.shortText) << "value " << c.value;
+    }
+}
+
+TEST(PlainNumber, DoubleGeneralForm)
+{
+    struct Case {
+        double value;
+        std::string plain;
+        std::string shortText;
+    };
+    const std::vector<Case> cases = {
+        {150.5, " 150.5", "150.5"},
+        {-3.25, "-3.25", "-3.25"},
+        {0.5, " .5", "0.5"},
+        {1.0 / 3.0, " .333333333333333", "0.333333333333333"},
+        {0.1 + 0.2, " .3", "0.3"},
+        {static_cast<double>(1.005f), " 1.00499999523163", "1.00499999523163"},
+        {123456789012345.0, " 123456789012345", "123456789012345"},
+        {1e15, " 1E+15", "1E+15"},
+        {1e20, " 1E+20", "1E+20"},
+        {1e100, " 1E+100", "1E+100"},
+        {-1.25e-7, "-1.25E-07", "-1.25E-07"},
+        {2.0 / 3.0 * 100.0, " 66.6666666666667", "66.6666666666667"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rw::plainNumber(c.value), c.plain) << "value " << c.value;
+        EXPECT_EQ(rw::shortNumber(c.value), c.shortText) << "value " << c.value;
+    }
+}
+
+TEST(PlainNumber, WholeNumbers)
+{
+    EXPECT_EQ(rw::plainNumber(5), " 5");
+    EXPECT_EQ(rw::plainNumber(static_cast<std::int16_t>(-3)), "-3");
+    EXPECT_EQ(rw::plainNumber(0L), " 0");
+    EXPECT_EQ(rw::plainNumber(kInt64Min), "-9223372036854775808");
+    EXPECT_EQ(rw::shortNumber(42), "42");
+    EXPECT_EQ(rw::shortNumber(-7), "-7");
+}
+
+}  // namespace
