@@ -42,9 +42,12 @@ struct Reader {
 
 struct Writer {
     std::string& out;
+    bool keepUnchanged;  // out holds the bytes the record was decoded from
 
     void text(std::size_t off, std::size_t width, const std::string& v) const
     {
+        if (keepUnchanged && getText(out, off, width) == v)
+            return;
         putText(out, off, width, v);
     }
     void raw(std::size_t off, std::size_t width, const std::string& v) const
@@ -340,14 +343,17 @@ R decodeRecord(std::string_view bytes)
     R r;
     Reader io{bytes};
     fields(io, r);
+    r.source = std::string(bytes.substr(0, R::kLength));
+    r.source.resize(R::kLength, '\0');
     return r;
 }
 
 template <class R>
 std::string encodeRecord(const R& r)
 {
-    std::string out(R::kLength, '\0');
-    Writer io{out};
+    const bool decoded = r.source.size() == R::kLength;
+    std::string out = decoded ? r.source : std::string(R::kLength, '\0');
+    Writer io{out, decoded};
     fields(io, r);
     return out;
 }

@@ -4,6 +4,11 @@
 // Text is UTF-8 here; Integers are int16, Singles float. Reserved areas are kept as raw
 // bytes so that a record read and written back is unchanged there; the default value of a
 // reserved text area is spaces, of a reserved numeric area NUL bytes.
+//
+// A decoded record remembers its bytes (`source`), and encoding starts from them: a text
+// field whose value did not change keeps its bytes as read (a field never written stays
+// NUL, trailing bytes after a NUL survive), so reading and writing back a record changes
+// only the fields a writer set.
 
 #include <array>
 #include <cstddef>
@@ -94,6 +99,9 @@ struct LandlordRecord {
 
     static LandlordRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One rental property of "Property.dat". Charge slots 1-3 are permanent, 4-6 one-time.
@@ -146,6 +154,9 @@ struct PropertyRecord {
     static PropertyRecord blank();
     static PropertyRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One tenant of "Tenant.dat". User-field slots 0-7 are used, 8-10 stay blank.
@@ -170,6 +181,9 @@ struct TenantRecord {
 
     static TenantRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One ledger entry of "History.dat" (and of the archive "history.old").
@@ -190,6 +204,9 @@ struct HistoryRecord {
 
     static HistoryRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One purchaser of "purchasers.dat", one record per property code.
@@ -216,6 +233,9 @@ struct PurchaserRecord {
 
     static PurchaserRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One agent of "agent.dat"; PropertyKey is the first 10 characters of a property's name.
@@ -238,6 +258,9 @@ struct AgentRecord {
 
     static AgentRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // The user-defined property values of "user.dat"; their labels are the settings'
@@ -252,6 +275,9 @@ struct UserFieldsRecord {
 
     static UserFieldsRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One dated reminder of "reminder.dat".
@@ -269,6 +295,9 @@ struct ReminderRecord {
 
     static ReminderRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 // One payment of "expenses.dat".
@@ -284,6 +313,9 @@ struct ExpenseRecord {
 
     static ExpenseRecord decode(std::string_view bytes);
     std::string encode() const;
+
+    // The bytes this record was decoded from (empty for a new record).
+    std::string source;
 };
 
 }  // namespace rw

@@ -14,9 +14,9 @@ namespace {
 // Offsets of the caption words and picture names, checked on the raw bytes because a
 // word never written (NUL) and a word of spaces are treated differently.
 constexpr std::size_t kPropertyPictureOffset = 1426;
-constexpr std::size_t kPropertyWordOffset = 1476;
+constexpr std::size_t kPropertyWordOffset = LandlordRecord::kPropertyWordOffset;
 constexpr std::size_t kTenantPictureOffset = 1491;
-constexpr std::size_t kTenantWordOffset = 1541;
+constexpr std::size_t kTenantWordOffset = LandlordRecord::kTenantWordOffset;
 
 RecordFile landlordFile(const std::filesystem::path& folder)
 {

@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPrevBalance = "Prev. Balance B/Fwd.";
 
-std::vector<std::string> readLinesOrEmpty(const fs::path& p)
-{
-    auto lines = readLines(p);
-    return lines ? *lines : std::vector<std::string>{};
-}
-
 std::vector<std::string> rprtdataBody(const std::string& d, const std::string& t, bool v440)
 {
     return {";Rprtdata.lst",

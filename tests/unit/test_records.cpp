@@ -401,10 +401,12 @@ TEST(LandlordRecordLayout, UnwrittenCaptionWordReadsEmptyAndIsTold)
     EXPECT_TRUE(fieldStartsWithNul(buf, LandlordRecord::kTenantWordOffset));
     EXPECT_FALSE(fieldStartsWithNul(buf, LandlordRecord::kPropertyWordOffset));
 
-    const LandlordRecord r = LandlordRecord::decode(buf);
+    LandlordRecord r = LandlordRecord::decode(buf);
     EXPECT_EQ(r.TenantWord, "");
-    // Written back as a blank text field.
-    EXPECT_EQ(r.encode().substr(1541, 15), std::string(15, ' '));
+    // Written back unchanged it stays unwritten; once set it is an ordinary text field.
+    EXPECT_EQ(r.encode().substr(1541, 15), std::string(15, '\0'));
+    r.TenantWord = "Renter";
+    EXPECT_EQ(r.encode().substr(1541, 15), "Renter" + std::string(9, ' '));
 }
 
 TEST(LandlordRecordLayout, NewRecordHasBlankAndZeroReservedAreas)

@@ -90,8 +90,9 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
         "Global.dat",    "comments.dat",   "chargesdesc.dat", "Rprtdata.lst"};
     EXPECT_EQ(filesIn(dir), expected);
     for (const auto& name : expected) {
-        if (name != "landlord.dat" && name != "Rprtdata.lst")
+        if (name != "landlord.dat" && name != "Rprtdata.lst") {
             EXPECT_EQ(dir.read(name).size(), 0u) << name;
+        }
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Backup"));
     EXPECT_EQ(dir.read("landlord.dat").size(), 1790u);
