@@ -77,6 +77,7 @@ int main(int argc, char* argv[])
     auto endProgram = [&] { QApplication::exit(0); };
     QObject::connect(&closingWindow, &rw::ClosingWindow::exitRequested, [&] {
         mainFrame.close();
+        prompter.setParent(&closingWindow);
         if (rw::shutdownDecision(folder, prompter) == rw::ExitAction::End) {
             endProgram();
             return;

@@ -11,8 +11,8 @@ namespace {
 constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<const char*, 7> kWeekdayNames = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<const char*, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                      "Thursday", "Friday", "Saturday"};
 
 long floorDiv(long a, long b)
 {
@@ -90,7 +90,7 @@ std::string fourDigits(int n)
     return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
 }
 
-}  // namespace
+} // namespace
 
 DateOrder dateOrderFromFormat(std::string_view dateFormat)
 {
@@ -266,4 +266,4 @@ std::string weekdayNameShort(int weekday)
     return weekdayName(weekday).substr(0, 3);
 }
 
-}  // namespace rw
+} // namespace rw

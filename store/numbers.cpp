@@ -38,7 +38,7 @@ Decimal parseDecimal(std::string_view text)
     }
     int exponent = 0;
     if (i < text.size()) {
-        ++i;  // 'e'
+        ++i; // 'e'
         if (i < text.size() && text[i] == '+')
             ++i;
         std::from_chars(text.data() + i, text.data() + text.size(), exponent);
@@ -68,8 +68,8 @@ Decimal amountDecimal(double value)
 
 std::string stripLeadingZeros(std::string s)
 {
-    const auto first = s.find_first_not_of('0');
-    return first == std::string::npos ? std::string() : s.substr(first);
+    s.erase(0, s.find_first_not_of('0'));
+    return s;
 }
 
 // The value in units of 10^-places, rounded half away from zero: digits without leading
@@ -102,8 +102,8 @@ std::string roundedUnits(const Decimal& d, int places)
 }
 
 struct MaskShape {
-    int places = 0;
-    int minIntegerDigits = 0;
+    std::size_t places = 0;
+    std::size_t minIntegerDigits = 0;
 };
 
 MaskShape maskShape(std::string_view mask)
@@ -126,10 +126,10 @@ std::string layOut(bool negative, std::string units, std::string_view mask)
     const MaskShape shape = maskShape(mask);
     if (units.empty())
         negative = false;
-    const auto wanted = static_cast<std::size_t>(shape.places + shape.minIntegerDigits);
+    const std::size_t wanted = shape.places + shape.minIntegerDigits;
     if (units.size() < wanted)
         units.insert(0, wanted - units.size(), '0');
-    const std::size_t integerDigits = units.size() - static_cast<std::size_t>(shape.places);
+    const std::size_t integerDigits = units.size() - shape.places;
     std::string out = negative ? "-" : "";
     out += units.substr(0, integerDigits);
     if (shape.places > 0) {
@@ -184,14 +184,13 @@ std::int64_t clampedWhole(double whole)
 // The general number form: `precision` significant digits, no trailing zeros, an exponent
 // for large and very small numbers. `str` selects the printed form (leading space for
 // non-negatives, no zero before the point) over the short form.
-template <class T>
-std::string generalNumber(T value, int precision, bool str)
+template <class T> std::string generalNumber(T value, int precision, bool str)
 {
     if (!std::isfinite(value))
         value = 0;
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                 precision - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
     const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
     const bool negative = text.front() == '-';
     const auto e = text.find('e');
@@ -238,7 +237,7 @@ std::string generalNumber(T value, int precision, bool str)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::int64_t toCents(double amount)
 {
@@ -253,18 +252,18 @@ std::string formatMask(double amount, std::string_view mask)
     if (!std::isfinite(amount))
         amount = 0;
     const Decimal d = amountDecimal(amount);
-    return layOut(d.negative, roundedUnits(d, maskShape(mask).places), mask);
+    return layOut(d.negative, roundedUnits(d, static_cast<int>(maskShape(mask).places)), mask);
 }
 
 std::string formatCents(std::int64_t cents, std::string_view mask)
 {
     Decimal d;
     d.negative = cents < 0;
-    const std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(cents)
-                                               : static_cast<std::uint64_t>(cents);
+    const std::uint64_t magnitude =
+        d.negative ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     d.digits = std::to_string(magnitude);
     d.exponent = -2;
-    return layOut(d.negative, roundedUnits(d, maskShape(mask).places), mask);
+    return layOut(d.negative, roundedUnits(d, static_cast<int>(maskShape(mask).places)), mask);
 }
 
 double leadingNumber(std::string_view text)
@@ -334,7 +333,7 @@ std::int64_t roundHalfEven(double value)
     if (std::isnan(value))
         return 0;
     double whole = std::floor(value);
-    const double fraction = value - whole;  // exact for every double
+    const double fraction = value - whole; // exact for every double
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
         whole += 1.0;
     return clampedWhole(whole);
@@ -375,4 +374,4 @@ std::string shortWholeNumber(std::int64_t value)
     return std::to_string(value);
 }
 
-}  // namespace rw
+} // namespace rw

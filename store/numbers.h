@@ -54,8 +54,7 @@ std::string plainNumber(float value);
 std::string plainNumber(double value);
 // Whole numbers (Integer and Long values): " 5", "-3".
 std::string plainWholeNumber(std::int64_t value);
-template <std::integral T>
-std::string plainNumber(T value)
+template <std::integral T> std::string plainNumber(T value)
 {
     return plainWholeNumber(static_cast<std::int64_t>(value));
 }
@@ -66,10 +65,9 @@ std::string plainNumber(T value)
 std::string shortNumber(float value);
 std::string shortNumber(double value);
 std::string shortWholeNumber(std::int64_t value);
-template <std::integral T>
-std::string shortNumber(T value)
+template <std::integral T> std::string shortNumber(T value)
 {
     return shortWholeNumber(static_cast<std::int64_t>(value));
 }
 
-}  // namespace rw
+} // namespace rw

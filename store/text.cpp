@@ -27,8 +27,8 @@ std::size_t charLength(std::string_view s, std::size_t i)
     else if (lead >= 0xF0 && lead <= 0xF7)
         expected = 4;
     std::size_t len = 1;
-    while (len < expected && i + len < s.size()
-           && isContinuation(static_cast<unsigned char>(s[i + len])))
+    while (len < expected && i + len < s.size() &&
+           isContinuation(static_cast<unsigned char>(s[i + len])))
         ++len;
     return len;
 }
@@ -54,12 +54,11 @@ char lower(char c)
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(),
-                         [](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
 }
 
-}  // namespace
+} // namespace
 
 std::size_t charCount(std::string_view s)
 {
@@ -159,8 +158,8 @@ bool startsWithIgnoreCase(std::string_view s, std::string_view prefix)
 
 bool endsWithIgnoreCase(std::string_view s, std::string_view suffix)
 {
-    return s.size() >= suffix.size()
-           && sameIgnoringCase(s.substr(s.size() - suffix.size()), suffix);
+    return s.size() >= suffix.size() &&
+           sameIgnoringCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
-}  // namespace rw
+} // namespace rw

@@ -13,9 +13,9 @@ namespace rw {
 std::size_t charCount(std::string_view s);
 
 // Spaces and tabs are both blanks to the trims, so trim(s) == trimLeft(trimRight(s)).
-std::string trim(std::string_view s);       // spaces (and tabs) removed from both ends
-std::string trimRight(std::string_view s);  // trailing spaces (and tabs) removed
-std::string trimLeft(std::string_view s);   // leading spaces (and tabs) removed
+std::string trim(std::string_view s);      // spaces (and tabs) removed from both ends
+std::string trimRight(std::string_view s); // trailing spaces (and tabs) removed
+std::string trimLeft(std::string_view s);  // leading spaces (and tabs) removed
 
 // First n characters (all when shorter).
 std::string leftCut(std::string_view s, std::size_t n);
@@ -38,4 +38,4 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool endsWithIgnoreCase(std::string_view s, std::string_view suffix);
 
-}  // namespace rw
+} // namespace rw

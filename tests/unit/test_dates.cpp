@@ -13,7 +13,7 @@ void PrintTo(const Date& d, std::ostream* os)
 {
     *os << d.year << '-' << d.month << '-' << d.day;
 }
-}  // namespace rw
+} // namespace rw
 
 namespace {
 
@@ -27,9 +27,9 @@ TEST(Dates, DateOrderFromFormatWord)
         DateOrder expected;
     };
     const std::vector<Case> cases = {
-        {"aus", DateOrder::DayFirst},   {" aus  ", DateOrder::DayFirst},
-        {"AUS", DateOrder::MonthFirst}, {"usa", DateOrder::MonthFirst},
-        {"", DateOrder::MonthFirst},    {"au", DateOrder::MonthFirst},
+        {"aus", DateOrder::DayFirst},    {" aus  ", DateOrder::DayFirst},
+        {"AUS", DateOrder::MonthFirst},  {"usa", DateOrder::MonthFirst},
+        {"", DateOrder::MonthFirst},     {"au", DateOrder::MonthFirst},
         {"ausx", DateOrder::MonthFirst},
     };
     for (const auto& c : cases)
@@ -135,12 +135,10 @@ TEST(Dates, FormattedDatesParseBack)
 {
     for (Date d{1930, 1, 1}; d < Date{2031, 1, 1}; d = rw::addDays(d, 1)) {
         ASSERT_EQ(rw::parseDate(rw::formatDatePattern(d, "d/M/yyyy"), DateOrder::DayFirst), d);
-        ASSERT_EQ(rw::parseDate(rw::formatDateFixed(d, DateOrder::MonthFirst),
-                                DateOrder::MonthFirst),
-                  d);
+        ASSERT_EQ(
+            rw::parseDate(rw::formatDateFixed(d, DateOrder::MonthFirst), DateOrder::MonthFirst), d);
         if (d.year < 2030) {
-            ASSERT_EQ(rw::parseDate(rw::formatDatePattern(d, "dd/MM/yy"), DateOrder::DayFirst),
-                      d);
+            ASSERT_EQ(rw::parseDate(rw::formatDatePattern(d, "dd/MM/yy"), DateOrder::DayFirst), d);
         }
     }
 }
@@ -154,7 +152,8 @@ TEST(Dates, DateKey)
     // The key grows strictly with the date.
     Date previous{2003, 1, 1};
     for (Date d = rw::addDays(previous, 1); d < Date{2006, 1, 1}; d = rw::addDays(d, 1)) {
-        ASSERT_LT(rw::dateKey(previous), rw::dateKey(d)) << d.year << '-' << d.month << '-' << d.day;
+        ASSERT_LT(rw::dateKey(previous), rw::dateKey(d))
+            << d.year << '-' << d.month << '-' << d.day;
         previous = d;
     }
 }
@@ -203,10 +202,10 @@ TEST(Dates, DaySerialAndWeekday)
         int weekday;
     };
     const std::vector<Case> cases = {
-        {{1899, 12, 30}, 0, 7},    {{1899, 12, 31}, 1, 1},      {{1900, 1, 1}, 2, 2},
-        {{1900, 3, 1}, 61, 5},     {{1970, 1, 1}, 25569, 5},    {{2000, 1, 1}, 36526, 7},
-        {{2024, 2, 29}, 45351, 5}, {{2026, 1, 5}, 46027, 2},    {{2026, 12, 15}, 46371, 3},
-        {{1800, 1, 1}, -36522, 4}, {{1600, 1, 1}, -109571, 7},  {{9999, 12, 31}, 2958465, 6},
+        {{1899, 12, 30}, 0, 7},    {{1899, 12, 31}, 1, 1},     {{1900, 1, 1}, 2, 2},
+        {{1900, 3, 1}, 61, 5},     {{1970, 1, 1}, 25569, 5},   {{2000, 1, 1}, 36526, 7},
+        {{2024, 2, 29}, 45351, 5}, {{2026, 1, 5}, 46027, 2},   {{2026, 12, 15}, 46371, 3},
+        {{1800, 1, 1}, -36522, 4}, {{1600, 1, 1}, -109571, 7}, {{9999, 12, 31}, 2958465, 6},
         {{1, 1, 1}, -693593, 2},
     };
     for (const auto& c : cases) {
@@ -247,8 +246,8 @@ TEST(Dates, MonthLengthsAndValidity)
         int days;
     };
     const std::vector<Case> cases = {
-        {2026, 1, 31}, {2026, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
-        {2100, 2, 28}, {2026, 4, 30}, {2026, 12, 31}, {2026, 0, 0}, {2026, 13, 0},
+        {2026, 1, 31}, {2026, 2, 28}, {2024, 2, 29},  {1900, 2, 28}, {2000, 2, 29},
+        {2100, 2, 28}, {2026, 4, 30}, {2026, 12, 31}, {2026, 0, 0},  {2026, 13, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rw::daysInMonth(c.year, c.month), c.days) << c.year << '-' << c.month;
@@ -273,11 +272,11 @@ TEST(Dates, EnglishNames)
     EXPECT_EQ(rw::weekdayNameShort(4), "Wed");
     EXPECT_EQ(rw::weekdayName(0), "");
     EXPECT_EQ(rw::weekdayNameShort(8), "");
-    const std::vector<std::string> months = {"January", "February", "March",     "April",
-                                             "May",     "June",     "July",      "August",
-                                             "September", "October", "November", "December"};
+    const std::vector<std::string> months = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(rw::monthName(m), months[static_cast<std::size_t>(m - 1)]);
 }
 
-}  // namespace
+} // namespace

@@ -17,11 +17,15 @@ TEST(Text, CharCountCountsCharactersNotBytes)
         {"", 0},
         {"abc", 3},
         {"\xC3\xA9", 1},                              // é
-        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},  // aé€ and an emoji
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4}, // aé€ and an emoji
         {"\x80", 1},                                  // stray continuation byte
         {"\xE2\x82", 1},                              // sequence cut short
-        {"\xE2\x82" "a", 2},
-        {"\xC3" "\xC3\xA9", 2},
+        {"\xE2\x82"
+         "a",
+         2},
+        {"\xC3"
+         "\xC3\xA9",
+         2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rw::charCount(c.text), c.expected) << c.text;
@@ -41,7 +45,14 @@ TEST(Text, Trims)
         {"  a b \t", "a b", "a b \t", "  a b"},
         {"\t x\t ", "x", "x\t ", "\t x"},
         {"no", "no", "no", "no"},
-        {"\xC2\xA0" "a", "\xC2\xA0" "a", "\xC2\xA0" "a", "\xC2\xA0" "a"},  // no-break space stays
+        {"\xC2\xA0"
+         "a",
+         "\xC2\xA0"
+         "a",
+         "\xC2\xA0"
+         "a",
+         "\xC2\xA0"
+         "a"}, // no-break space stays
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rw::trim(c.text), c.both) << "'" << c.text << "'";
@@ -60,7 +71,7 @@ TEST(Text, FixedWidthCutsNeverSplitACharacter)
         std::size_t width;
         std::string expected;
     };
-    const std::string hello = "h\xC3\xA9llo";  // héllo
+    const std::string hello = "h\xC3\xA9llo"; // héllo
     const std::string euro = "\xE2\x82\xAC";
     const std::vector<Case> cases = {
         {"leftCut", rw::leftCut, hello, 2, "h\xC3\xA9"},
@@ -101,14 +112,9 @@ TEST(Text, MidCutTakesCharactersFromAOneBasedStart)
     const std::string hello = "h\xC3\xA9llo";
     constexpr auto kAll = std::string_view::npos;
     const std::vector<Case> cases = {
-        {hello, 2, 2, "\xC3\xA9l"},
-        {hello, 3, kAll, "llo"},
-        {hello, 1, kAll, hello},
-        {hello, 5, 10, "o"},
-        {hello, 6, 1, ""},
-        {hello, 2, 0, ""},
-        {"abc", 0, 2, "ab"},
-        {"", 1, 3, ""},
+        {hello, 2, 2, "\xC3\xA9l"}, {hello, 3, kAll, "llo"}, {hello, 1, kAll, hello},
+        {hello, 5, 10, "o"},        {hello, 6, 1, ""},       {hello, 2, 0, ""},
+        {"abc", 0, 2, "ab"},        {"", 1, 3, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(rw::midCut(c.text, c.start, c.count), c.expected)
@@ -135,8 +141,8 @@ TEST(Text, AsciiCaseFolding)
         {"ab", "abc", false, false, false},
         {"abc", "", false, true, true},
         {"", "", true, true, true},
-        {"\xC3\xA9", "\xC3\x89", false, false, false},  // é and É: ASCII only
-        {"a@", "A`", false, false, false},              // neighbours of the letters
+        {"\xC3\xA9", "\xC3\x89", false, false, false}, // é and É: ASCII only
+        {"a@", "A`", false, false, false},             // neighbours of the letters
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rw::equalsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
@@ -145,4 +151,4 @@ TEST(Text, AsciiCaseFolding)
     }
 }
 
-}  // namespace
+} // namespace
