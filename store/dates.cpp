@@ -65,7 +65,8 @@ bool isLeap(int year)
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-// Reads a run of 1..maxDigits digits at i; the count read goes to `digits`.
+// Reads the digits at i, at most maxDigits + 1 of them so that a run too long shows in
+// `digits`, the count read.
 int readNumber(std::string_view s, std::size_t& i, std::size_t maxDigits, std::size_t& digits)
 {
     int value = 0;

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <utility>
 
 namespace rw {
 namespace {
 
-// An exact decimal: value = -1^negative x digits x 10^exponent (digits may have leading zeros).
+// An exact decimal: value = (-1)^negative x digits x 10^exponent (digits may have leading
+// zeros).
 struct Decimal {
     bool negative = false;
     std::string digits;
@@ -144,9 +147,8 @@ std::int64_t unitsToInt(bool negative, const std::string& units)
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     std::uint64_t magnitude = 0;
-    const auto [ptr, ec] = std::from_chars(units.data(), units.data() + units.size(), magnitude);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range)
+    const auto parsed = std::from_chars(units.data(), units.data() + units.size(), magnitude);
+    if (parsed.ec == std::errc::result_out_of_range)
         return negative ? kMin : kMax;
     if (negative) {
         if (magnitude > static_cast<std::uint64_t>(kMax))
@@ -321,9 +323,10 @@ double leadingNumber(std::string_view text)
             number += exponent;
     }
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)ptr;
-    if (ec != std::errc())
+    // Out of range reads 0: below the smallest double that is right, above the largest it
+    // keeps an infinity out of the money figures.
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (parsed.ec != std::errc())
         return 0.0;
     return value;
 }

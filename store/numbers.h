@@ -14,7 +14,8 @@ namespace rw {
 // A value that a Single holds exactly (every stored amount, widened to double) stands for
 // the Single's shortest decimal text: (double)1.005f is 1.00499999523..., yet shows 1.01.
 // Any other double stands for its first 15 significant digits, which also absorbs the error
-// of double arithmetic (4.35 * 100 gives 434.99999999999994, taken as 435).
+// of double arithmetic (4.1 * 15 / 100 gives 0.6149999999999999, taken as 0.615: ".62").
+// So pass Singles as they are (or as float results), not after mixing them into doubles.
 // Values that are not finite numbers (only damaged data holds them) count as zero.
 
 // Whole cents of an amount, halves away from zero (what a mask shows); clamped to the
@@ -48,6 +49,7 @@ std::int64_t intFloor(double value);
 // positive numbers, "-" for negatives, up to 7 significant digits, no trailing zeros and no
 // trailing point, no zero before the point (" 5", " 5.3", "-.5", " .25"). Numbers of 1E+07
 // and above, or below 1E-04 in size, are written with an exponent (" 1E+07", "-1.5E-05").
+// A value that is not a finite number (damaged data) shows as " 0".
 std::string plainNumber(float value);
 // The same for a double-precision value, with up to 15 significant digits (exponent from
 // 1E+15 on).
