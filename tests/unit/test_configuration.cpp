@@ -1,0 +1,181 @@
+#include "platform/fixed_clock.h"
+#include "platform/scripted_prompter.h"
+#include "settings/configuration.h"
+#include "settings/passwords.h"
+#include "store/settings.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace rw {
+namespace {
+
+using test::TempFolder;
+
+struct Screen {
+    Screen()
+    {
+        createSettings(dir.path());
+        applyCaptionWords(dir.path(), true);
+        session.folder = dir.path();
+    }
+    void open()
+    {
+        buffer = loadSettings(dir.path());
+        form = formFromSettings(buffer, clock);
+    }
+    TempFolder dir;
+    Session session;
+    FixedClock clock{{2026, 12, 16}, "d/MM/yyyy"};
+    ScriptedPrompter prompter;
+    LandlordRecord buffer;
+    ConfigurationForm form;
+};
+
+TEST(Configuration, ExitWithoutApplyWritesTheRecordBackUnchanged)
+{
+    Screen s;
+    const std::string before = s.dir.read("landlord.dat");
+    s.open();
+    EXPECT_EQ(exitConfiguration(s.buffer, s.session, s.prompter), ExitResult::Closed);
+    EXPECT_EQ(s.dir.read("landlord.dat"), before);
+}
+
+TEST(Configuration, OpeningFillsTheFormFromTheSettings)
+{
+    Screen s;
+    updateSettings(s.dir.path(), [](LandlordRecord& r) {
+        r.ChargedBy = "Weekly";
+        r.HeadingItalic2 = "TRUE";
+        r.DontBackupOnExit = -1;
+        r.AutoBackupOnExit = -1;
+    });
+    s.open();
+    EXPECT_EQ(s.form.chargedBy, "Week");
+    EXPECT_TRUE(s.form.headingFont[1].italic);
+    EXPECT_FALSE(s.form.headingFont[0].italic);  // "false"
+    EXPECT_EQ(s.form.headingFont[0].size, 20.0f);
+    EXPECT_TRUE(s.form.dontBackupOnExit);
+    EXPECT_FALSE(s.form.autoBackupOnExit);  // "Ask" is shown while backups are off
+    EXPECT_EQ(s.form.logoPosition, LogoPosition::Center);
+    EXPECT_EQ(chargedByChoice(""), "");
+    EXPECT_EQ(chargedByChoice("Yearly"), "Year");
+}
+
+TEST(Configuration, DateFormatFollowsTheSystemOrder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"M/d/yyyy", "mm/dd/yy"},   {"MM/dd/yyyy", "mm/dd/yy"},
+        {"d/MM/yyyy", "dd/mm/yy"},  {"dd/MM/yyyy", "dd/mm/yy"},
+    };
+    for (const auto& [pattern, proposed] : cases) {
+        // The day does not matter: 5 May reads alike in both orders.
+        FixedClock clock({2026, 5, 5}, pattern);
+        EXPECT_EQ(proposedDateFormat(clock), proposed) << pattern;
+    }
+}
+
+TEST(Configuration, IllegalUnitStopsApplyAfterTheLetterhead)
+{
+    Screen s;
+    updateSettings(s.dir.path(), [](LandlordRecord& r) { r.ChargedBy.clear(); });
+    s.open();
+    EXPECT_EQ(s.form.chargedBy, "");
+    s.form.headingLine[0] = "Harbour Lettings";
+    s.form.headingFont[0] = {"Verdana", 16, true};
+    s.form.moneySymbol = "EUR";
+    EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter),
+              ApplyResult::StoppedChargedBy);
+    EXPECT_EQ(s.prompter.texts(), std::vector<std::string>{"Illegal \"Charged by \" entry"});
+    const LandlordRecord onFile = loadSettings(s.dir.path());
+    EXPECT_EQ(onFile.HeadingLine1, "Harbour Lettings");
+    EXPECT_EQ(onFile.HeadingFont1, "Verdana");
+    EXPECT_EQ(onFile.HeadingSize1, 16.0f);
+    EXPECT_EQ(onFile.HeadingItalic1, "True");
+    EXPECT_EQ(onFile.MoneySymbol, "$");
+    EXPECT_EQ(s.buffer.MoneySymbol, "$");
+
+    s.form.chargedBy = "Week";
+    EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter), ApplyResult::Applied);
+    EXPECT_EQ(s.buffer.MoneySymbol, "EUR");
+    EXPECT_EQ(s.buffer.DateFormat, "aus");
+    EXPECT_EQ(s.session.DateFormat, "aus");
+    // Apply leaves the rest to Exit.
+    EXPECT_EQ(loadSettings(s.dir.path()).MoneySymbol, "$");
+    exitConfiguration(s.buffer, s.session, s.prompter);
+    EXPECT_EQ(loadSettings(s.dir.path()).MoneySymbol, "EUR");
+    EXPECT_EQ(loadSettings(s.dir.path()).ChargedBy, "Week");
+}
+
+TEST(Configuration, LogoWithoutAFileStopsBeforeTheAccessList)
+{
+    Screen s;
+    s.open();
+    s.form.dontBackupOnExit = true;
+    s.form.showLogo = true;
+    s.form.protectBilling = true;
+    s.prompter.script(Answer::Ok);
+    EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter),
+              ApplyResult::StoppedNoLogo);
+    ASSERT_EQ(s.prompter.asked.size(), 1u);
+    EXPECT_EQ(s.prompter.asked[0].text, "No Logo file Selected");
+    EXPECT_EQ(s.prompter.asked[0].buttons, Buttons::OkCancel);
+    EXPECT_EQ(s.prompter.asked[0].icon, Icon::Critical);
+    EXPECT_EQ(s.buffer.DontBackupOnExit, -1);
+    EXPECT_EQ(s.buffer.ShowLogo, 0);
+    EXPECT_EQ(s.buffer.ProtectBilling, 0);
+
+    s.form.logoFile = "logo.jpg";
+    s.form.logoFolder = "/home/me/pictures";
+    s.form.logoPosition = LogoPosition::Right;
+    s.form.protectEditing = true;
+    EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter), ApplyResult::Applied);
+    EXPECT_EQ(s.buffer.ShowLogo, -1);
+    EXPECT_EQ(s.buffer.LogoRight, -1);
+    EXPECT_EQ(s.buffer.LogoCenter, 0);
+    EXPECT_EQ(s.buffer.LogoDrive, "/");
+    EXPECT_EQ(s.buffer.ProtectBilling, -1);
+    EXPECT_EQ(s.buffer.ProtectEditing1, -1);
+    EXPECT_EQ(s.buffer.ProtectEditing2, -1);
+    EXPECT_EQ(s.buffer.ProtectEditing3, -1);
+}
+
+TEST(Configuration, ProtectionTickedEndsTheProgramOnExit)
+{
+    for (bool wasOn : {false, true}) {
+        Screen s;
+        if (wasOn)
+            updateSettings(s.dir.path(), [](LandlordRecord& r) { r.PasswordOn = -1; });
+        s.open();
+        setPasswordTick(s.buffer, s.session, true);
+        s.form.passwordOn = true;
+        applyConfiguration(s.buffer, s.form, s.session, s.prompter);
+        EXPECT_EQ(s.session.PasswordJustSet, "Yes");
+        EXPECT_EQ(exitConfiguration(s.buffer, s.session, s.prompter), ExitResult::EndProgram);
+        ASSERT_EQ(s.prompter.asked.size(), 1u);
+        EXPECT_EQ(s.prompter.asked[0].text, "Rentwick will Exit for Password to take effect.");
+        EXPECT_EQ(s.prompter.asked[0].title, "Password Message");
+        EXPECT_EQ(loadSettings(s.dir.path()).PasswordOn, -1);
+    }
+}
+
+TEST(Configuration, ProtectionUntickedClearsBothPasswords)
+{
+    Screen s;
+    updateSettings(s.dir.path(), [](LandlordRecord& r) {
+        setPasswords(r, "boss", "clerk");
+        r.PasswordOn = -1;
+    });
+    s.open();
+    setPasswordTick(s.buffer, s.session, false);
+    s.form.passwordOn = false;
+    applyConfiguration(s.buffer, s.form, s.session, s.prompter);
+    EXPECT_EQ(exitConfiguration(s.buffer, s.session, s.prompter), ExitResult::Closed);
+    const LandlordRecord r = loadSettings(s.dir.path());
+    EXPECT_EQ(r.PasswordOn, 0);
+    EXPECT_TRUE(r.PasswordHashes.empty());
+    EXPECT_FALSE(levelHasPassword(r, PasswordLevel::Level1));
+}
+
+}  // namespace
+}  // namespace rw
