@@ -11,6 +11,9 @@
 #include "platform/qt_clock.h"
 #include "platform/qt_prompter.h"
 #include "store/folder_lock.h"
+#include "settings/configuration_screen.h"
+#include "settings/password_dialogs.h"
+#include "settings/passwords.h"
 #include "store/session.h"
 
 #include <QApplication>
@@ -51,16 +54,22 @@ int main(int argc, char* argv[])
     rw::StartUpHooks hooks;
     hooks.showClosingWindow = [&] { closingWindow.show(); };
     hooks.askPassword = [&] {
-        prompter.tell("This data is password protected, and this copy of Rentwick cannot "
-                      "ask for passwords.",
-                      rw::Icon::Critical);
-        return false;
+        rw::RequestPasswordDialog prompt(session, prompter);
+        return prompt.exec() == QDialog::Accepted;
+    };
+    bool endAfterConfiguration = false;
+    hooks.showConfiguration = [&] {
+        rw::ConfigurationScreen screen(session, prompter, clock);
+        QObject::connect(&screen, &rw::ConfigurationScreen::endProgramRequested,
+                         [&] { endAfterConfiguration = true; });
+        screen.exec();
     };
 
     // A first run creates the files (and shows the configuration) before the usual start.
     if (rw::isFirstRun(folder)) {
         startupWindow.show();
-        if (rw::startUp(session, prompter, clock, hooks) == rw::StartResult::EndProgram)
+        if (rw::startUp(session, prompter, clock, hooks) == rw::StartResult::EndProgram ||
+            endAfterConfiguration)
             return 0;
         startupWindow.hide();
     }
@@ -103,6 +112,13 @@ int main(int argc, char* argv[])
                 backupScreen->close();
         });
         screen.exec();
+    });
+    QObject::connect(&mainFrame, &rw::MainFrame::configureRequested, [&] {
+        if (!rw::configurationAllowed(session))
+            return;
+        hooks.showConfiguration();
+        if (endAfterConfiguration)
+            endProgram();
     });
     QObject::connect(&mainFrame, &rw::MainFrame::aboutRequested, [&] {
         auto* about = new rw::AboutBox(&mainFrame);

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "platform/prompter.h"
+#include "settings/passwords.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -33,6 +34,12 @@ MainFrame::MainFrame(Session& session, Prompter& prompter, QWidget* parent)
     file->addSeparator();
     auto* exit = file->addAction(tr("E&xit"));
     exit->setObjectName("mnuExit");
+    auto* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName("mnuEdit");
+    auto* configure = edit->addAction(tr("&Configure"));
+    configure->setObjectName("mnuConfigure");
+    // Set once as the window loads: the level of a run does not change.
+    configure->setEnabled(configurationAllowed(session));
     auto* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName("mnuHelp");
     auto* about = help->addAction(tr("&About"));
@@ -41,6 +48,7 @@ MainFrame::MainFrame(Session& session, Prompter& prompter, QWidget* parent)
     connect(backup, &QAction::triggered, this, &MainFrame::backupRequested);
     connect(restore, &QAction::triggered, this, &MainFrame::restoreRequested);
     connect(about, &QAction::triggered, this, &MainFrame::aboutRequested);
+    connect(configure, &QAction::triggered, this, &MainFrame::configureRequested);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     auto* centre = new QWidget(this);

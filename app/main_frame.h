@@ -17,6 +17,7 @@ public:
 signals:
     void backupRequested();
     void restoreRequested();
+    void configureRequested();
     void aboutRequested();
 
 private:
