@@ -45,6 +45,14 @@ struct Session {
 
     // The folder backups go to in this run (chosen on the backup screen).
     std::string BackupFolderInUse;
+
+    // The reminder list changed; the main window refreshes its list.
+    bool RemindersChanged = false;
+    // The setup wizard is running.
+    bool WizardActive = false;
+    // A tenant code typed on the main window that the tenant screen is to add.
+    bool AddTenantPending = false;
+    std::string PendingTenantCode;
 };
 
 }  // namespace rw

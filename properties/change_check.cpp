@@ -1,0 +1,28 @@
+#include "properties/change_check.h"
+
+namespace rw {
+
+ChangeCheckResult checkChanges(const std::vector<FieldPair>& pairs, Prompter& prompter,
+                               const std::function<void()>& save, bool stopAfterFirstIfDeclined)
+{
+    ChangeCheckResult result;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].stored != pairs[i].shown) {
+            const Answer a = prompter.ask(kSaveChangesQuestion, Buttons::YesNo, Icon::Question,
+                                          kProgramTitle);
+            if (a == Answer::Yes) {
+                result.declined = false;
+                if (save)
+                    save();
+                result.saved = true;
+                return result;
+            }
+            result.declined = true;
+        }
+        if (i == 0 && stopAfterFirstIfDeclined && result.declined)
+            return result;
+    }
+    return result;
+}
+
+}  // namespace rw
