@@ -1,0 +1,266 @@
+#include "platform/scripted_prompter.h"
+#include "properties/register.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/text.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace rw {
+namespace {
+
+using test::TempFolder;
+
+PropertyRecord property(const std::string& code, const std::string& name,
+                        const std::string& tenant = "")
+{
+    PropertyRecord p = PropertyRecord::blank();
+    p.PropertyCode = code;
+    p.PropertyName = name;
+    p.TenantCode = tenant;
+    p.Address1 = name + " Street";
+    p.ChargeAmount[1] = 100.0f + static_cast<float>(code.size());
+    p.OwnerName = "Owner of " + code;
+    return p;
+}
+
+struct Register {
+    explicit Register(std::vector<PropertyRecord> records)
+    {
+        s.folder = dir.path();
+        for (const auto& r : records)
+            file.append(r);
+        s.PropertyCount = static_cast<std::int32_t>(records.size());
+        s.CurrentPropertyNo = 1;
+        st.buffer = readProperty(s, 1);
+    }
+    std::vector<std::string> codes() const
+    {
+        std::vector<std::string> out;
+        for (const auto& r : file.readAll())
+            out.push_back(trim(r.PropertyCode));
+        return out;
+    }
+    TempFolder dir;
+    Session s;
+    RegisterState st;
+    ScriptedPrompter prompter;
+    TypedFile<PropertyRecord> file{dir.path(), files::kProperty};
+};
+
+TEST(PropertyRegister, PositionTextHasOneBlankBeforeEachNumber)
+{
+    EXPECT_EQ(positionText(3, 12), "   Record  3 of  12");
+}
+
+TEST(PropertyRegister, CodeListRebuildClearsLateFeeYesButOpeningDoesNot)
+{
+    auto a = property("A1", "Alpha");
+    a.LateFeeYesNo = "yes";
+    Register reg({a, property("B1", "Beta")});
+    const std::string before = reg.dir.read("Property.dat");
+    EXPECT_EQ(propertyCodes(reg.s), (std::vector<std::string>{"A1", "B1"}));
+    EXPECT_EQ(reg.dir.read("Property.dat"), before);
+    EXPECT_EQ(refreshPropertyCodes(reg.s), (std::vector<std::string>{"A1", "B1"}));
+    EXPECT_EQ(trim(reg.file.read(1)->LateFeeYesNo), "no");
+}
+
+TEST(PropertyRegister, AddingSavesANewRecordWithACleanName)
+{
+    Register reg({property("A1", "Alpha")});
+    addProperty(reg.s, reg.st);
+    EXPECT_EQ(reg.s.CurrentPropertyNo, 2);
+    EXPECT_EQ(reg.file.count(), 2);  // the blank record is written at once
+    EXPECT_EQ(reg.s.PropertyCount, 1);
+
+    FirstTabFields f{"A1", "", "12, Oak-St. & Co#", "a1", "", "Town", "", ""};
+    EXPECT_FALSE(saveFirstTab(reg.s, reg.st, f, reg.prompter));
+    EXPECT_EQ(reg.prompter.texts(),
+              (std::vector<std::string>{kNoTenantCodeEntered, kCodeInUse}));
+    EXPECT_TRUE(reg.st.addingNew);
+
+    f.code = "C7";
+    f.tenantCode = "TEN1";
+    EXPECT_TRUE(saveFirstTab(reg.s, reg.st, f, reg.prompter));
+    EXPECT_EQ(f.name, "12 OakSt  Co");
+    EXPECT_FALSE(reg.st.addingNew);
+    EXPECT_EQ(reg.s.PropertyCount, 2);
+    const PropertyRecord saved = *reg.file.read(2);
+    EXPECT_EQ(saved.PropertyName, "12 OakSt  Co");
+    EXPECT_EQ(saved.PropertyCode, "C7");
+    EXPECT_EQ(saved.BillMessageKind, 1);
+    EXPECT_EQ(saved.OwnerName, "");  // nothing carried over from the record last read
+    EXPECT_EQ(saved.ChargeAmount[1], 0.0f);
+}
+
+TEST(PropertyRegister, CancelWhileAddingLeavesNoBlankProperty)
+{
+    Register reg({property("A1", "Alpha"), property("B1", "Beta")});
+    const std::string before = reg.dir.read("Property.dat");
+    addProperty(reg.s, reg.st);
+    cancelAdding(reg.s, reg.st);
+    EXPECT_EQ(reg.dir.read("Property.dat"), before);
+    EXPECT_FALSE(reg.st.addingNew);
+    EXPECT_EQ(reg.s.CurrentPropertyNo, 1);
+
+    // An empty register: cancelling the first add leaves an empty file.
+    Register empty({});
+    addProperty(empty.s, empty.st);
+    cancelAdding(empty.s, empty.st);
+    EXPECT_EQ(empty.file.count(), 0);
+    EXPECT_EQ(empty.s.CurrentPropertyNo, 1);
+}
+
+TEST(PropertyRegister, FullCheckSaveRefusals)
+{
+    struct Case {
+        FirstTabFields fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"B1", "", "New", "", "", "", "", ""}, kCodeInUse},
+        {{"N1", "A1", "New", "", "", "", "", ""}, kCodeIsTenantCode},
+        {{"N1", "", "Alpha", "", "", "", "", ""}, kNameInUse},
+        {{"TEN9", "", "New", "", "", "", "", ""}, kCodeInTenantFile},
+        {{"", "", "New", "", "", "", "", ""}, kCodeInTenantFile},
+    };
+    for (const auto& c : cases) {
+        Register reg({property("A1", "Alpha"), property("B1", "Beta")});
+        TenantRecord t;
+        t.TenantCode = "TEN9";
+        TypedFile<TenantRecord>(reg.dir.path(), files::kTenant).append(t);
+        reg.s.TenantCount = 1;
+        addProperty(reg.s, reg.st);
+        FirstTabFields f = c.fields;
+        EXPECT_FALSE(saveNewProperty(reg.s, reg.st, f, reg.prompter)) << c.message;
+        EXPECT_EQ(reg.prompter.texts().back(), c.message);
+        EXPECT_EQ(reg.s.PropertyCount, 2);
+        EXPECT_LE(reg.file.count(), 3);
+    }
+}
+
+TEST(PropertyRegister, LongPicturePathAsksAndOkWritesNothing)
+{
+    Register reg({property("A1", "Alpha")});
+    reg.st.buffer = readProperty(reg.s, 1);
+    const std::string before = reg.dir.read("Property.dat");
+    FirstTabFields f = firstTabFields(reg.st.buffer);
+    f.tenantCode = "T1";
+    f.picturePath = "/home/someone/pictures/of/rental/houses/alpha-front.jpg";
+    reg.prompter.script(Answer::Ok);
+    EXPECT_FALSE(saveNewProperty(reg.s, reg.st, f, reg.prompter));
+    EXPECT_EQ(reg.dir.read("Property.dat"), before);
+    ASSERT_EQ(reg.prompter.asked.size(), 1u);
+    EXPECT_EQ(reg.prompter.asked[0].title, "Error Message");
+
+    reg.prompter.script(Answer::Cancel);
+    EXPECT_TRUE(saveNewProperty(reg.s, reg.st, f, reg.prompter));
+    EXPECT_EQ(reg.file.read(1)->PictureFile, f.picturePath.substr(0, 50));
+}
+
+TEST(PropertyRegister, DeleteKeepsTheOthersWholeAndInOrder)
+{
+    std::vector<PropertyRecord> five;
+    for (const char* c : {"P1", "P2", "P3", "P4", "P5"})
+        five.push_back(property(c, std::string("Name ") + c));
+    Register reg(five);
+    const std::string before = reg.dir.read("Property.dat");
+    reg.prompter.script(Answer::No);
+    EXPECT_FALSE(deleteProperty(reg.s, reg.st, "P3", reg.prompter));
+    EXPECT_EQ(reg.dir.read("Property.dat"), before);
+
+    reg.prompter.script(Answer::Yes);
+    EXPECT_TRUE(deleteProperty(reg.s, reg.st, "P3", reg.prompter));
+    EXPECT_EQ(reg.s.PropertyCount, 4);
+    EXPECT_EQ(reg.dir.read("Property.dat"),
+              before.substr(0, 2 * 1144) + before.substr(3 * 1144));
+
+    Register one({property("P1", "Only")});
+    one.prompter.script(Answer::Yes);
+    EXPECT_TRUE(deleteProperty(one.s, one.st, "P1", one.prompter));
+    EXPECT_EQ(one.dir.read("Property.dat"), "");
+    EXPECT_EQ(one.s.PropertyCount, 1);
+    EXPECT_EQ(one.s.CurrentPropertyNo, 1);
+}
+
+TEST(PropertyRegister, SortByNamePutsCapitalsFirstAndKeepsEqualKeysInOrder)
+{
+    auto z1 = property("Z1", "Zebra");
+    auto a1 = property("A1", "apple");
+    auto z2 = property("Z2", "Zebra");
+    z2.OwnerName = "second zebra";
+    Register reg({a1, z1, z2});
+    const std::string unsorted = reg.dir.read("Property.dat");
+    sortProperties(reg.s, SortKey::Name);
+    EXPECT_EQ(reg.codes(), (std::vector<std::string>{"Z1", "Z2", "A1"}));
+    EXPECT_EQ(reg.dir.read("Property.tmp"), unsorted);
+    EXPECT_EQ(reg.file.read(2)->OwnerName, "second zebra");
+    const std::string sorted = reg.dir.read("Property.dat");
+    EXPECT_EQ(sorted.substr(0, 1144), unsorted.substr(1144, 1144));  // whole records move
+
+    Register single({property("Q1", "Solo")});
+    const std::string before = single.dir.read("Property.dat");
+    sortProperties(single.s, SortKey::Code);
+    EXPECT_EQ(single.dir.read("Property.dat"), before);
+}
+
+// The sort equals exchange passes over neighbours, whatever the keys.
+TEST(PropertyRegister, SortMatchesExchangePasses)
+{
+    std::mt19937 rng(7);
+    const char* names[] = {"b", "B", "a", "A", "Zed", "zed", " x", "10", "9", "b "};
+    for (SortKey key : {SortKey::Code, SortKey::Name, SortKey::TenantCode}) {
+        std::vector<PropertyRecord> records;
+        for (int i = 0; i < 40; ++i) {
+            records.push_back(property(std::string(names[rng() % 10]) + std::to_string(rng() % 3),
+                                       names[rng() % 10], names[rng() % 10]));
+            records.back().OwnerContact = std::to_string(i);
+        }
+        Register reg(records);
+        // Reference: exchange passes on the stored bytes.
+        auto bytes = reg.file.readAllRaw();
+        const std::size_t off = key == SortKey::Code ? 10 : key == SortKey::Name ? 40 : 0;
+        const std::size_t len = key == SortKey::Name ? 40 : 10;
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+                const std::string a = bytes[i].substr(off, len);
+                const std::string b = bytes[i + 1].substr(off, len);
+                if (std::lexicographical_compare(
+                        b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+                            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                        })) {
+                    std::swap(bytes[i], bytes[i + 1]);
+                    swapped = true;
+                }
+            }
+        }
+        sortProperties(reg.s, key);
+        EXPECT_EQ(reg.file.readAllRaw(), bytes);
+    }
+}
+
+TEST(PropertyRegister, BrowsingAwayAsksOncePerChangedFieldAndNoWritesNothing)
+{
+    Register reg({property("A1", "Alpha"), property("B1", "Beta")});
+    FirstTabFields shown = firstTabFields(reg.st.buffer);
+    shown.name = "Alpha Two";
+    int saves = 0;
+    reg.prompter.script(Answer::No);
+    const auto r = checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, [&] { ++saves; });
+    EXPECT_TRUE(r.declined);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{"Save Changes ?"});
+
+    shown.address1 = "elsewhere";
+    reg.prompter.script(Answer::Yes);
+    EXPECT_TRUE(checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, [&] { ++saves; }).saved);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(reg.prompter.asked.size(), 2u);  // Yes saved; the address is not asked about
+}
+
+}  // namespace
+}  // namespace rw
