@@ -173,6 +173,26 @@ ApplyResult applyConfiguration(LandlordRecord& b, const ConfigurationForm& f, Se
     return ApplyResult::Applied;
 }
 
+void setHeadingFont(LandlordRecord& b, std::size_t index, const std::string& text,
+                    const FontChoice& font)
+{
+    struct Line {
+        std::string* text;
+        std::string* name;
+        float* size;
+    };
+    const std::array<Line, 5> lines = {Line{&b.HeadingLine1, &b.HeadingFont1, &b.HeadingSize1},
+                                       Line{&b.HeadingLine2, &b.HeadingFont2, &b.HeadingSize2},
+                                       Line{&b.HeadingLine3, &b.HeadingFont3, &b.HeadingSize3},
+                                       Line{&b.HeadingLine4, &b.HeadingFont4, &b.HeadingSize4},
+                                       Line{&b.HeadingLine5, &b.HeadingFont5, &b.HeadingSize5}};
+    if (index >= lines.size())
+        return;
+    *lines[index].text = text;
+    *lines[index].name = font.name;
+    *lines[index].size = font.size;
+}
+
 void setPasswordTick(LandlordRecord& buffer, Session& session, bool ticked)
 {
     buffer.PasswordOn = flag(ticked);

@@ -80,6 +80,11 @@ std::string proposedDateFormat(const Clock& clock);
 // The form as the screen fills it on opening.
 ConfigurationForm formFromSettings(const LandlordRecord& r, const Clock& clock);
 
+// A font chosen for heading line `index` (0-4): the buffer takes the line's text, font
+// name and size at once.
+void setHeadingFont(LandlordRecord& buffer, std::size_t index, const std::string& text,
+                    const FontChoice& font);
+
 enum class ApplyResult { Applied, StoppedChargedBy, StoppedNoLogo };
 
 // Apply, in order. The heading lines and business code go into the buffer and record 1

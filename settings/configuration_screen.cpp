@@ -275,8 +275,15 @@ void ConfigurationScreen::chooseFont()
 {
     if (!m_fontTarget)
         return;
-    if (const auto chosen = m_fontChooser(this, m_fontTarget->font()))
+    if (const auto chosen = m_fontChooser(this, m_fontTarget->font())) {
         m_fontTarget->takeFont(*chosen);
+        const auto& boxes = m_panel->headingBoxes();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (boxes[i] == m_fontTarget)
+                setHeadingFont(m_buffer, i, m_fontTarget->text().toStdString(),
+                               m_fontTarget->choice());
+        }
+    }
 }
 
 }  // namespace rw

@@ -179,3 +179,21 @@ TEST(Configuration, ProtectionUntickedClearsBothPasswords)
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(Configuration, HeadingFontReachesTheBufferAtOnceButNotItsItalic)
+{
+    LandlordRecord b;
+    b.HeadingItalic3 = "False";
+    setHeadingFont(b, 2, "Third line", {"Verdana", 14, true});
+    EXPECT_EQ(b.HeadingLine3, "Third line");
+    EXPECT_EQ(b.HeadingFont3, "Verdana");
+    EXPECT_EQ(b.HeadingSize3, 14.0f);
+    EXPECT_EQ(b.HeadingItalic3, "False");
+    EXPECT_EQ(b.HeadingLine1, "");
+}
+
+}  // namespace
+}  // namespace rw
