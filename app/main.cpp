@@ -3,11 +3,11 @@
 
 #include "app/about_box.h"
 #include "app/closing_window.h"
-#include "app/main_frame.h"
 #include "app/startup.h"
 #include "app/startup_window.h"
 #include "backup/backup_screen.h"
 #include "backup/restore_screen.h"
+#include "properties/main_window.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_prompter.h"
 #include "store/folder_lock.h"
@@ -79,13 +79,13 @@ int main(int argc, char* argv[])
         return 0;
     closingWindow.hide();
 
-    rw::MainFrame mainFrame(session, prompter);
-    prompter.setParent(&mainFrame);
+    rw::PropertyEditFrm mainWindow(session, prompter, clock);
+    prompter.setParent(&mainWindow);
     QPointer<rw::BackupScreen> backupScreen;
 
     auto endProgram = [&] { QApplication::exit(0); };
     QObject::connect(&closingWindow, &rw::ClosingWindow::exitRequested, [&] {
-        mainFrame.close();
+        mainWindow.close();
         prompter.setParent(&closingWindow);
         if (rw::shutdownDecision(folder, prompter) == rw::ExitAction::End) {
             endProgram();
@@ -96,43 +96,45 @@ int main(int argc, char* argv[])
         screen.exec();
         endProgram();
     });
-    QObject::connect(&mainFrame, &rw::MainFrame::backupRequested, [&] {
+    QObject::connect(&mainWindow, &rw::PropertyEditFrm::backupRequested, [&] {
         if (!backupScreen) {
-            backupScreen = new rw::BackupScreen(folder, prompter, &mainFrame);
+            backupScreen = new rw::BackupScreen(folder, prompter, &mainWindow);
             backupScreen->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(backupScreen, &rw::BackupScreen::exitProgramRequested, endProgram);
         }
         backupScreen->show();
         backupScreen->raise();
     });
-    QObject::connect(&mainFrame, &rw::MainFrame::restoreRequested, [&] {
-        rw::RestoreScreen screen(folder, prompter, &mainFrame);
+    QObject::connect(&mainWindow, &rw::PropertyEditFrm::restoreRequested, [&] {
+        rw::RestoreScreen screen(folder, prompter, &mainWindow);
         QObject::connect(&screen, &rw::RestoreScreen::closeBackupRequested, [&] {
             if (backupScreen)
                 backupScreen->close();
         });
         screen.exec();
     });
-    QObject::connect(&mainFrame, &rw::MainFrame::configureRequested, [&] {
+    QObject::connect(&mainWindow, &rw::PropertyEditFrm::configureRequested, [&] {
         if (!rw::configurationAllowed(session))
             return;
         hooks.showConfiguration();
         if (endAfterConfiguration)
             endProgram();
+        else
+            mainWindow.reload();
     });
-    QObject::connect(&mainFrame, &rw::MainFrame::aboutRequested, [&] {
-        auto* about = new rw::AboutBox(&mainFrame);
+    QObject::connect(&mainWindow, &rw::PropertyEditFrm::aboutRequested, [&] {
+        auto* about = new rw::AboutBox(&mainWindow);
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->show();
     });
 
     closingWindow.show();
-    mainFrame.show();
+    mainWindow.show();
     if (session.FirstRunMessage == "yes") {
         prompter.tell(rw::kFirstRunMessage);
         session.FirstRunMessage = "no";
     }
-    mainFrame.raise();
-    mainFrame.activateWindow();
+    mainWindow.raise();
+    mainWindow.activateWindow();
     return QApplication::exec();
 }

@@ -1,0 +1,105 @@
+#include "properties/agent_tab.h"
+
+#include "properties/agent.h"
+#include "properties/side_records.h"
+#include "properties/side_tab_widgets.h"
+#include "store/session.h"
+#include "store/text.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace rw {
+
+using namespace sidetab;
+
+AgentTab::AgentTab(Session& session, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName("AgentTab");
+
+    m_propertyName = readOnlyBox(this, "txtDescription3", 30);
+
+    auto* agent = new QGroupBox("Agent", this);
+    agent->setObjectName("FrmAgent");
+    m_code = textBox(agent, "TxtAgentCode", 10, 12);
+    m_name = textBox(agent, "TxtAgentName", 40, 30);
+    m_address1 = textBox(agent, "TxtAgentAddress1", 40, 30);
+    m_address2 = textBox(agent, "TxtAgentAddress2", 40, 30);
+    m_address3 = textBox(agent, "TxtAgentAddress3", 20, 20);
+    m_contact = textBox(agent, "TxtAgentContact", 20, 20);
+    m_phone = textBox(agent, "TxtAgentPhone", 20, 20);
+    m_fax = textBox(agent, "TxtAgentFax", 20, 20);
+    auto* rows = new QFormLayout(agent);
+    rows->setLabelAlignment(Qt::AlignRight);
+    rows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    rows->addRow("Agent Code", m_code);
+    rows->addRow("Agent Name", m_name);
+    rows->addRow("Address1", m_address1);
+    rows->addRow("Address2", m_address2);
+    rows->addRow("Address3", m_address3);
+    rows->addRow("Contact", m_contact);
+    rows->addRow("Phone", m_phone);
+    rows->addRow("Fax/E-mail", m_fax);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading(this, "Agent"));
+    top->addStretch();
+    top->addWidget(m_propertyName);
+
+    auto* saveButton = button(this, "Save", "CmdSaveAgent");
+    auto* cancelButton = button(this, "&Cancel", "CmdCancelAgent");
+    auto* backButton = button(this, "&Back", "CmdBackAgent");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(backButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(agent);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(saveButton, &QPushButton::clicked, this, &AgentTab::save);
+    connect(cancelButton, &QPushButton::clicked, this, &AgentTab::fill);
+    connect(backButton, &QPushButton::clicked, this, &AgentTab::backRequested);
+}
+
+void AgentTab::fill()
+{
+    guarded(m_prompter, [&] {
+        const std::string name = trim(currentProperty(m_session).PropertyName);
+        const AgentFields f = findAgent(m_session.folder, name).value_or(AgentFields{});
+        m_propertyName->setText(qs(name));
+        m_code->setText(qs(f.code));
+        m_name->setText(qs(f.name));
+        m_address1->setText(qs(f.address1));
+        m_address2->setText(qs(f.address2));
+        m_address3->setText(qs(f.address3));
+        m_contact->setText(qs(f.contact));
+        m_phone->setText(qs(f.phone));
+        m_fax->setText(qs(f.fax));
+    });
+}
+
+void AgentTab::save()
+{
+    AgentFields f;
+    f.code = text(m_code);
+    f.name = text(m_name);
+    f.address1 = text(m_address1);
+    f.address2 = text(m_address2);
+    f.address3 = text(m_address3);
+    f.contact = text(m_contact);
+    f.phone = text(m_phone);
+    f.fax = text(m_fax);
+    guarded(m_prompter, [&] {
+        saveAgent(m_session.folder, currentProperty(m_session).PropertyName, f, m_prompter);
+    });
+}
+
+}  // namespace rw

@@ -1,0 +1,62 @@
+#pragma once
+// The "Charges" tab's rules: the six charge lines of a property (1-3 permanent, 4-6 one-time),
+// their totals, saving them and telling a change.
+// Errors: StoreError from the store is passed up; the tab shows its text.
+
+#include "platform/prompter.h"
+#include "properties/change_check.h"
+#include "store/session.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+inline constexpr const char* kNoDataToProcess = "No Data to process";
+inline constexpr std::size_t kChargeLines = 6;
+
+// What the tab shows; index 0 is charge line 1 (record slot 1).
+struct ChargesFields {
+    std::string propertyCode;
+    std::string propertyName;
+    std::string tenantName;
+    std::array<std::string, kChargeLines> descriptions;  // 4-6: the one-time combos' text
+    std::array<std::string, kChargeLines> amounts;
+    std::array<std::string, kChargeLines> percents;
+};
+
+struct ChargesTotals {
+    std::array<std::string, kChargeLines> lineTotals;  // "" when a line shows zero
+    std::string amountTotal;                           // txtGROSS_TOTAL
+    std::string taxTotal;                              // txtTAX_TOTAL
+    std::string netTotal;                              // txtNET_TOTAL
+};
+
+// FillThirdTab for record session.CurrentPropertyNo: amounts and percentages in their
+// shortest number form. A CurrentPropertyNo of 0 tells "No Data to process"; that and a
+// missing record give an empty optional.
+std::optional<ChargesFields> fillThirdTab(const Session& session, Prompter& prompter);
+
+// A line's total in cents: amount + amount x percent / 100 in single precision, then the
+// whole part of ((total + 0.005) x 100).
+std::int64_t lineTotalCents(std::string_view amount, std::string_view percent);
+
+// The line totals, the sum of the amounts, the tax (amount x percent / 100 summed, not
+// rounded per line) and the sum of the shown line totals, all through "####.00".
+ChargesTotals chargesTotals(const ChargesFields& fields);
+
+// SaveChargesRecord: descriptions (cut to 40), amounts and percentages (read by their
+// leading number) into record CurrentPropertyNo, then the description list is saved and
+// the fields are filled again from the record. A CurrentPropertyNo of 0 tells "No Data to
+// process". False when nothing was saved.
+bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompter);
+
+// CheckIfThirdTabChanged: asks "Save Changes ?" for each difference, Yes saving by
+// saveChargesRecord; a No to the first one ends the check.
+ChangeCheckResult checkIfThirdTabChanged(Session& session, ChargesFields& fields,
+                                         Prompter& prompter);
+
+}  // namespace rw

@@ -1,0 +1,58 @@
+#pragma once
+// Comment files of keyed line pairs: "RentalComments.dat" (keyed by the trimmed property
+// name) and "comments.dat" (keyed by the trimmed tenant code; older data also holds
+// property codes). Each pair is a key line and one line of comment text.
+// Errors: StoreError from the store is passed up; nothing is written after a failed read.
+
+#include "platform/prompter.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+inline constexpr const char* kCommentsFileProblem =
+    "There is a problem in Property Comments File. Click Ok until problem clears. Click "
+    "\"Rental Details\" tab. Click \"Save\". If problem persists, contact Author.";
+
+struct CommentPair {
+    std::string key;
+    std::string text;
+};
+
+struct CommentFile {
+    std::vector<CommentPair> pairs;
+    // The file ends inside a pair: its last key line has no text line (that key is dropped).
+    bool truncated = false;
+};
+
+// The pairs of a comment file in file order; a missing file has none.
+CommentFile readCommentPairs(const std::filesystem::path& folder, std::string_view fileName);
+
+// The text shown for a thing's comments: the items of the text lines of its pairs, one per
+// line, each followed by a line end ("" when it has none). Creates the file when missing.
+// A truncated file is reported through the prompter and the readable pairs are used.
+std::string readComments(const std::filesystem::path& folder, std::string_view fileName,
+                         std::string_view key, Prompter& prompter);
+
+// The comment box's text without its trailing characters of code below 33 or above 122
+// (blanks, line ends, braces, tilde and every non-ASCII character), removed one at a time.
+std::string stripCommentEnd(std::string_view text);
+
+// The pieces a comment text is stored as: cut at every line end and comma, blanks around a
+// piece dropped, empty pieces dropped.
+std::vector<std::string> commentPieces(std::string_view text);
+
+// Stores a thing's comments: its pairs first, then every pair of another key as it was.
+// A truncated file is passed over silently (its dangling key is not kept). Returns the box
+// text with its end stripped (stripCommentEnd), which the box then shows.
+std::string saveComments(const std::filesystem::path& folder, std::string_view fileName,
+                         std::string_view key, std::string_view boxText);
+
+// Cleans "comments.dat": keeps the pairs with non-blank text of every property code, then of
+// every tenant code, grouped by key in record order; pairs of other keys are dropped.
+void removeOldComments(const std::filesystem::path& folder);
+
+}  // namespace rw

@@ -1,0 +1,564 @@
+#include "properties/main_window.h"
+
+#include "platform/clock.h"
+#include "platform/qt_choosers.h"
+#include "properties/agent_tab.h"
+#include "properties/charges_tab.h"
+#include "properties/comments.h"
+#include "properties/descriptions.h"
+#include "properties/details_tab.h"
+#include "properties/owner_tab.h"
+#include "properties/purchaser_tab.h"
+#include "properties/rental_tab.h"
+#include "properties/sort_frame.h"
+#include "properties/user_defined_tab.h"
+#include "settings/passwords.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "store/text.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kEditCaption = "Edit Rental Properties";
+constexpr const char* kViewCaption = "View Properties";
+constexpr const char* kNoFileSelected = "You must first select a file!";
+
+}  // namespace
+
+PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clock& clock,
+                                 QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_prompter(prompter), m_clock(clock)
+{
+    setObjectName("PropertyEditFrm");
+    setWindowTitle(kEditCaption);
+
+    m_details = new DetailsTab(this);
+    m_rental = new RentalTab(session, prompter, clock, this);
+    m_charges = new ChargesTab(session, prompter, clock, this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("SSTab1");
+    m_tabs->addTab(m_details, "Property Details");
+    m_tabs->addTab(m_rental, "Rental Details");
+    m_tabs->addTab(m_charges, "Charges");
+
+    m_owner = new OwnerTab(session, prompter, this);
+    m_agent = new AgentTab(session, prompter, this);
+    m_purchaser = new PurchaserTab(session, prompter, this);
+    m_userDefined = new UserDefinedTab(session, prompter, this);
+    m_advanced = new QTabWidget(this);
+    m_advanced->setObjectName("SSTab2");
+    m_advanced->addTab(m_owner, "Owner");
+    m_advanced->addTab(m_agent, "Agent");
+    m_advanced->addTab(m_purchaser, "Purchaser");
+    m_advanced->addTab(m_userDefined, "User Defined");
+
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(m_tabs);
+    m_pages->addWidget(m_advanced);
+    m_sortFrame = new SortFrame(this);
+    m_sortFrame->hide();
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->addWidget(m_sortFrame);
+    layout->addWidget(m_pages, 1);
+    setCentralWidget(centre);
+
+    buildMenus();
+    buildToolbar();
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, &PropertyEditFrm::tabChanged);
+    connect(m_details, &DetailsTab::codeChosen, this, &PropertyEditFrm::codeChosen);
+    connect(m_details, &DetailsTab::previousRequested, this, [this] { browse(-1); });
+    connect(m_details, &DetailsTab::nextRequested, this, [this] { browse(+1); });
+    connect(m_details, &DetailsTab::addRequested, this, &PropertyEditFrm::add);
+    connect(m_details, &DetailsTab::deleteRequested, this, &PropertyEditFrm::remove);
+    connect(m_details, &DetailsTab::saveRequested, this, &PropertyEditFrm::save);
+    connect(m_details, &DetailsTab::cancelRequested, this, &PropertyEditFrm::cancel);
+    connect(m_details, &DetailsTab::advancedRequested, this, [this] { showAdvanced(0); });
+    connect(m_details, &DetailsTab::pictureRequested, this, &PropertyEditFrm::picture);
+    connect(m_details, &DetailsTab::tenantCodeLeft, this, &PropertyEditFrm::tenantCodeLeft);
+    connect(m_rental, &RentalTab::previousRequested, this, [this] { browse(-1); });
+    connect(m_rental, &RentalTab::nextRequested, this, [this] { browse(+1); });
+    connect(m_rental, &RentalTab::advancedRequested, this, [this] { showAdvanced(0); });
+    connect(m_rental, &RentalTab::moreRequested, this, [this] { showAdvanced(3); });
+    auto back = [this] { m_pages->setCurrentIndex(0); };
+    connect(m_owner, &OwnerTab::backRequested, this, back);
+    connect(m_agent, &AgentTab::backRequested, this, back);
+    connect(m_purchaser, &PurchaserTab::backRequested, this, back);
+    connect(m_userDefined, &UserDefinedTab::backRequested, this, back);
+    // Rental Details saves the description shown on the first tab.
+    m_rental->setDescriptionSource([this] { return m_details->fields().description; });
+    // The property message screen comes with billing; until then its button stays off.
+    if (auto* message = m_rental->findChild<QPushButton*>("CmdChangeMessage"))
+        message->setEnabled(false);
+    connect(m_advanced, &QTabWidget::currentChanged, this, [this](int tab) {
+        guarded([&] {
+            // On the purchaser tab Edit > Property > Delete deletes the purchaser.
+            const bool purchaser = tab == 2;
+            m_editMenu->setEnabled(true);
+            m_actions["mnuSortProperties"]->setEnabled(!purchaser);
+            m_actions["mnuAdd"]->setEnabled(!purchaser);
+            if (purchaser)
+                m_actions["mnuChangeMessage"]->setEnabled(false);
+            switch (tab) {
+            case 0: m_owner->fill(); break;
+            case 1: m_agent->fill(); break;
+            case 2: m_purchaser->fill(); break;
+            default: m_userDefined->fill(); break;
+            }
+        });
+    });
+    connect(m_purchaser, &PurchaserTab::propertyChosen, this, [this](int recordNo) {
+        m_session.CurrentPropertyNo = recordNo;
+        guarded([&] { fillFirstTab(); });
+    });
+    connect(m_sortFrame, &SortFrame::okPressed, this, &PropertyEditFrm::finishSort);
+    connect(m_sortFrame, &SortFrame::cancelPressed, this, &PropertyEditFrm::endSort);
+    resize(940, 660);
+    reload();
+}
+
+void PropertyEditFrm::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        m_prompter.tell(e.what(), Icon::Critical);
+    }
+}
+
+void PropertyEditFrm::buildMenus()
+{
+    auto addAction = [this](QMenu* menu, const char* name, const char* text) {
+        auto* a = menu->addAction(text);
+        a->setObjectName(name);
+        m_actions[name] = a;
+        return a;
+    };
+    m_fileMenu = menuBar()->addMenu("&File");
+    m_fileMenu->setObjectName("mnuFile");
+    connect(addAction(m_fileMenu, "mnuBackup", "&Backup"), &QAction::triggered, this,
+            &PropertyEditFrm::backupRequested);
+    connect(addAction(m_fileMenu, "mnuRestore", "&Restore"), &QAction::triggered, this,
+            &PropertyEditFrm::restoreRequested);
+    addAction(m_fileMenu, "mnuExport", "&Export")->setEnabled(false);
+    m_fileMenu->addSeparator();
+    connect(addAction(m_fileMenu, "mnuEXIT", "&Exit"), &QAction::triggered, this,
+            &QWidget::close);
+
+    m_editMenu = menuBar()->addMenu("&Edit");
+    m_editMenu->setObjectName("mnuEdit");
+    auto* property = m_editMenu->addMenu("&Property");
+    property->setObjectName("mnuProperty");
+    connect(addAction(property, "mnuAdd", "&Add"), &QAction::triggered, this,
+            &PropertyEditFrm::add);
+    connect(addAction(property, "mnuDeleteProperty", "Delete"), &QAction::triggered, this,
+            &PropertyEditFrm::remove);
+    connect(addAction(property, "mnuSortProperties", "&Sort"), &QAction::triggered, this,
+            &PropertyEditFrm::startSort);
+    addAction(m_editMenu, "mnuTenant", "&Tenant")->setEnabled(false);
+    auto* manager = addAction(m_editMenu, "mnuManager", "&Manager/Landlord");
+    manager->setVisible(false);
+    manager->setEnabled(false);
+    addAction(m_editMenu, "mnuLedger", "&Ledger")->setEnabled(false);
+    addAction(m_editMenu, "mnuGlobalMessage", "&Billing Message(Global)")->setEnabled(false);
+    addAction(m_editMenu, "mnuChangeMessage", "&Property Message")->setEnabled(false);
+    addAction(m_editMenu, "mnuReminder", "&Reminders")->setEnabled(false);
+    connect(addAction(m_editMenu, "mnuConfigure", "&Configure"), &QAction::triggered, this,
+            &PropertyEditFrm::configureRequested);
+
+    auto* help = menuBar()->addMenu("&Help");
+    help->setObjectName("mnuHelp");
+    addAction(help, "mnuHelpMenu", "&Contents")->setEnabled(false);
+    addAction(help, "mnuGetStarted", "&Getting Started")->setEnabled(false);
+    addAction(help, "mnuSetupWizard", "&Setup Wizard")->setEnabled(false);
+    connect(addAction(help, "mnuAbout", "&About"), &QAction::triggered, this,
+            &PropertyEditFrm::aboutRequested);
+}
+
+void PropertyEditFrm::buildToolbar()
+{
+    m_toolbar = addToolBar("Toolbar1");
+    m_toolbar->setObjectName("Toolbar1");
+    m_toolbar->setMovable(false);
+    const std::pair<const char*, std::pair<const char*, const char*>> buttons[] = {
+        {"BtnTenants", {"Tenants", "View Tenants"}},
+        {"BtnReceipts", {"Receipts", "Enter Receipts"}},
+        {"BtnExpenses", {"Expenses", "Enter Expenses"}},
+        {"BtnBilling", {"Billing", "Produce Bills"}},
+        {"BtnLedger", {"Ledger", "View Ledger"}},
+        {"BtnReports", {"Reports", "Get Reports"}},
+        {"BtnReminders", {"Reminders", "Edit Reminders"}},
+    };
+    for (const auto& [name, texts] : buttons) {
+        auto* a = m_toolbar->addAction(texts.first);
+        a->setObjectName(name);
+        a->setToolTip(texts.second);
+        a->setEnabled(false);
+        m_actions[name] = a;
+    }
+}
+
+void PropertyEditFrm::setAction(const QString& name, std::function<void()> action)
+{
+    if (name == "CmdChangeMessage") {
+        if (auto* message = m_rental->findChild<QPushButton*>("CmdChangeMessage")) {
+            message->setEnabled(true);
+            connect(m_rental, &RentalTab::changeMessageRequested, this,
+                    [this, action = std::move(action)] { guarded(action); });
+        }
+        return;
+    }
+    auto it = m_actions.find(name);
+    if (it == m_actions.end())
+        return;
+    QAction* a = it->second;
+    const bool toolbar = name.startsWith("Btn");
+    disconnect(a, &QAction::triggered, nullptr, nullptr);
+    connect(a, &QAction::triggered, this, [this, toolbar, action = std::move(action)] {
+        if (toolbar)
+            m_session.SelectedRecNo = m_session.CurrentPropertyNo;
+        guarded(action);
+    });
+    a->setEnabled(true);
+    applyGate();
+}
+
+void PropertyEditFrm::applyWords()
+{
+    std::string propertyWord = "Property";
+    std::string tenantWord = "Tenant";
+    guarded([&] {
+        const LandlordRecord r = loadSettings(m_session.folder);
+        propertyWord = trim(r.PropertyWord);
+        tenantWord = trim(r.TenantWord);
+    });
+    m_tabs->setTabText(0, QString::fromStdString(propertyWord + " Details"));
+    m_details->setWords(propertyWord, tenantWord);
+}
+
+void PropertyEditFrm::applyGate()
+{
+    LandlordRecord r;
+    try {
+        r = loadSettings(m_session.folder);
+    } catch (const std::exception&) {
+        return;
+    }
+    if (m_session.PasswordOn == 0 || m_session.AdminPasswordGiven == -1)
+        return;
+    if (r.ProtectEditing3 == -1)
+        m_editMenu->setEnabled(false);
+    if (r.ProtectLedger == -1)
+        m_actions["mnuLedger"]->setEnabled(false);
+    m_actions["mnuManager"]->setEnabled(false);
+    m_actions["mnuConfigure"]->setEnabled(false);
+}
+
+void PropertyEditFrm::reload()
+{
+    guarded([&] {
+        m_shownTab = 0;
+        m_session.PurchaserRecLen = PurchaserRecord::kLength;
+        m_session.DescriptionCount = ensureDescriptions(m_session.folder);
+        applyWords();
+        applyGate();
+        m_session.PropertyCount =
+            RecordFile(m_session.folder, files::kProperty, PropertyRecord::kLength).count();
+        m_state.addingNew = m_session.PropertyCount == 0;
+        m_session.CurrentPropertyNo = 1;
+        const auto codes = propertyCodes(m_session);
+        showCodes(codes, codes.empty() ? std::string() : codes.front());
+        if (m_session.PropertyCount == 1 && codes.front().empty())
+            m_state.addingNew = true;
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(std::clamp(m_session.StartTab, 0, 2));
+        m_shownTab = m_tabs->currentIndex();
+        fillFirstTab();
+        m_rental->fill();
+        m_charges->fill();
+    });
+}
+
+void PropertyEditFrm::fillFirstTab()
+{
+    if (m_session.CurrentPropertyNo <= 0)
+        m_session.CurrentPropertyNo = 1;
+    const std::int32_t n = m_session.CurrentPropertyNo;
+    m_details->setBrowseEnabled(n != 1, n != m_session.PropertyCount);
+    m_state.buffer = readProperty(m_session, n);
+    FirstTabFields f = firstTabFields(m_state.buffer);
+    if (m_state.addingNew)
+        f.tenantCode.clear();
+    m_details->show(f, m_state.addingNew ? std::string() : tenantNameFor(m_session, f.tenantCode));
+    m_details->setPosition(positionText(n, m_session.PropertyCount));
+    if (!m_state.addingNew)
+        setWindowTitle(kViewCaption);
+}
+
+void PropertyEditFrm::fillShownTab()
+{
+    switch (m_tabs->currentIndex()) {
+    case 1: m_rental->fill(); break;
+    case 2: m_charges->fill(); break;
+    default: fillFirstTab(); break;
+    }
+}
+
+void PropertyEditFrm::showCodes(const std::vector<std::string>& codes, const std::string& shown)
+{
+    m_details->setCodes(codes, shown);
+    QComboBox* hidden = m_charges->propertyIdList();
+    hidden->clear();
+    for (const auto& c : codes)
+        hidden->addItem(QString::fromStdString(c));
+}
+
+void PropertyEditFrm::rebuildCodes()
+{
+    showCodes(refreshPropertyCodes(m_session), trim(m_details->fields().code));
+}
+
+bool PropertyEditFrm::checkShownTab()
+{
+    ChangeCheckResult r;
+    switch (m_tabs->currentIndex()) {
+    case 1: r = m_rental->checkChanged(); break;
+    case 2: r = m_charges->checkChanged(); break;
+    default: {
+        FirstTabFields shown = m_details->fields();
+        r = checkIfFirstTabChanged(m_state.buffer, shown, m_prompter, [&] { saveTab(0); });
+        break;
+    }
+    }
+    m_state.declinedSave = r.declined;
+    return r.saved;
+}
+
+void PropertyEditFrm::browse(int step)
+{
+    guarded([&] {
+        checkShownTab();
+        // Moving away from a new property that was not saved abandons it.
+        if (m_state.addingNew)
+            cancelAdding(m_session, m_state);
+        m_session.CurrentPropertyNo =
+            std::clamp(m_session.CurrentPropertyNo + step, 1, std::max(m_session.PropertyCount, 1));
+        fillShownTab();
+        if (m_tabs->currentIndex() != 0)
+            fillFirstTab();
+    });
+}
+
+void PropertyEditFrm::saveTab(int tab)
+{
+    switch (tab) {
+    case 1: m_rental->save(); break;
+    case 2: m_charges->save(); break;
+    default: {
+        FirstTabFields f = m_details->fields();
+        if (saveFirstTab(m_session, m_state, f, m_prompter)) {
+            m_details->setName(f.name);
+            rebuildCodes();
+        }
+        break;
+    }
+    }
+}
+
+void PropertyEditFrm::tabChanged(int tab)
+{
+    guarded([&] {
+        if (tab != m_shownTab && m_session.PropertyCount > 0)
+            saveTab(m_shownTab);
+        m_shownTab = tab;
+        const bool first = tab == 0;
+        m_actions["mnuSortProperties"]->setEnabled(first);
+        m_actions["mnuAdd"]->setEnabled(first);
+        if (tab == 1)
+            m_rental->showing();
+        else if (tab == 2)
+            m_charges->fill();
+        else
+            fillFirstTab();
+        m_pages->setCurrentIndex(0);
+    });
+}
+
+void PropertyEditFrm::codeChosen(const QString& code)
+{
+    guarded([&] {
+        if (auto n = findPropertyByCode(m_session, code.toStdString())) {
+            if (m_state.addingNew)
+                cancelAdding(m_session, m_state);
+            m_session.CurrentPropertyNo = *n;
+        }
+        fillFirstTab();
+    });
+}
+
+void PropertyEditFrm::save()
+{
+    guarded([&] {
+        if (m_session.PasswordOn != 0 && !allowedOrTell(m_session, m_prompter, Protect::Editing))
+            return;
+        saveTab(0);
+        fillFirstTab();
+    });
+}
+
+void PropertyEditFrm::add()
+{
+    guarded([&] {
+        if (m_state.addingNew)
+            return;
+        addProperty(m_session, m_state);
+        m_tabs->setCurrentIndex(0);
+        m_details->clearForAdding();
+        m_details->setPosition(positionText(m_session.CurrentPropertyNo, m_session.PropertyCount));
+        setWindowTitle(kEditCaption);
+    });
+}
+
+void PropertyEditFrm::cancel()
+{
+    guarded([&] {
+        cancelAdding(m_session, m_state);
+        fillFirstTab();
+    });
+}
+
+void PropertyEditFrm::remove()
+{
+    guarded([&] {
+        if (m_pages->currentIndex() == 1 && m_advanced->currentIndex() == 2) {
+            m_purchaser->deletePurchaser();
+            return;
+        }
+        if (m_tabs->currentIndex() != 0)
+            return;
+        if (!deleteProperty(m_session, m_state, m_details->fields().code, m_prompter))
+            return;
+        m_details->clearForAdding();
+        rebuildCodes();
+        fillFirstTab();
+    });
+}
+
+void PropertyEditFrm::startSort()
+{
+    m_fileMenu->setEnabled(false);
+    m_details->setSorting(true);
+    m_sortFrame->show();
+}
+
+void PropertyEditFrm::finishSort()
+{
+    guarded([&] {
+        if (m_tabs->currentIndex() == 0)
+            sortProperties(m_session, m_sortFrame->key(),
+                           [this](int done, int total) { m_sortFrame->progress(done, total); });
+        m_sortFrame->progress(0, 1);
+        if (m_session.PropertyCount == 0)
+            m_session.PropertyCount = 1;
+        if (m_session.CurrentPropertyNo == 0)
+            m_session.CurrentPropertyNo = 1;
+        m_state.buffer = readProperty(m_session, m_session.CurrentPropertyNo);
+        m_session.LedgerPropertyFilter = trim(m_state.buffer.PropertyCode);
+        rebuildCodes();
+        fillFirstTab();
+        m_rental->fill();
+    });
+    endSort();
+}
+
+void PropertyEditFrm::endSort()
+{
+    m_sortFrame->hide();
+    m_fileMenu->setEnabled(true);
+    m_details->setSorting(false);
+    m_details->setBrowseEnabled(m_session.CurrentPropertyNo != 1,
+                                m_session.CurrentPropertyNo != m_session.PropertyCount);
+}
+
+void PropertyEditFrm::picture()
+{
+    guarded([&] {
+        const auto file = TypedFile<PropertyRecord>(m_session.folder, files::kProperty);
+        if (m_details->hasPicture()) {
+            m_details->clearPicture();
+            PropertyRecord r = readProperty(m_session, m_session.CurrentPropertyNo);
+            r.PictureFile.clear();
+            file.write(m_session.CurrentPropertyNo, r);
+            m_state.buffer = r;
+            return;
+        }
+        const QString chosen = chooseFile(this, "Insert Picture", {},
+                                          "Graphic files (*.jpg *.jpeg *.gif *.bmp)");
+        if (chosen.isEmpty()) {
+            m_prompter.tell(kNoFileSelected);
+            return;
+        }
+        const std::string path = chosen.toStdString();
+        m_details->showPicture(path);
+        PropertyRecord r = readProperty(m_session, m_session.CurrentPropertyNo);
+        r.PictureFile = leftCut(path, 50);
+        file.write(m_session.CurrentPropertyNo, r);
+        m_state.buffer = r;
+        FirstTabFields f = m_details->fields();
+        f.picturePath = path;
+        if (saveNewProperty(m_session, m_state, f, m_prompter))
+            rebuildCodes();
+        fillFirstTab();
+    });
+}
+
+void PropertyEditFrm::showAdvanced(int tab)
+{
+    guarded([&] {
+        if (m_tabs->currentIndex() != 1)
+            m_tabs->setCurrentIndex(1);
+        m_pages->setCurrentIndex(1);
+        if (m_advanced->currentIndex() == tab) {
+            const QSignalBlocker block(m_advanced);
+            m_advanced->setCurrentIndex(tab == 0 ? 1 : 0);
+        }
+        m_advanced->setCurrentIndex(tab);
+    });
+}
+
+void PropertyEditFrm::tenantCodeLeft(const QString& code)
+{
+    guarded([&] {
+        const std::string typed = trim(code.toStdString());
+        m_details->setTenantName(tenantNameFor(m_session, typed));
+        if (!typed.empty() && !tenantExists(m_session, typed))
+            emit unknownTenantTyped(QString::fromStdString(typed));
+    });
+}
+
+void PropertyEditFrm::closeEvent(QCloseEvent* event)
+{
+    guarded([&] {
+        cancelAdding(m_session, m_state);
+        removeOldComments(m_session.folder);
+    });
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace rw

@@ -1,0 +1,103 @@
+#pragma once
+// The main window: the property register on its tabs, the toolbar and the menus that
+// lead to every other screen. Screens of other subsystems are attached with
+// setAction(); until then their buttons and menu entries stay disabled.
+
+#include "properties/register.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QStackedWidget;
+class QTabWidget;
+class QToolBar;
+
+namespace rw {
+
+class AgentTab;
+class ChargesTab;
+class Clock;
+class DetailsTab;
+class OwnerTab;
+class PurchaserTab;
+class RentalTab;
+class SortFrame;
+class UserDefinedTab;
+
+class PropertyEditFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    PropertyEditFrm(Session& session, Prompter& prompter, const Clock& clock,
+                    QWidget* parent = nullptr);
+
+    // Attaches what a toolbar button or menu entry does (by object name, e.g. "BtnTenants",
+    // "mnuTenant") and enables it; password gates stay with the caller.
+    void setAction(const QString& name, std::function<void()> action);
+    // Reloads the register after another screen changed the files.
+    void reload();
+    DetailsTab* detailsTab() const { return m_details; }
+
+signals:
+    void backupRequested();
+    void restoreRequested();
+    void configureRequested();
+    void aboutRequested();
+    void unknownTenantTyped(const QString& code);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void applyWords();
+    void applyGate();
+    void fillFirstTab();
+    void fillShownTab();
+    void rebuildCodes();
+    void showCodes(const std::vector<std::string>& codes, const std::string& shown);
+    void browse(int step);
+    bool checkShownTab();
+    void saveTab(int tab);
+    void tabChanged(int tab);
+    void codeChosen(const QString& code);
+    void save();
+    void add();
+    void cancel();
+    void remove();
+    void startSort();
+    void finishSort();
+    void endSort();
+    void picture();
+    void showAdvanced(int tab);
+    void tenantCodeLeft(const QString& code);
+    // Runs a slot's work, showing a file error instead of letting it escape.
+    void guarded(const std::function<void()>& work);
+
+    Session& m_session;
+    Prompter& m_prompter;
+    const Clock& m_clock;
+    RegisterState m_state;
+    int m_shownTab = 0;
+
+    QStackedWidget* m_pages;
+    QTabWidget* m_tabs;
+    QTabWidget* m_advanced;
+    DetailsTab* m_details;
+    RentalTab* m_rental;
+    ChargesTab* m_charges;
+    OwnerTab* m_owner;
+    AgentTab* m_agent;
+    PurchaserTab* m_purchaser;
+    UserDefinedTab* m_userDefined;
+    SortFrame* m_sortFrame;
+    QToolBar* m_toolbar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    std::map<QString, QAction*> m_actions;
+};
+
+}  // namespace rw
