@@ -365,18 +365,18 @@ void PropertyEditFrm::browse(int step)
     });
 }
 
-void PropertyEditFrm::saveTab(int tab)
+bool PropertyEditFrm::saveTab(int tab)
 {
     switch (tab) {
-    case 1: m_rental->save(); break;
-    case 2: m_charges->save(); break;
+    case 1: m_rental->save(); return true;
+    case 2: m_charges->save(); return true;
     default: {
         FirstTabFields f = m_details->fields();
-        if (saveFirstTab(m_session, m_state, f, m_prompter)) {
-            m_details->setName(f.name);
-            rebuildCodes();
-        }
-        break;
+        if (!saveFirstTab(m_session, m_state, f, m_prompter))
+            return false;
+        m_details->setName(f.name);
+        rebuildCodes();
+        return true;
     }
     }
 }
@@ -417,8 +417,9 @@ void PropertyEditFrm::save()
     guarded([&] {
         if (m_session.PasswordOn != 0 && !allowedOrTell(m_session, m_prompter, Protect::Editing))
             return;
-        saveTab(0);
-        fillFirstTab();
+        // A refused save keeps what the user typed on the screen.
+        if (saveTab(0))
+            fillFirstTab();
     });
 }
 

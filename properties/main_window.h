@@ -61,7 +61,7 @@ private:
     void showCodes(const std::vector<std::string>& codes, const std::string& shown);
     void browse(int step);
     bool checkShownTab();
-    void saveTab(int tab);
+    bool saveTab(int tab);
     void tabChanged(int tab);
     void codeChosen(const QString& code);
     void save();

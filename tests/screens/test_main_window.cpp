@@ -1,0 +1,198 @@
+// The main window driven through its controls on a temporary register.
+
+#include "platform/fixed_clock.h"
+#include "platform/scripted_prompter.h"
+#include "properties/main_window.h"
+#include "settings/passwords.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "store/settings.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template <class W>
+W* child(QWidget& window, const char* name)
+{
+    auto* w = window.findChild<W*>(name);
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+void click(QWidget& window, const char* button)
+{
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+struct Register {
+    explicit Register(int count)
+    {
+        session.folder = dir.path().toStdString();
+        rw::createSettings(session.folder);
+        rw::applyCaptionWords(session.folder, true);
+        rw::TypedFile<rw::PropertyRecord> file(session.folder, rw::files::kProperty);
+        for (int i = 1; i <= count; ++i) {
+            rw::PropertyRecord p = rw::PropertyRecord::blank();
+            p.PropertyCode = "P" + std::to_string(i);
+            p.PropertyName = "Property " + std::to_string(i);
+            p.Address1 = std::to_string(i) + " Long Road";
+            file.append(p);
+        }
+    }
+    QByteArray bytes() const
+    {
+        QFile f(dir.filePath("Property.dat"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    QTemporaryDir dir;
+    rw::Session session;
+    rw::ScriptedPrompter prompter;
+    rw::FixedClock clock{{2026, 12, 16}};
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void positionTextAndBrowseButtons();
+    void browsingAfterAnEditAsksOnceAndNoWritesNothing();
+    void cancelledAddLeavesNoBlankProperty();
+    void duplicateCodeKeepsTheWindowAdding();
+    void level2EditingIsLockedWhenProtected();
+    void emptyRegisterOpensAdding();
+};
+
+void TestMainWindow::positionTextAndBrowseButtons()
+{
+    Register reg(12);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    click(window, "cmdNext");
+    click(window, "cmdNext");
+    QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  3 of  12"));
+    QVERIFY(child<QPushButton>(window, "cmdPrevious")->isEnabled());
+    QVERIFY(child<QPushButton>(window, "cmdNext")->isEnabled());
+    QCOMPARE(child<QLineEdit>(window, "txtDescription")->text(), QString("Property 3"));
+    QCOMPARE(window.windowTitle(), QString("View Properties"));
+    for (int i = 0; i < 12; ++i)
+        click(window, "cmdNext");
+    QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  12 of  12"));
+    QVERIFY(!child<QPushButton>(window, "cmdNext")->isEnabled());
+    QVERIFY(reg.prompter.asked.empty());
+}
+
+void TestMainWindow::browsingAfterAnEditAsksOnceAndNoWritesNothing()
+{
+    Register reg(3);
+    const QByteArray before = reg.bytes();
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    auto* name = child<QLineEdit>(window, "txtDescription");
+    name->setText("Renamed");
+    reg.prompter.script(rw::Answer::No);
+    click(window, "cmdNext");
+    QCOMPARE(reg.prompter.texts(), std::vector<std::string>{"Save Changes ?"});
+    QCOMPARE(reg.bytes(), before);
+    QCOMPARE(name->text(), QString("Property 2"));
+
+    name->setText("Second, renamed");
+    reg.prompter.script(rw::Answer::Yes);
+    click(window, "cmdPrevious");
+    const auto saved = rw::TypedFile<rw::PropertyRecord>(reg.session.folder, "Property.dat").read(2);
+    QCOMPARE(QString::fromStdString(saved->PropertyName), QString("Second renamed"));
+}
+
+void TestMainWindow::cancelledAddLeavesNoBlankProperty()
+{
+    Register reg(2);
+    const QByteArray before = reg.bytes();
+    {
+        rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+        window.show();
+        click(window, "AddPropertyCmd");
+        QCOMPARE(reg.bytes().size(), before.size() + 1144);
+        click(window, "CmdCancel");
+        QCOMPARE(reg.bytes(), before);
+
+        // Closing the window while adding drops the blank record too.
+        click(window, "AddPropertyCmd");
+        window.close();
+        QCOMPARE(reg.bytes(), before);
+    }
+}
+
+void TestMainWindow::duplicateCodeKeepsTheWindowAdding()
+{
+    Register reg(2);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    click(window, "AddPropertyCmd");
+    child<QComboBox>(window, "cboPropertyId")->setEditText("P2");
+    child<QLineEdit>(window, "txtTenCode_Tab1")->setText("T1");
+    child<QLineEdit>(window, "txtDescription")->setText("Another");
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.prompter.texts().back(),
+             std::string("This Property Code ALREADY IN USE. Select another code."));
+    QCOMPARE(reg.session.PropertyCount, 2);
+    child<QComboBox>(window, "cboPropertyId")->setEditText("P9");
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.session.PropertyCount, 3);
+    QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  3 of  3"));
+    QCOMPARE(child<QComboBox>(window, "cboPropertyId")->count(), 3);
+}
+
+void TestMainWindow::level2EditingIsLockedWhenProtected()
+{
+    Register reg(2);
+    rw::updateSettings(reg.session.folder, [](rw::LandlordRecord& r) {
+        r.ProtectEditing3 = -1;
+        r.PasswordOn = -1;
+    });
+    reg.session.PasswordOn = -1;
+    reg.session.Level2PasswordGiven = -1;
+    const QByteArray before = reg.bytes();
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    QVERIFY(!window.findChild<QMenu*>("mnuEdit")->isEnabled());
+    QVERIFY(!window.findChild<QAction*>("mnuConfigure")->isEnabled());
+    child<QLineEdit>(window, "txtDescription")->setText("Changed");
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.prompter.texts(), std::vector<std::string>{"Access Denied - PassWord Protected"});
+    QCOMPARE(reg.bytes(), before);
+
+    reg.session.AdminPasswordGiven = -1;
+    rw::PropertyEditFrm admin(reg.session, reg.prompter, reg.clock);
+    QVERIFY(admin.findChild<QMenu*>("mnuEdit")->isEnabled());
+    QVERIFY(admin.findChild<QAction*>("mnuConfigure")->isEnabled());
+}
+
+void TestMainWindow::emptyRegisterOpensAdding()
+{
+    Register reg(0);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    QCOMPARE(window.windowTitle(), QString("Edit Rental Properties"));
+    child<QComboBox>(window, "cboPropertyId")->setEditText("FIRST");
+    child<QLineEdit>(window, "txtTenCode_Tab1")->setText("T1");
+    child<QLineEdit>(window, "txtDescription")->setText("First One");
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.session.PropertyCount, 1);
+    QCOMPARE(reg.bytes().size(), 1144);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
