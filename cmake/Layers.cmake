@@ -4,7 +4,13 @@
 set_property(GLOBAL PROPERTY RW_PLAIN_LIBRARIES "")
 
 function(rw_plain_library name)
-    add_library(${name} STATIC ${ARGN})
+    set(sources ${ARGN})
+    if(NOT sources)
+        # A subsystem whose operations are still to come builds as an empty library.
+        set(sources ${CMAKE_BINARY_DIR}/rw_empty.cpp)
+        file(WRITE ${sources} "// intentionally empty\n")
+    endif()
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY RW_PLAIN_LIBRARIES ${name})
 endfunction()
