@@ -7,6 +7,8 @@
 #include "app/startup_window.h"
 #include "backup/backup_screen.h"
 #include "backup/restore_screen.h"
+#include "billing/global_message_dialog.h"
+#include "billing/property_message_dialog.h"
 #include "properties/main_window.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_prompter.h"
@@ -122,6 +124,17 @@ int main(int argc, char* argv[])
         else
             mainWindow.reload();
     });
+    mainWindow.setAction("mnuGlobalMessage", [&] {
+        rw::GlobalMessageEditor editor(folder, prompter, &mainWindow);
+        editor.exec();
+    });
+    auto propertyMessage = [&] {
+        rw::PropertyMessageDialog dialog(session, prompter, &mainWindow);
+        dialog.exec();
+        mainWindow.refreshShown();
+    };
+    mainWindow.setAction("mnuChangeMessage", propertyMessage);
+    mainWindow.setAction("CmdChangeMessage", propertyMessage);
     QObject::connect(&mainWindow, &rw::PropertyEditFrm::aboutRequested, [&] {
         auto* about = new rw::AboutBox(&mainWindow);
         about->setAttribute(Qt::WA_DeleteOnClose);

@@ -295,6 +295,15 @@ void PropertyEditFrm::reload()
     });
 }
 
+void PropertyEditFrm::refreshShown()
+{
+    guarded([&] {
+        fillShownTab();
+        if (m_tabs->currentIndex() != 0)
+            fillFirstTab();
+    });
+}
+
 void PropertyEditFrm::fillFirstTab()
 {
     if (m_session.CurrentPropertyNo <= 0)

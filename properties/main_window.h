@@ -38,6 +38,8 @@ public:
     void setAction(const QString& name, std::function<void()> action);
     // Reloads the register after another screen changed the files.
     void reload();
+    // Shows the current property again on the tab in front (after another screen wrote it).
+    void refreshShown();
     DetailsTab* detailsTab() const { return m_details; }
 
 signals:
