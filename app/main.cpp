@@ -9,7 +9,9 @@
 #include "backup/restore_screen.h"
 #include "billing/global_message_dialog.h"
 #include "billing/property_message_dialog.h"
+#include "backup/export_screen.h"
 #include "properties/main_window.h"
+#include "tenants/tenant_window.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_prompter.h"
 #include "store/folder_lock.h"
@@ -123,6 +125,26 @@ int main(int argc, char* argv[])
             endProgram();
         else
             mainWindow.reload();
+    });
+    auto tenants = [&] {
+        rw::TenantFrm screen(session, prompter, clock, &mainWindow);
+        screen.exec();
+        mainWindow.refreshShown();
+        mainWindow.raise();
+        mainWindow.activateWindow();
+    };
+    mainWindow.setAction("BtnTenants", tenants);
+    mainWindow.setAction("mnuTenant", tenants);
+    QObject::connect(&mainWindow, &rw::PropertyEditFrm::unknownTenantTyped, [&](const QString& code) {
+        auto* screen = new rw::TenantFrm(session, prompter, clock, &mainWindow);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+        screen->startAddingWithCode(code);
+    });
+    mainWindow.setAction("mnuExport", [&] {
+        auto* screen = new rw::ExportScreen(session, prompter, &mainWindow);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
     });
     mainWindow.setAction("mnuGlobalMessage", [&] {
         rw::GlobalMessageEditor editor(folder, prompter, &mainWindow);

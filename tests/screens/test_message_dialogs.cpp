@@ -6,6 +6,7 @@
 #include "platform/scripted_prompter.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/records.h"
 #include "store/session.h"
 
 #include <QComboBox>

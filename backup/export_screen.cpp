@@ -1,0 +1,184 @@
+#include "backup/export_screen.h"
+
+#include "backup/drive_list.h"
+#include "platform/qt_choosers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace rw {
+
+namespace {
+
+// Object names of the boxes, in export order (the property boxes have no Check15).
+constexpr std::array<const char*, 11> kTenantBoxNames = {
+    "Check1", "Check2", "Check3", "Check4", "Check5",  "Check6",
+    "Check7", "Check8", "Check9", "Check10", "Check11"};
+constexpr std::array<bool, 11> kTenantBoxTicked = {false, true,  true,  true,  true, true,
+                                                   false, false, false, false, false};
+constexpr std::array<const char*, 4> kPropertyBoxNames = {"Check12", "Check13", "Check14",
+                                                          "Check16"};
+constexpr std::array<bool, 4> kPropertyBoxTicked = {false, true, true, true};
+
+QPushButton* button(QWidget* parent, const char* name, const char* text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A frame of tick boxes in two columns, filled down the first column first.
+template <std::size_t N>
+QGroupBox* boxFrame(QWidget* parent, const char* title, const char* name,
+                    const std::array<const char*, N>& captions,
+                    const std::array<const char*, N>& names, const std::array<bool, N>& ticked,
+                    std::array<QCheckBox*, N>& boxes)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    auto* grid = new QGridLayout(frame);
+    const std::size_t perColumn = (N + 1) / 2;
+    for (std::size_t i = 0; i < N; ++i) {
+        boxes[i] = new QCheckBox(captions[i], frame);
+        boxes[i]->setObjectName(names[i]);
+        boxes[i]->setChecked(ticked[i]);
+        grid->addWidget(boxes[i], static_cast<int>(i % perColumn), static_cast<int>(i / perColumn));
+    }
+    grid->setRowStretch(static_cast<int>(perColumn), 1);
+    return frame;
+}
+
+template <std::size_t N>
+std::vector<bool> tickedOf(const std::array<QCheckBox*, N>& boxes)
+{
+    std::vector<bool> out;
+    for (const auto* b : boxes)
+        out.push_back(b->isChecked());
+    return out;
+}
+
+}  // namespace
+
+ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName("ExportScreen");
+    setWindowTitle("Export Info");
+
+    auto* kind = new QGroupBox("Export", this);
+    kind->setObjectName("fraExport");
+    m_tenants = new QRadioButton("All Tenants", kind);
+    m_tenants->setObjectName("Option1_0");
+    m_properties = new QRadioButton("All Properties", kind);
+    m_properties->setObjectName("Option1_1");
+    auto* kindRow = new QHBoxLayout(kind);
+    kindRow->addWidget(m_tenants);
+    kindRow->addSpacing(12);
+    kindRow->addWidget(new QLabel("or", kind));
+    kindRow->addSpacing(12);
+    kindRow->addWidget(m_properties);
+    kindRow->addStretch();
+
+    m_tenantFrame = boxFrame(this, "Tenant Info. Required", "fraTenantInfo", kTenantExportBoxes,
+                             kTenantBoxNames, kTenantBoxTicked, m_tenantBoxes);
+    m_propertyFrame =
+        boxFrame(this, "Property Info. Required", "fraPropertyInfo", kPropertyExportBoxes,
+                 kPropertyBoxNames, kPropertyBoxTicked, m_propertyBoxes);
+
+    auto* destination = new QGroupBox("Destination", this);
+    destination->setObjectName("fraDestination");
+    m_drive = new QComboBox(destination);
+    m_drive->setObjectName("DriveSelected");
+    m_folder = new QLineEdit(destination);
+    m_folder->setObjectName("DirSelected");
+    auto* browseButton = button(destination, "cmdBrowse", "Browse...");
+    m_fileName = new QLineEdit(destination);
+    m_fileName->setObjectName("FileNameTxt");
+    auto* grid = new QGridLayout(destination);
+    grid->addWidget(new QLabel("Save in:", destination), 0, 0);
+    grid->addWidget(m_drive, 0, 1);
+    grid->addWidget(m_folder, 1, 1);
+    grid->addWidget(browseButton, 1, 2);
+    grid->addWidget(new QLabel("File name:", destination), 2, 0);
+    grid->addWidget(m_fileName, 2, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* cancel = button(this, "cmdCancel", "Cancel");
+    auto* exportButton = button(this, "cmdExport", "&Export");
+    auto* exitButton = button(this, "cmdExit", "&Exit");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(exitButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(kind);
+    layout->addWidget(m_tenantFrame);
+    layout->addWidget(m_propertyFrame);
+    layout->addWidget(destination);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    connect(m_tenants, &QRadioButton::clicked, this, [this] { choose(ExportSource::Tenants); });
+    connect(m_properties, &QRadioButton::clicked, this,
+            [this] { choose(ExportSource::Properties); });
+    connect(browseButton, &QPushButton::clicked, this, &ExportScreen::browse);
+    connect(m_drive, &QComboBox::activated, this, &ExportScreen::chooseDrive);
+    connect(m_folder, &QLineEdit::textChanged, this,
+            [this](const QString& folder) { showDriveOf(*m_drive, folder.trimmed()); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(exportButton, &QPushButton::clicked, this, &ExportScreen::exportNow);
+
+    m_folder->setText(QString::fromStdString(m_session.folder.string()));
+    m_tenants->setChecked(true);
+    choose(ExportSource::Tenants);
+    resize(520, sizeHint().height());
+}
+
+void ExportScreen::choose(ExportSource source)
+{
+    m_source = source;
+    const bool tenants = source == ExportSource::Tenants;
+    m_tenantFrame->setVisible(tenants);
+    m_propertyFrame->setVisible(!tenants);
+    m_session.ExportKind = tenants ? kTenantExportKind : kPropertyExportKind;
+    m_fileName->setText(tenants ? kTenantExportFile : kPropertyExportFile);
+}
+
+void ExportScreen::browse()
+{
+    const QString chosen = chooseFolder(this, "Save in:", m_folder->text().trimmed());
+    if (!chosen.isEmpty())
+        m_folder->setText(chosen);
+}
+
+void ExportScreen::chooseDrive()
+{
+    m_folder->setText(m_drive->currentText());
+}
+
+void ExportScreen::exportNow()
+{
+    const std::vector<bool> ticked = m_source == ExportSource::Tenants
+                                         ? tickedOf(m_tenantBoxes)
+                                         : tickedOf(m_propertyBoxes);
+    try {
+        exportRecords(m_session, m_source, ticked, m_folder->text().trimmed().toStdString(),
+                      m_fileName->text().toStdString(), m_prompter);
+    } catch (const std::exception& e) {
+        m_prompter.tell(e.what(), Icon::Critical);
+    }
+}
+
+}  // namespace rw

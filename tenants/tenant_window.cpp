@@ -1,0 +1,340 @@
+#include "tenants/tenant_window.h"
+
+#include "properties/register.h"
+#include "settings/passwords.h"
+#include "store/settings.h"
+#include "store/text.h"
+#include "tenants/tenant_comments.h"
+#include "tenants/tenant_fields_frame.h"
+#include "tenants/tenant_sort_dialog.h"
+#include "tenants/user_defined_dialog.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* text,
+                    const char* tip = nullptr)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (tip)
+        b->setToolTip(tip);
+    return b;
+}
+
+}  // namespace
+
+TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*/,
+                     QWidget* parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter)
+{
+    setObjectName("TenantFrm");
+    setWindowTitle("Tenants");
+
+    m_fields = new TenantFieldsFrame(this);
+    m_position = new QLabel(this);
+    m_position->setObjectName("txtTENANT_NO");
+    m_position->setMinimumWidth(m_position->fontMetrics().horizontalAdvance("Record  000 of  000"));
+    m_previous = button(this, "cmdPreviousTenant", "<<");
+    m_next = button(this, "cmdNextTenant", ">>");
+    m_add = button(this, "Command2", "+", "Add a New Tenant");
+    m_delete = button(this, "Command3", "-", "Delete this Tenant");
+    for (auto* b : {m_previous, m_next, m_add, m_delete})
+        b->setFixedWidth(40);
+    auto* moreButton = button(this, "Command1", "More......");
+    m_save = button(this, "cmdSaveTen", "&Save");
+    m_cancel = button(this, "CmdCancel4", "&Cancel");
+    m_exit = button(this, "ExitCmd", "Exit");
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName("ProgressBar1");
+    m_progress->hide();
+
+    auto* browseRow = new QHBoxLayout;
+    browseRow->addWidget(m_previous);
+    browseRow->addWidget(m_position);
+    browseRow->addWidget(m_next);
+    browseRow->addSpacing(16);
+    browseRow->addWidget(m_add);
+    browseRow->addWidget(m_delete);
+    browseRow->addStretch();
+    browseRow->addWidget(moreButton);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_save);
+    buttonRow->addWidget(m_cancel);
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_exit);
+
+    auto* layout = new QVBoxLayout(this);
+    buildMenus();
+    layout->addWidget(m_fields, 1);
+    layout->addLayout(browseRow);
+    layout->addWidget(m_progress);
+    layout->addLayout(buttonRow);
+    resize(760, 560);
+
+    connect(m_fields, &TenantFieldsFrame::codeChosen, this, [this](const QString& code) {
+        guarded([&] { choose(findTenantByCode(m_session, code.toStdString())); });
+    });
+    connect(m_fields, &TenantFieldsFrame::nameChosen, this, [this](const QString& name) {
+        guarded([&] { choose(findTenantByName(m_session, name.toStdString())); });
+    });
+    connect(m_previous, &QPushButton::clicked, this, [this] { browse(-1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { browse(+1); });
+    connect(m_add, &QPushButton::clicked, this, &TenantFrm::add);
+    connect(m_delete, &QPushButton::clicked, this, &TenantFrm::remove);
+    connect(m_save, &QPushButton::clicked, this, &TenantFrm::save);
+    connect(m_cancel, &QPushButton::clicked, this, &TenantFrm::cancel);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(moreButton, &QPushButton::clicked, this, &TenantFrm::more);
+
+    guarded([&] {
+        applyGate();
+        recountTenants(m_session);
+        m_state.adding = m_session.TenantCount == 0;
+        refillLists();
+        m_session.CurrentTenantNo = 1;
+        showTenant(1);
+    });
+}
+
+void TenantFrm::buildMenus()
+{
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("mnuBar");
+    auto* file = bar->addMenu("&File");
+    file->setObjectName("mnuFile");
+    m_exitAction = file->addAction("E&xit");
+    m_exitAction->setObjectName("mnuExit");
+    connect(m_exitAction, &QAction::triggered, this, &QDialog::reject);
+
+    m_editMenu = bar->addMenu("&Edit");
+    m_editMenu->setObjectName("mnuEdit");
+    auto* addAction = m_editMenu->addAction("&Add");
+    addAction->setObjectName("mnuAdd");
+    m_deleteAction = m_editMenu->addAction("&Delete");
+    m_deleteAction->setObjectName("mnuDelete");
+    m_sortAction = m_editMenu->addAction("&Sort");
+    m_sortAction->setObjectName("mnuSort");
+    connect(addAction, &QAction::triggered, this, &TenantFrm::add);
+    connect(m_deleteAction, &QAction::triggered, this, &TenantFrm::remove);
+    connect(m_sortAction, &QAction::triggered, this, &TenantFrm::sort);
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
+}
+
+void TenantFrm::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        m_prompter.tell(e.what(), Icon::Critical);
+    }
+}
+
+void TenantFrm::applyGate()
+{
+    LandlordRecord settings;
+    try {
+        settings = loadSettings(m_session.folder);
+    } catch (const std::exception&) {
+        // Settings that cannot be read protect what a Level 2 user could be refused.
+        settings.ProtectEditing3 = -1;
+    }
+    m_editAllowed = allowed(m_session, settings, Protect::Editing);
+    m_editMenu->setEnabled(m_editAllowed);
+    m_save->setEnabled(m_editAllowed);
+}
+
+void TenantFrm::refillLists()
+{
+    m_fields->setLists(tenantCodes(m_session), tenantNames(m_session));
+}
+
+void TenantFrm::showTenant(std::int32_t n)
+{
+    const std::int32_t count = m_session.TenantCount;
+    if (n < 1 || n > count)
+        n = m_lastShown >= 1 && m_lastShown <= count ? m_lastShown : 1;
+    m_showingStored = count > 0;
+    if (!m_showingStored) {
+        m_fields->clear(false);
+        m_pairs = {};
+    } else {
+        m_session.CurrentTenantNo = n;
+        m_lastShown = n;
+        const TenantFields f = tenantFields(readTenant(m_session, n));
+        m_pairs = f.pairs;
+        m_fields->showTenant(f, findRentedProperty(m_session, f.code),
+                             showTenantComments(m_session, f.code, m_prompter));
+    }
+    m_position->setText(
+        QString::fromStdString(tenantPositionText(m_session.CurrentTenantNo, count)));
+    updateButtons();
+}
+
+void TenantFrm::endAdding()
+{
+    m_state.adding = false;
+    m_exit->setEnabled(true);
+    m_exitAction->setEnabled(true);
+}
+
+void TenantFrm::updateButtons()
+{
+    const std::int32_t n = m_session.CurrentTenantNo;
+    const std::int32_t count = m_session.TenantCount;
+    m_previous->setEnabled(m_showingStored && n > 1);
+    m_next->setEnabled(m_showingStored && n < count);
+    // Deleting, like saving, is editing: the protection that disables Save covers it.
+    m_delete->setEnabled(m_showingStored && m_editAllowed);
+    m_deleteAction->setEnabled(m_showingStored);
+    m_sortAction->setEnabled(m_showingStored);
+    // A saved code cannot be edited; with no tenants on file typing a code starts a new one.
+    m_fields->setCodeLocked(!m_state.adding && count > 0);
+}
+
+void TenantFrm::browse(int step)
+{
+    guarded([&] {
+        endAdding();
+        const std::int32_t count = m_session.TenantCount;
+        showTenant(std::clamp(m_session.CurrentTenantNo + step, 1, std::max(count, 1)));
+        m_fields->focusCode();
+    });
+}
+
+void TenantFrm::choose(std::optional<std::int32_t> n)
+{
+    if (!n)
+        return;
+    // Choosing a tenant from a list leaves a new tenant that was not saved.
+    endAdding();
+    showTenant(*n);
+}
+
+void TenantFrm::add()
+{
+    guarded([&] {
+        m_state.adding = true;
+        m_exit->setEnabled(false);
+        m_exitAction->setEnabled(false);
+        m_fields->clear(m_session.TenantCount == 0);
+        m_pairs = {};
+        m_showingStored = false;
+        updateButtons();
+        if (m_session.AddTenantPending) {
+            m_fields->setCode(m_session.PendingTenantCode);
+            m_fields->focusName();
+            m_session.AddTenantPending = false;
+        } else {
+            m_fields->focusCode();
+        }
+    });
+}
+
+void TenantFrm::startAddingWithCode(const QString& code)
+{
+    m_prompter.ask(kUnknownTenant, Buttons::OkCancel, Icon::Critical, kProgramTitle);
+    m_session.AddTenantPending = true;
+    m_session.PendingTenantCode = trim(code.toStdString());
+    add();
+}
+
+void TenantFrm::save()
+{
+    guarded([&] {
+        if (!allowedOrTell(m_session, m_prompter, Protect::Editing))
+            return;
+        TenantFields f = m_fields->fields();
+        f.pairs = m_pairs;
+        const std::string comments = m_fields->comments();
+        switch (saveTenant(m_session, m_state, f, m_prompter)) {
+        case SaveOutcome::Refused:
+            m_fields->setCode(f.code);
+            return;
+        case SaveOutcome::RefusedDuplicate:
+            endAdding();
+            showTenant(m_session.CurrentTenantNo);
+            return;
+        case SaveOutcome::Saved:
+            break;
+        }
+        endAdding();
+        const std::string code = readTenant(m_session, m_session.CurrentTenantNo).TenantCode;
+        try {
+            saveTenantComments(m_session, code, comments);
+        } catch (const std::exception& e) {
+            m_prompter.tell(e.what(), Icon::Critical);
+        }
+        refillLists();
+        showTenant(m_session.CurrentTenantNo);
+    });
+}
+
+void TenantFrm::cancel()
+{
+    guarded([&] {
+        endAdding();
+        showTenant(m_session.CurrentTenantNo);
+    });
+}
+
+void TenantFrm::remove()
+{
+    guarded([&] {
+        if (!allowedOrTell(m_session, m_prompter, Protect::Editing))
+            return;
+        if (!deleteTenant(m_session, m_state, m_prompter)) {
+            m_fields->focusCode();
+            return;
+        }
+        refillLists();
+        showTenant(m_session.CurrentTenantNo);
+    });
+}
+
+void TenantFrm::sort()
+{
+    guarded([&] {
+        m_progress->reset();
+        m_progress->show();
+        TenantSortOptions options(m_session, this);
+        const auto key = options.choose();
+        const bool sorted = sortTenants(m_session, key, m_prompter, [this](int done, int total) {
+            m_progress->setRange(0, std::max(total, 1));
+            m_progress->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        m_progress->reset();
+        m_progress->hide();
+        if (!sorted)
+            return;
+        refillLists();
+        showTenant(m_session.CurrentTenantNo);
+    });
+    m_progress->hide();
+}
+
+void TenantFrm::more()
+{
+    guarded([&] {
+        const std::int32_t recordNo = m_showingStored ? m_session.CurrentTenantNo : 0;
+        UserDefinedFrm window(m_session, m_prompter, recordNo, m_pairs, this);
+        window.exec();
+        if (window.saved())
+            m_pairs = window.pairs();
+    });
+}
+
+}  // namespace rw

@@ -1,0 +1,498 @@
+// The tenant screen, its User Defined and sort windows, and the export screen, driven
+// through their controls on temporary data folders.
+
+#include "backup/export.h"
+#include "backup/export_screen.h"
+#include "platform/fixed_clock.h"
+#include "platform/scripted_prompter.h"
+#include "properties/register.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/text.h"
+#include "tenants/tenant_register.h"
+#include "tenants/tenant_sort.h"
+#include "tenants/tenant_sort_dialog.h"
+#include "tenants/tenant_window.h"
+#include "tenants/user_defined_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const rw::FixedClock kClock({2024, 6, 11});
+
+template <class W>
+W* child(QObject& parent, const QString& name)
+{
+    auto* w = parent.findChild<W*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+void click(QObject& parent, const QString& name)
+{
+    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
+}
+
+void type(QObject& parent, const QString& name, const QString& text)
+{
+    if (auto* combo = parent.findChild<QComboBox*>(name)) {
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), text);
+        return;
+    }
+    auto* box = child<QLineEdit>(parent, name);
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+QString text(QObject& parent, const QString& name)
+{
+    if (auto* combo = parent.findChild<QComboBox*>(name))
+        return combo->currentText();
+    if (auto* box = parent.findChild<QLineEdit*>(name))
+        return box->text();
+    return child<QLabel>(parent, name)->text();
+}
+
+QStringList items(QObject& parent, const QString& name)
+{
+    auto* combo = child<QComboBox>(parent, name);
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+// Runs `work` on the modal window of type D as soon as it shows.
+template <class D>
+void whenShown(std::function<void(D&)> work)
+{
+    QTimer::singleShot(0, [work] {
+        auto* window = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!window)
+            qFatal("the expected window did not show");
+        work(*window);
+    });
+}
+
+rw::TenantRecord tenant(const std::string& code, const std::string& name)
+{
+    rw::TenantRecord t;
+    t.TenantCode = code;
+    t.TenantName = name;
+    t.Address1 = name + " House";
+    t.Suburb = "Town";
+    t.Contact = "Al";
+    return t;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A data folder with the given tenants and properties, and the session over it.
+struct Data {
+    explicit Data(const std::vector<rw::TenantRecord>& tenants = {},
+                  const std::vector<rw::PropertyRecord>& properties = {})
+    {
+        session.folder = dir.path().toStdString();
+        for (const auto& t : tenants)
+            tenantFile().append(t);
+        for (const auto& p : properties)
+            rw::TypedFile<rw::PropertyRecord>(session.folder, rw::files::kProperty).append(p);
+        session.PropertyCount = static_cast<std::int32_t>(properties.size());
+    }
+    rw::TypedFile<rw::TenantRecord> tenantFile() const
+    {
+        return rw::TypedFile<rw::TenantRecord>(session.folder, rw::files::kTenant);
+    }
+    std::string tenantBytes() const { return readFile(session.folder / rw::files::kTenant); }
+
+    QTemporaryDir dir;
+    rw::Session session;
+    rw::ScriptedPrompter prompter;
+};
+
+rw::PropertyRecord propertyRecord(const std::string& code, const std::string& name,
+                            const std::string& tenantCode)
+{
+    rw::PropertyRecord p = rw::PropertyRecord::blank();
+    p.PropertyCode = code;
+    p.PropertyName = name;
+    p.TenantCode = tenantCode;
+    p.Address1 = name + " Road";
+    p.Address3 = "Suburbia";
+    return p;
+}
+
+}  // namespace
+
+class TestTenantScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void addingATenantAndSavingLocksTheCode();
+    void aDuplicateCodeShowsTheCurrentTenantAgain();
+    void browsingShowsEachTenantAndItsProperty();
+    void deleteWithYesRemovesTheTenant();
+    void userDefinedWindowSavesTheEightPairs();
+    void aNewTenantsPairsAreSavedWithIt();
+    void unknownTenantCodeStartsAnAdd();
+    void editingProtectionDisablesEditSaveAndDelete_data();
+    void editingProtectionDisablesEditSaveAndDelete();
+    void sortWindowClosedWithoutOkSortsNothing();
+    void sortWindowOkSortsByTheChosenKey();
+    void exportScreenWritesBothFiles();
+};
+
+void TestTenantScreens::addingATenantAndSavingLocksTheCode()
+{
+    Data data;
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  1 of  0"));
+    QVERIFY(!child<QPushButton>(frm, "cmdPreviousTenant")->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, "cmdNextTenant")->isEnabled());
+
+    click(frm, "Command2");
+    QVERIFY(!child<QPushButton>(frm, "ExitCmd")->isEnabled());
+    type(frm, "cboTenantCode", "newbie12345");
+    QCOMPARE(text(frm, "cboTenantCode"), QString("newbie12"));  // eight characters
+    type(frm, "cboTenantName", "Nina Newbie");
+    type(frm, "txtAddr1", "3 Elm Street");
+    type(frm, "txtSub", "Glebe");
+    type(frm, "TxtPhone_0", "02 9555 0000");
+    type(frm, "txtBOND", "1200.00 and more");
+    child<QPlainTextEdit>(frm, "txtTenantComments")->setPlainText("Pays weekly, by card");
+    click(frm, "cmdSaveTen");
+
+    QVERIFY(data.prompter.asked.empty());
+    QCOMPARE(data.tenantFile().count(), 1);
+    const rw::TenantRecord saved = *data.tenantFile().read(1);
+    QCOMPARE(saved.TenantCode, std::string("newbie12"));
+    QCOMPARE(saved.TenantName, std::string("Nina Newbie"));
+    QCOMPARE(saved.Phone, std::string("02 9555 0000"));
+    QCOMPARE(saved.Bond, std::string("1200.00 an"));
+    QCOMPARE(readFile(data.session.folder / rw::files::kComments),
+             std::string("newbie12\r\nPays weekly\r\nnewbie12\r\nby card\r\n"));
+    QCOMPARE(child<QPlainTextEdit>(frm, "txtTenantComments")->toPlainText(),
+             QString("Pays weekly\nby card\n"));
+    QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  1 of  1"));
+    QCOMPARE(items(frm, "cboTenantCode"), QStringList{"newbie12"});
+    QCOMPARE(items(frm, "cboTenantName"), QStringList{"Nina Newbie"});
+    QVERIFY(child<QPushButton>(frm, "ExitCmd")->isEnabled());
+
+    // The saved code is locked: typing leaves it as it is.
+    auto* code = child<QComboBox>(frm, "cboTenantCode");
+    QVERIFY(code->lineEdit()->isReadOnly());
+    QCOMPARE(code->toolTip(), QString(rw::kTenantCodeFixed));
+    QTest::keyClicks(code->lineEdit(), "XY");
+    QCOMPARE(code->currentText(), QString("newbie12"));
+}
+
+void TestTenantScreens::aDuplicateCodeShowsTheCurrentTenantAgain()
+{
+    Data data({tenant("T1", "Tess One")}, {propertyRecord("FLAT1", "Flat", "")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    const std::string before = data.tenantBytes();
+
+    // A property's code is refused and what was typed stays for correcting.
+    click(frm, "Command2");
+    type(frm, "cboTenantCode", "FLAT1");
+    type(frm, "cboTenantName", "Fred Flat");
+    type(frm, "txtAddr1", "1 Road");
+    type(frm, "txtSub", "Town");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kCodeIsPropertyCode});
+    QCOMPARE(text(frm, "cboTenantName"), QString("Fred Flat"));
+
+    // A tenant's code ends the add and shows the current tenant again.
+    type(frm, "cboTenantCode", "T1");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts().back(), std::string(rw::kTenantCodeInUse));
+    QCOMPARE(data.tenantBytes(), before);
+    QCOMPARE(text(frm, "cboTenantName"), QString("Tess One"));
+    QVERIFY(child<QComboBox>(frm, "cboTenantCode")->lineEdit()->isReadOnly());
+    QVERIFY(child<QPushButton>(frm, "ExitCmd")->isEnabled());
+}
+
+void TestTenantScreens::browsingShowsEachTenantAndItsProperty()
+{
+    Data data({tenant("T1", "Tess One"), tenant("T2", "Tom Two"), tenant("T3", "Tia Three")},
+              {propertyRecord("P1", "Vacant", ""), propertyRecord("P2", "Second Street", "T2")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    auto* previous = child<QPushButton>(frm, "cmdPreviousTenant");
+    auto* next = child<QPushButton>(frm, "cmdNextTenant");
+    QCOMPARE(text(frm, "cboTenantName"), QString("Tess One"));
+    QCOMPARE(text(frm, "lblPropertyId4"), QString());
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+
+    click(frm, "cmdNextTenant");
+    QCOMPARE(text(frm, "cboTenantCode"), QString("T2"));
+    QCOMPARE(text(frm, "txtAddr1"), QString("Tom Two House"));
+    QCOMPARE(text(frm, "txtCONTACT"), QString("Al"));
+    QCOMPARE(text(frm, "lblPropertyId4"), QString("P2"));
+    QCOMPARE(text(frm, "Label1_13"), QString("Second Street"));
+    QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  2 of  3"));
+    QCOMPARE(data.session.CurrentTenantNo, 2);
+    QVERIFY(previous->isEnabled() && next->isEnabled());
+
+    click(frm, "cmdNextTenant");
+    QCOMPARE(text(frm, "cboTenantName"), QString("Tia Three"));
+    QVERIFY(!next->isEnabled());
+
+    // Choosing a name in the list shows that tenant.
+    emit child<QComboBox>(frm, "cboTenantName")->activated(0);
+    QCOMPARE(text(frm, "cboTenantCode"), QString("T1"));
+    QCOMPARE(data.session.CurrentTenantNo, 1);
+    QVERIFY(data.prompter.asked.empty());
+}
+
+void TestTenantScreens::deleteWithYesRemovesTheTenant()
+{
+    Data data({tenant("T1", "Tess One"), tenant("T2", "Tom Two")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    data.prompter.script(rw::Answer::Yes);
+    click(frm, "Command3");
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kDeleteTenantQuestion});
+    QCOMPARE(rw::tenantCodes(data.session), std::vector<std::string>{"T2"});
+    QCOMPARE(items(frm, "cboTenantCode"), QStringList{"T2"});
+    QCOMPARE(text(frm, "cboTenantName"), QString("Tom Two"));
+    QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  1 of  1"));
+
+    // The last one: nothing left, and the screen waits for a new tenant.
+    data.prompter.script(rw::Answer::Yes);
+    click(frm, "Command3");
+    QCOMPARE(data.tenantFile().count(), 0);
+    QCOMPARE(data.session.TenantCount, 0);
+    QCOMPARE(text(frm, "cboTenantCode"), QString());
+    QCOMPARE(text(frm, "cboTenantName"), QString());
+    QVERIFY(!child<QComboBox>(frm, "cboTenantCode")->lineEdit()->isReadOnly());
+    QVERIFY(!child<QPushButton>(frm, "cmdPreviousTenant")->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, "cmdNextTenant")->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, "Command3")->isEnabled());
+}
+
+void TestTenantScreens::userDefinedWindowSavesTheEightPairs()
+{
+    Data data({tenant("T1", "Tess One"), tenant("T2", "Tom Two")});
+    const std::string first = *data.tenantFile().readRaw(1);
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    click(frm, "cmdNextTenant");
+    whenShown<rw::UserDefinedFrm>([](rw::UserDefinedFrm& window) {
+        QCOMPARE(window.windowTitle(), QString("User Defined"));
+        for (int i = 0; i < 8; ++i) {
+            const QString n = QString::number(i);
+            type(window, "DescriptionTxt_" + n, "Label " + n + QString(30, 'x'));
+            type(window, "DataTxt_" + n, "Value " + n);
+        }
+        click(window, "SaveCmd");
+        click(window, "ExitCmd");
+    });
+    click(frm, "Command1");
+
+    QCOMPARE(*data.tenantFile().readRaw(1), first);
+    const rw::TenantRecord second = *data.tenantFile().read(2);
+    for (std::size_t i = 0; i < 8; ++i) {
+        QCOMPARE(second.UserFieldLabel[i], rw::leftCut("Label " + std::to_string(i) +
+                                                           std::string(30, 'x'),
+                                                       25));
+        QCOMPARE(second.UserFieldValue[i], "Value " + std::to_string(i));
+    }
+    QCOMPARE(second.TenantName, std::string("Tom Two"));
+
+    // Saving the tenant afterwards keeps the pairs the window saved.
+    type(frm, "txtSub", "Moved");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.tenantFile().read(2)->UserFieldValue[7], std::string("Value 7"));
+    QCOMPARE(data.tenantFile().read(2)->Suburb, std::string("Moved"));
+}
+
+void TestTenantScreens::aNewTenantsPairsAreSavedWithIt()
+{
+    Data data({tenant("T1", "Tess One")});
+    rw::TenantRecord withPairs = tenant("T2", "Tom Two");
+    withPairs.UserFieldLabel[0] = "Car";
+    withPairs.UserFieldValue[0] = "ABC 123";
+    data.tenantFile().append(withPairs);
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    click(frm, "cmdNextTenant");
+    const std::string shown = *data.tenantFile().readRaw(2);
+
+    click(frm, "Command2");
+    whenShown<rw::UserDefinedFrm>([](rw::UserDefinedFrm& window) {
+        // A tenant being added starts with eight empty pairs.
+        for (int i = 0; i < 8; ++i) {
+            const QString n = QString::number(i);
+            QCOMPARE(text(window, "DescriptionTxt_" + n), QString());
+            QCOMPARE(text(window, "DataTxt_" + n), QString());
+        }
+        type(window, "DescriptionTxt_2", "Pet");
+        type(window, "DataTxt_2", "Dog");
+        click(window, "SaveCmd");
+        click(window, "ExitCmd");
+    });
+    click(frm, "Command1");
+    QCOMPARE(*data.tenantFile().readRaw(2), shown);  // not written into the tenant on show
+
+    type(frm, "cboTenantCode", "T3");
+    type(frm, "cboTenantName", "Tara Three");
+    type(frm, "txtAddr1", "3 Road");
+    type(frm, "txtSub", "Town");
+    click(frm, "cmdSaveTen");
+    QVERIFY(data.prompter.asked.empty());
+    const rw::TenantRecord added = *data.tenantFile().read(3);
+    QCOMPARE(added.UserFieldLabel[2], std::string("Pet"));
+    QCOMPARE(added.UserFieldValue[2], std::string("Dog"));
+    QCOMPARE(added.UserFieldLabel[0], std::string());
+    QCOMPARE(data.session.CurrentTenantNo, 3);
+}
+
+void TestTenantScreens::unknownTenantCodeStartsAnAdd()
+{
+    Data data({tenant("T1", "Tess One")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    frm.show();
+    data.prompter.script(rw::Answer::Cancel);  // the answer is not used
+    frm.startAddingWithCode("  ZED ");
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kUnknownTenant});
+    QCOMPARE(data.prompter.asked[0].buttons, rw::Buttons::OkCancel);
+    QCOMPARE(data.prompter.asked[0].icon, rw::Icon::Critical);
+    QCOMPARE(text(frm, "cboTenantCode"), QString("ZED"));
+    QCOMPARE(text(frm, "cboTenantName"), QString());
+    QVERIFY(!data.session.AddTenantPending);
+    QCOMPARE(data.session.PendingTenantCode, std::string("ZED"));
+    QVERIFY(!child<QPushButton>(frm, "ExitCmd")->isEnabled());
+
+    type(frm, "cboTenantName", "Zed Zee");
+    type(frm, "txtAddr1", "9 Road");
+    type(frm, "txtSub", "Town");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(rw::tenantCodes(data.session), (std::vector<std::string>{"T1", "ZED"}));
+}
+
+void TestTenantScreens::editingProtectionDisablesEditSaveAndDelete_data()
+{
+    QTest::addColumn<int>("adminGiven");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("level 2 password") << 0 << false;
+    QTest::newRow("level 1 password") << -1 << true;
+}
+
+void TestTenantScreens::editingProtectionDisablesEditSaveAndDelete()
+{
+    QFETCH(int, adminGiven);
+    QFETCH(bool, enabled);
+    Data data({tenant("T1", "Tess One")});
+    rw::createSettings(data.session.folder);
+    rw::updateSettings(data.session.folder, [](rw::LandlordRecord& r) { r.ProtectEditing3 = -1; });
+    data.session.PasswordOn = -1;
+    data.session.AdminPasswordGiven = static_cast<std::int16_t>(adminGiven);
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    QCOMPARE(child<QMenu>(frm, "mnuEdit")->isEnabled(), enabled);
+    QCOMPARE(child<QPushButton>(frm, "cmdSaveTen")->isEnabled(), enabled);
+    QCOMPARE(child<QPushButton>(frm, "Command3")->isEnabled(), enabled);
+    QVERIFY(child<QPushButton>(frm, "cmdNextTenant")->isEnabled() == false);
+    QVERIFY(data.prompter.asked.empty());
+}
+
+void TestTenantScreens::sortWindowClosedWithoutOkSortsNothing()
+{
+    Data data({tenant("B", "Bee"), tenant("A", "Ay")});
+    const std::string before = data.tenantBytes();
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    whenShown<rw::TenantSortOptions>([](rw::TenantSortOptions& window) { window.reject(); });
+    child<QAction>(frm, "mnuSort")->trigger();
+    QCOMPARE(data.tenantBytes(), before);
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kTenantsNotSorted});
+    QVERIFY(child<QProgressBar>(frm, "ProgressBar1")->isHidden());
+    QCOMPARE(items(frm, "cboTenantCode"), (QStringList{"B", "A"}));
+}
+
+void TestTenantScreens::sortWindowOkSortsByTheChosenKey()
+{
+    Data data({tenant("C1", "zed"), tenant("C2", "Bee"), tenant("C3", "Ay")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    whenShown<rw::TenantSortOptions>([](rw::TenantSortOptions& window) {
+        QVERIFY(child<QRadioButton>(window, "Option1_0")->isChecked());
+        child<QRadioButton>(window, "Option1_1")->setChecked(true);
+        click(window, "cmdOk");
+    });
+    child<QAction>(frm, "mnuSort")->trigger();
+    QCOMPARE(data.session.TenantSortBy, std::string("name"));
+    QCOMPARE(rw::tenantNames(data.session), (std::vector<std::string>{"Ay", "Bee", "zed"}));
+    QCOMPARE(items(frm, "cboTenantName"), (QStringList{"Ay", "Bee", "zed"}));
+    QCOMPARE(text(frm, "cboTenantName"), QString("Ay"));
+    QVERIFY(child<QProgressBar>(frm, "ProgressBar1")->isHidden());
+    QVERIFY(data.prompter.asked.empty());
+}
+
+void TestTenantScreens::exportScreenWritesBothFiles()
+{
+    Data data({tenant("T1", "Tess One"), tenant("T2", "Tom Two")},
+              {propertyRecord("P1", "Harbour View", "T1")});
+    QTemporaryDir out;
+    data.session.ExportKind = "HistoryDat";  // the ledger's choice is replaced on opening
+    rw::ExportScreen screen(data.session, data.prompter);
+    screen.show();
+    QCOMPARE(screen.windowTitle(), QString("Export Info"));
+    QCOMPARE(data.session.ExportKind, std::string(rw::kTenantExportKind));
+    QCOMPARE(text(screen, "DirSelected"), data.dir.path());
+    QCOMPARE(text(screen, "FileNameTxt"), QString("Tenant.txt"));
+    QVERIFY(child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
+    QVERIFY(!child<QGroupBox>(screen, "fraPropertyInfo")->isVisible());
+
+    type(screen, "DirSelected", out.path());
+    child<QCheckBox>(screen, "Check9")->click();  // Contact
+    click(screen, "cmdExport");
+    const fs::path folder = out.path().toStdString();
+    const std::string contact = "Al" + std::string(18, ' ');
+    QCOMPARE(readFile(folder / "Tenant.txt"),
+             "\"Tess One,Tess One House,,Town,," + contact + "\"\r\n" +
+                 "\"Tom Two,Tom Two House,,Town,," + contact + "\"\r\n");
+
+    QTest::mouseClick(child<QRadioButton>(screen, "Option1_1"), Qt::LeftButton);
+    QCOMPARE(data.session.ExportKind, std::string(rw::kPropertyExportKind));
+    QCOMPARE(text(screen, "FileNameTxt"), QString("Property.txt"));
+    QVERIFY(!child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
+    QVERIFY(child<QGroupBox>(screen, "fraPropertyInfo")->isVisible());
+    click(screen, "cmdExport");
+    QCOMPARE(readFile(folder / "Property.txt"),
+             std::string("\"Harbour View,Harbour View Road,Suburbia\"\r\n"));
+    QVERIFY(data.prompter.asked.empty());
+
+    // With nothing ticked nothing is written, and the user is told why.
+    for (const char* box : {"Check13", "Check14", "Check16"})
+        child<QCheckBox>(screen, box)->click();
+    type(screen, "FileNameTxt", "empty.txt");
+    click(screen, "cmdExport");
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kNothingTicked});
+    QVERIFY(!fs::exists(folder / "empty.txt"));
+}
+
+QTEST_MAIN(TestTenantScreens)
+#include "test_tenant_screens.moc"
