@@ -1,0 +1,307 @@
+#include "billing/bill_calc.h"
+
+#include "store/codec.h"
+#include "store/data_files.h"
+#include "store/numbers.h"
+#include "store/record_file.h"
+#include "store/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kAmountMask = "####.00";
+constexpr std::string_view kLedgerMask = "#####.00";
+constexpr std::string_view kLateFeeNetMask = "###.00";
+
+constexpr int kPermanentLines = 3;
+constexpr int kChargeLineCount = 6;
+constexpr int kLateFeeLine = 7;
+
+// val(t): a shown figure read back, in whole cents.
+std::int64_t centsOf(std::string_view shown)
+{
+    return toCents(leadingNumber(shown));
+}
+
+std::optional<TenantRecord> matchTenant(std::span<const std::string> raws, std::int32_t tenantCount,
+                                        std::string_view code)
+{
+    const std::string wanted = trim(code);
+    // A blank code is a vacant property, never a tenant.
+    if (wanted.empty())
+        return std::nullopt;
+    const auto limit =
+        std::min<std::size_t>(raws.size(), static_cast<std::size_t>(std::max(tenantCount, 0)));
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (trim(getText(raws[i], 0, 20)) == wanted)
+            return TenantRecord::decode(raws[i]);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PropertyRecord> getNextProperty(const std::filesystem::path& folder, std::int32_t n)
+{
+    if (n <= 0)
+        return std::nullopt;
+    return TypedFile<PropertyRecord>(folder, files::kProperty).read(n);
+}
+
+bool propertyHasLateFee(const PropertyRecord& property)
+{
+    return trim(property.LateFeeYesNo) == "yes";
+}
+
+std::optional<TenantRecord> findRightTenant(const std::filesystem::path& folder,
+                                            std::int32_t tenantCount, std::string_view tenantCode)
+{
+    if (trim(tenantCode).empty() || tenantCount <= 0)
+        return std::nullopt;
+    const RecordFile file(folder, files::kTenant, TenantRecord::kLength);
+    const auto raws = file.readAllRaw();
+    return matchTenant(raws, tenantCount, tenantCode);
+}
+
+std::optional<TenantRecord> findRightTenant(std::span<const TenantRecord> tenants,
+                                            std::int32_t tenantCount, std::string_view tenantCode)
+{
+    const std::string wanted = trim(tenantCode);
+    if (wanted.empty())
+        return std::nullopt;
+    const auto limit =
+        std::min<std::size_t>(tenants.size(), static_cast<std::size_t>(std::max(tenantCount, 0)));
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (trim(tenants[i].TenantCode) == wanted)
+            return tenants[i];
+    }
+    return std::nullopt;
+}
+
+void fillAddressee(Bill& bill, const std::optional<TenantRecord>& tenant)
+{
+    bill.TenantFound = tenant.has_value();
+    if (!tenant) {
+        bill.Addressee = {};
+        return;
+    }
+    bill.Addressee = {trim(tenant->TenantName), trim(tenant->Address1), trim(tenant->Address2),
+                      trim(tenant->Suburb) + "   " + trim(tenant->Postcode)};
+}
+
+BillLine chargeLine(const PropertyRecord& property, int k, int periodCount)
+{
+    const auto slot = static_cast<std::size_t>(k);
+    const float amount = property.ChargeAmount[slot];
+    const float rate = property.ChargeTaxPct[slot];
+    BillLine line;
+    // The amount as its shortest text decides whether the line is used.
+    if (std::fabs(leadingNumber(shortNumber(amount))) >= 0.005) {
+        const float billed =
+            k <= kPermanentLines ? amount * static_cast<float>(periodCount) : amount;
+        line.Net = formatMask(billed, kAmountMask);
+        line.Description = trim(property.ChargeDesc[slot]);
+    }
+    const std::string tax =
+        formatMask(leadingNumber(line.Net) * static_cast<double>(rate) / 100.0, kAmountMask);
+    const std::int64_t total = centsOf(line.Net) + centsOf(tax);
+    if (total != 0) {
+        line.Tax = tax;
+        line.Total = formatCents(total, kAmountMask);
+    }
+    return line;
+}
+
+void calculateTotals(Bill& bill)
+{
+    std::int64_t tax = 0;
+    std::int64_t charges = 0;
+    for (int k = 1; k <= kLateFeeLine; ++k) {
+        const auto& line = bill.Lines[static_cast<std::size_t>(k)];
+        tax += centsOf(line.Tax);
+        if (k <= kChargeLineCount)
+            charges += centsOf(line.Net);
+    }
+    const std::int64_t withLateFee =
+        charges + centsOf(bill.Lines[static_cast<std::size_t>(kLateFeeLine)].Net);
+    bill.TaxTotal = formatCents(tax, kAmountMask);
+    bill.ChargesTotal = formatCents(bill.ApplyCharges ? withLateFee : charges, kAmountMask);
+    if (bill.ApplyCharges) {
+        bill.NetCharges = formatCents(withLateFee, kAmountMask);
+        bill.NetChargesTax = bill.TaxTotal;
+    } else {
+        bill.NetCharges = "0";
+        bill.NetChargesTax = "0";
+    }
+    bill.AmountDue = formatCents(centsOf(bill.NetCharges) + centsOf(bill.NetChargesTax) +
+                                     centsOf(bill.PrevBalance) - centsOf(bill.SincePaid),
+                                 kAmountMask);
+}
+
+void applyCharges(Bill& bill, bool on)
+{
+    bill.ApplyCharges = on;
+    calculateTotals(bill);
+}
+
+std::int32_t findLastBillProcessed(std::span<const HistoryRecord> ledger, std::int32_t n,
+                                   std::string_view propertyCode)
+{
+    const std::int32_t marker = lastBillMarker(ledger, n, propertyCode);
+    return marker == 0 ? n : marker;
+}
+
+OutstandingBalance checkForOutstandingBalance(std::span<const HistoryRecord> ledger, std::int32_t n,
+                                              std::string_view propertyCode)
+{
+    if (n <= 0)
+        return {};
+    const std::int32_t m = findLastBillProcessed(ledger, n, propertyCode);
+    return {formatCents(billBalanceCents(ledger, m, propertyCode), kLedgerMask),
+            formatCents(receivedCents(ledger, m + 1, n, propertyCode), kLedgerMask)};
+}
+
+OutstandingBalance checkForOutstandingBalance(const LedgerIndex& index,
+                                              std::string_view propertyCode)
+{
+    if (index.count() <= 0)
+        return {};
+    const LedgerFigures f = index.figures(propertyCode);
+    return {formatCents(f.prevBalanceCents, kLedgerMask),
+            formatCents(f.sincePaidCents, kLedgerMask)};
+}
+
+std::optional<LateFeeFailure> computeLateFee(Bill& bill, const PropertyRecord& property,
+                                             double daysLate, double taxRate)
+{
+    std::optional<LateFeeFailure> failure;
+    const double amount = leadingNumber(trim(property.LateFeeAmount));
+    double fee = amount;
+    if (!trim(property.LateFeeEvery).empty()) {
+        const double every = leadingNumber(trim(property.LateFeeEvery));
+        if (every == 0) {
+            // 0 / 0 is an overflow to the runtime, anything else / 0 a division by zero.
+            failure = daysLate == 0 ? LateFeeFailure{kOverflowError, "Overflow"}
+                                    : LateFeeFailure{kDivisionByZeroError, "Division by zero"};
+            fee = 0;
+        } else {
+            fee = static_cast<double>(intFloor(daysLate / every)) * amount;
+        }
+    }
+    // The fee is a 16-bit whole number: CInt, halves to even.
+    std::int64_t whole = roundHalfEven(fee);
+    if (!failure && (whole < -32768 || whole > 32767))
+        failure = LateFeeFailure{kOverflowError, "Overflow"};
+    if (failure)
+        whole = 0;
+    bill.LateFee = static_cast<int>(whole);
+
+    BillLine line;
+    line.Description = std::string(kLateFee);
+    line.Net = formatMask(static_cast<double>(whole), kLateFeeNetMask);
+    line.Tax = formatMask(taxRate * static_cast<double>(whole) / 100.0, kAmountMask);
+    const std::int64_t total = whole * 100 + centsOf(line.Tax);
+    line.Total = formatCents(total, kAmountMask);
+    if (total == 0)
+        line = BillLine{};
+    bill.Lines[static_cast<std::size_t>(kLateFeeLine)] = line;
+    calculateTotals(bill);
+    return failure;
+}
+
+int periodCount(std::string_view periodsText)
+{
+    const std::int64_t n = roundHalfEven(leadingNumber(periodsText));
+    return static_cast<int>(std::clamp<std::int64_t>(n, 1, 32767));
+}
+
+void removeOneTimeCharges(const std::filesystem::path& folder, std::int32_t n)
+{
+    const TypedFile<PropertyRecord> file(folder, files::kProperty);
+    auto r = file.read(n);
+    if (!r)
+        return;
+    for (std::size_t k = kPermanentLines + 1; k <= kChargeLineCount; ++k) {
+        r->ChargeAmount[k] = 0;
+        r->ChargeTaxPct[k] = 0;
+    }
+    file.write(n, *r);
+}
+
+void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n)
+{
+    const TypedFile<PropertyRecord> file(folder, files::kProperty);
+    auto r = file.read(n);
+    if (!r || r->BillMessageKind != 1)
+        return;
+    r->BillMessage.clear();
+    file.write(n, *r);
+}
+
+void BillRequest::keep(const Bill& shown)
+{
+    line7 = shown.Lines[static_cast<std::size_t>(kLateFeeLine)];
+    lateFee = shown.LateFee;
+    applyCharges = shown.ApplyCharges;
+}
+
+ComputedBill computeBill(const BillRequest& request)
+{
+    ComputedBill out;
+    Bill& bill = out.bill;
+    bill.PeriodCount = request.periodCount;
+    bill.BillDate = request.billDate;
+    bill.ApplyCharges = request.applyCharges;
+    bill.LateFee = request.lateFee;
+    bill.Lines[static_cast<std::size_t>(kLateFeeLine)] = request.line7;
+    bill.GlobalMessage = trim(request.globalMessage);
+
+    out.property = getNextProperty(request.folder, request.propertyNo);
+    if (out.property) {
+        const PropertyRecord& p = *out.property;
+        out.hasLateFee = propertyHasLateFee(p);
+        bill.PropertyCode = trim(p.PropertyCode);
+        bill.TenantCode = trim(p.TenantCode);
+        bill.PropertyName = trim(p.PropertyName);
+        bill.PropertyAddress1 = trim(p.Address1);
+        bill.PaymentDue = padRight(p.PaymentDue, 20);
+        bill.PropertyMessage = trim(p.BillMessage);
+
+        fillAddressee(bill,
+                      request.tenants
+                          ? findRightTenant(*request.tenants, request.tenantCount, bill.TenantCode)
+                          : findRightTenant(request.folder, request.tenantCount, bill.TenantCode));
+        for (int k = 1; k <= kChargeLineCount; ++k)
+            bill.Lines[static_cast<std::size_t>(k)] = chargeLine(p, k, request.periodCount);
+        if (leadingNumber(trim(p.LateFeeAmount)) == 0)
+            bill.Lines[static_cast<std::size_t>(kLateFeeLine)].Description.clear();
+
+        OutstandingBalance ob;
+        if (request.ledger) {
+            ob = checkForOutstandingBalance(*request.ledger, bill.PropertyCode);
+        } else if (request.ledgerCount > 0) {
+            const auto entries =
+                TypedFile<HistoryRecord>(request.folder, files::kHistory).readAll();
+            ob = checkForOutstandingBalance(entries, request.ledgerCount, bill.PropertyCode);
+        }
+        bill.PrevBalance = ob.PrevBalance;
+        bill.SincePaid = ob.SincePaid;
+    }
+    calculateTotals(bill);
+    return out;
+}
+
+std::optional<LateFeeFailure> recalculateLateFee(BillRequest request, ComputedBill& shown,
+                                                 double daysLate, double taxRate)
+{
+    const PropertyRecord property = shown.property ? *shown.property : PropertyRecord::blank();
+    auto failure = computeLateFee(shown.bill, property, daysLate, taxRate);
+    request.keep(shown.bill);
+    shown = computeBill(request);
+    return failure;
+}
+
+} // namespace rw

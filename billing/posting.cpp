@@ -1,0 +1,96 @@
+#include "billing/posting.h"
+
+#include "store/data_files.h"
+#include "store/numbers.h"
+#include "store/record_file.h"
+#include "store/text.h"
+
+#include <cmath>
+
+namespace rw {
+namespace {
+
+constexpr int kPermanentLines = 3;
+constexpr int kChargeLineCount = 6;
+constexpr std::size_t kLateFeeLine = 7;
+constexpr std::size_t kDescriptionWidth = 30;
+
+// A shown tax figure as posted: Int((t + 0.006) x 100) / 100; the 0.006 keeps a cent
+// that floating point holds just below itself.
+std::int64_t postedTaxCents(std::string_view shownTax)
+{
+    return intFloor((leadingNumber(shownTax) + 0.006) * 100.0);
+}
+
+HistoryRecord entry(const Bill& bill, std::string date, std::string description,
+                    std::int64_t chargedCents, std::int64_t taxCents)
+{
+    HistoryRecord e;
+    e.PropertyCode = bill.PropertyCode;
+    e.TenantCode = bill.TenantCode;
+    e.EntryDate = std::move(date);
+    e.Description = std::move(description);
+    e.Charged = singleFromCents(chargedCents);
+    e.TaxCharged = singleFromCents(taxCents);
+    return e;
+}
+
+} // namespace
+
+std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& property,
+                                       std::string_view dateFormat, const Date& today)
+{
+    std::vector<HistoryRecord> out;
+    for (int k = 1; k <= kChargeLineCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        const float amount = property.ChargeAmount[slot];
+        if (std::fabs(static_cast<double>(amount)) < 0.005)
+            continue;
+        const float billed =
+            k <= kPermanentLines ? amount * static_cast<float>(bill.PeriodCount) : amount;
+        out.push_back(entry(bill, bill.BillDate,
+                            leftCut(property.ChargeDesc[slot], kDescriptionWidth), toCents(billed),
+                            postedTaxCents(bill.Lines[slot].Tax)));
+    }
+    const BillLine& late = bill.Lines[kLateFeeLine];
+    if (std::fabs(leadingNumber(late.Net)) >= 0.005) {
+        out.push_back(entry(bill, formatDateFixed(today, dateOrderFromFormat(dateFormat)),
+                            late.Description, toCents(leadingNumber(late.Net)),
+                            postedTaxCents(late.Tax)));
+    }
+    out.push_back(entry(bill, bill.BillDate, std::string(kBillProcessed), 0, 0));
+    return out;
+}
+
+std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
+                               const PropertyRecord& property, const Date& today,
+                               LedgerIndex* index)
+{
+    if (trim(property.TenantCode).empty() || session.PostToLedger != "yes")
+        return 0;
+    const TypedFile<HistoryRecord> ledger(session.folder, files::kHistory);
+    std::int32_t appended = 0;
+    for (const auto& e : billEntries(bill, property, session.DateFormat, today)) {
+        ledger.append(e);
+        ++appended;
+        if (index)
+            index->append(e);
+    }
+    return appended;
+}
+
+std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
+                            std::int32_t propertyNo, const Date& today, LedgerIndex* index)
+{
+    if (!computed.property)
+        return 0;
+    const std::int32_t appended =
+        saveHistoryRecord(session, computed.bill, *computed.property, today, index);
+    if (appended > 0) {
+        removeOneTimeCharges(session.folder, propertyNo);
+        removeOneTimeMessage(session.folder, propertyNo);
+    }
+    return appended;
+}
+
+} // namespace rw

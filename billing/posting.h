@@ -1,0 +1,40 @@
+#pragma once
+// Posting a computed bill to the ledger (History.dat) and the clean-up that follows: the
+// charge entries, the late fee and the bill marker the next bill splits its balance at.
+// Errors: StoreError from the store passes up (an append that fails ends the posting).
+
+#include "billing/bill.h"
+#include "billing/bill_calc.h"
+#include "ledger/ledger.h"
+#include "store/dates.h"
+#include "store/records.h"
+#include "store/session.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+// The entries of one bill, in order: one per charge line whose amount is not between
+// -0.005 and 0.005 (dated with the bill date), the late fee when line 7 has a net amount
+// (dated today as "dd/mm/yyyy" or "mm/dd/yyyy" by dateFormat), then the marker.
+// `property` is the record the bill was computed from.
+std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& property,
+                                       std::string_view dateFormat, const Date& today);
+
+// SaveHistoryRecord: appends billEntries to History.dat unless session.PostToLedger is not
+// exactly "yes" or the property has no tenant code. Returns how many entries were
+// appended (0 when nothing was posted); `index`, when given, sees each of them.
+std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
+                               const PropertyRecord& property, const Date& today,
+                               LedgerIndex* index = nullptr);
+
+// Posting and clean-up of one property: saveHistoryRecord, then, when it wrote entries,
+// removeOneTimeCharges and removeOneTimeMessage on record propertyNo (the property just
+// billed, whatever the main window shows). Returns the entries appended.
+std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
+                            std::int32_t propertyNo, const Date& today,
+                            LedgerIndex* index = nullptr);
+
+} // namespace rw

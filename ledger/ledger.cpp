@@ -1,0 +1,236 @@
+#include "ledger/ledger.h"
+
+#include "store/data_files.h"
+#include "store/numbers.h"
+#include "store/record_file.h"
+#include "store/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rw {
+
+std::optional<double> entryDateKey(std::string_view entryDate, DateOrder order)
+{
+    const auto d = parseDate(entryDate, order);
+    if (!d)
+        return std::nullopt;
+    return dateKey(*d);
+}
+
+bool inPeriod(double key, const Date& from, const Date& to)
+{
+    return dateKey(from) <= key && key <= dateKey(to);
+}
+
+bool belongsTo(const HistoryRecord& entry, std::string_view trimmedCode)
+{
+    return trim(entry.PropertyCode) == trimmedCode;
+}
+
+bool isBillMarker(const HistoryRecord& entry)
+{
+    return leftCut(entry.Description, kBillProcessed.size()) == kBillProcessed;
+}
+
+float singleFromCents(std::int64_t cents)
+{
+    // cents / 100 is never closer to a midpoint between two Singles than a double can
+    // tell, so going through the double gives the nearest Single to the decimal figure.
+    return static_cast<float>(static_cast<double>(cents) / 100.0);
+}
+
+std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
+{
+    return balanceCents + toCents(entry.Charged) + toCents(entry.TaxCharged) -
+           toCents(entry.Received);
+}
+
+std::int64_t statusBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
+{
+    const double sum = static_cast<double>(balanceCents) / 100.0 +
+                       static_cast<double>(entry.Charged) + static_cast<double>(entry.TaxCharged) -
+                       static_cast<double>(entry.Received);
+    return toCents(sum);
+}
+
+namespace {
+
+std::int32_t clampedEnd(std::span<const HistoryRecord> ledger, std::int32_t n)
+{
+    const auto size = static_cast<std::int64_t>(ledger.size());
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, size));
+}
+
+const HistoryRecord& entryAt(std::span<const HistoryRecord> ledger, std::int32_t number)
+{
+    return ledger[static_cast<std::size_t>(number - 1)];
+}
+
+} // namespace
+
+std::int32_t lastBillMarker(std::span<const HistoryRecord> ledger, std::int32_t n,
+                            std::string_view code)
+{
+    const std::string c = trim(code);
+    std::int32_t last = 0;
+    const std::int32_t end = clampedEnd(ledger, n);
+    for (std::int32_t i = 1; i <= end; ++i) {
+        const auto& e = entryAt(ledger, i);
+        if (belongsTo(e, c) && isBillMarker(e))
+            last = i;
+    }
+    return last;
+}
+
+std::int64_t billBalanceCents(std::span<const HistoryRecord> ledger, std::int32_t upTo,
+                              std::string_view code)
+{
+    const std::string c = trim(code);
+    std::int64_t balance = 0;
+    const std::int32_t end = clampedEnd(ledger, upTo);
+    for (std::int32_t i = 1; i <= end; ++i) {
+        const auto& e = entryAt(ledger, i);
+        if (belongsTo(e, c))
+            balance = billBalanceStep(balance, e);
+    }
+    return balance;
+}
+
+std::int64_t receivedCents(std::span<const HistoryRecord> ledger, std::int32_t from,
+                           std::int32_t to, std::string_view code)
+{
+    const std::string c = trim(code);
+    std::int64_t paid = 0;
+    const std::int32_t end = clampedEnd(ledger, to);
+    for (std::int32_t i = std::max<std::int32_t>(from, 1); i <= end; ++i) {
+        const auto& e = entryAt(ledger, i);
+        if (belongsTo(e, c))
+            paid += toCents(e.Received);
+    }
+    return paid;
+}
+
+std::int64_t statusBalanceCents(std::span<const HistoryRecord> ledger, std::string_view code)
+{
+    const std::string c = trim(code);
+    std::int64_t balance = 0;
+    for (const auto& e : ledger) {
+        if (belongsTo(e, c))
+            balance = statusBalanceStep(balance, e);
+    }
+    return balance;
+}
+
+float calcBalance(std::span<const HistoryRecord> ledger, std::string_view code, std::int32_t c)
+{
+    const std::string trimmed = trim(code);
+    float total = 0;
+    const std::int32_t end = clampedEnd(ledger, c - 1);
+    for (std::int32_t i = 1; i <= end; ++i) {
+        const auto& e = entryAt(ledger, i);
+        if (!belongsTo(e, trimmed))
+            continue;
+        total = total + e.Charged + e.TaxCharged - e.Received;
+        if (std::fabs(static_cast<double>(total)) < 0.005)
+            total = 0;
+    }
+    return total;
+}
+
+LedgerSizeWarning ledgerSizeWarning(std::int64_t count, LedgerSizeCheck check)
+{
+    switch (check) {
+    case LedgerSizeCheck::Opening:
+        return count > 880 ? LedgerSizeWarning::ApproachingMaximum : LedgerSizeWarning::None;
+    case LedgerSizeCheck::ListFilled:
+        return count > 5500 ? LedgerSizeWarning::EntriesApproachingMaximum
+                            : LedgerSizeWarning::None;
+    }
+    return LedgerSizeWarning::None;
+}
+
+std::string_view ledgerSizeWarningText(LedgerSizeWarning warning)
+{
+    switch (warning) {
+    case LedgerSizeWarning::ApproachingMaximum:
+        return kLedgerApproachingMaximum;
+    case LedgerSizeWarning::EntriesApproachingMaximum:
+        return kLedgerEntriesApproachingMaximum;
+    case LedgerSizeWarning::None:
+        break;
+    }
+    return {};
+}
+
+LedgerFigures rescanFigures(std::span<const HistoryRecord> ledger, std::string_view code)
+{
+    const std::string c = trim(code);
+    const auto n = static_cast<std::int32_t>(ledger.size());
+    LedgerFigures f;
+    f.lastMarker = lastBillMarker(ledger, n, c);
+    const std::int32_t m = f.lastMarker == 0 ? n : f.lastMarker;
+    f.prevBalanceCents = billBalanceCents(ledger, m, c);
+    f.sincePaidCents = receivedCents(ledger, m + 1, n, c);
+    f.balanceCents = statusBalanceCents(ledger, c);
+    for (const auto& e : ledger) {
+        if (belongsTo(e, c)) {
+            ++f.entryCount;
+            f.lastEntryCode = padRight(e.PropertyCode, 10);
+        }
+    }
+    return f;
+}
+
+LedgerIndex::LedgerIndex(std::span<const HistoryRecord> ledger)
+{
+    for (const auto& e : ledger)
+        append(e);
+}
+
+LedgerIndex LedgerIndex::read(const std::filesystem::path& folder)
+{
+    const auto entries = TypedFile<HistoryRecord>(folder, files::kHistory).readAll();
+    return LedgerIndex(entries);
+}
+
+void LedgerIndex::append(const HistoryRecord& entry)
+{
+    ++m_count;
+    std::string code = trim(entry.PropertyCode);
+    auto it = m_byCode.find(code);
+    if (it == m_byCode.end())
+        it = m_byCode.emplace(std::move(code), State{}).first;
+    State& s = it->second;
+    s.billRunning = billBalanceStep(s.billRunning, entry);
+    s.statusBalance = statusBalanceStep(s.statusBalance, entry);
+    ++s.entries;
+    s.lastEntryCode = padRight(entry.PropertyCode, 10);
+    if (isBillMarker(entry)) {
+        // The marker's own amounts belong to the balance it closes.
+        s.lastMarker = m_count;
+        s.prevAtMarker = s.billRunning;
+        s.paidAfterMarker = 0;
+    } else {
+        s.paidAfterMarker += toCents(entry.Received);
+    }
+}
+
+LedgerFigures LedgerIndex::figures(std::string_view code) const
+{
+    LedgerFigures f;
+    const auto it = m_byCode.find(trim(code));
+    if (it == m_byCode.end())
+        return f;
+    const State& s = it->second;
+    f.lastMarker = s.lastMarker;
+    // With no marker the previous balance runs to the end and nothing is "since".
+    f.prevBalanceCents = s.lastMarker == 0 ? s.billRunning : s.prevAtMarker;
+    f.sincePaidCents = s.lastMarker == 0 ? 0 : s.paidAfterMarker;
+    f.balanceCents = s.statusBalance;
+    f.entryCount = s.entries;
+    f.lastEntryCode = s.lastEntryCode;
+    return f;
+}
+
+} // namespace rw

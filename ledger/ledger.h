@@ -1,0 +1,130 @@
+#pragma once
+// Ledger entries and balances: the fixed descriptions, the date key of an entry, the one
+// balance rule with each reader's rounding, the size warnings, and LedgerIndex, the
+// per-property figures of a whole portfolio from one read of History.dat.
+// Errors: StoreError from the store passes up; the rules themselves do not fail.
+
+#include "store/dates.h"
+#include "store/records.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+// The descriptions the program itself writes.
+inline constexpr std::string_view kBillProcessed = "..    Bill Processed"; // bill marker
+inline constexpr std::string_view kPrevBalanceBFwd = "Prev. Balance B/Fwd.";
+inline constexpr std::string_view kLateFee = "Late Fee";
+inline constexpr std::string_view kReceipt = "Receipt";
+
+// --- Dates --------------------------------------------------------------------------
+// The key of a Date is rw::dateKey (store/dates.h). An entry's date text is read in the
+// settings' order; text that is not a date has no key.
+std::optional<double> entryDateKey(std::string_view entryDate, DateOrder order);
+// Both ends included.
+bool inPeriod(double key, const Date& from, const Date& to);
+
+// --- The balance rule ---------------------------------------------------------------
+// An entry belongs to a property when the trimmed codes are equal (letter case counts).
+bool belongsTo(const HistoryRecord& entry, std::string_view trimmedCode);
+// The first 20 characters of the description are the bill marker.
+bool isBillMarker(const HistoryRecord& entry);
+
+// A masked amount as a writer stores it: the Single nearest to cents / 100.
+float singleFromCents(std::int64_t cents);
+
+// One step of each reader's running balance, in whole cents.
+// The bill's previous balance: each amount through its mask, then summed.
+std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry);
+// The status report (and the receipt screen, whose balance comes to the same figure):
+// balance + amounts as stored, rounded through "#####.00" after each entry.
+std::int64_t statusBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry);
+
+// Entries are numbered from 1: ledger[0] is entry 1. Ranges past the end stop there.
+// Number of the property's last bill marker among entries 1..n; 0 when it has none.
+std::int32_t lastBillMarker(std::span<const HistoryRecord> ledger, std::int32_t n,
+                            std::string_view code);
+// The bill's balance of the property over entries 1..upTo.
+std::int64_t billBalanceCents(std::span<const HistoryRecord> ledger, std::int32_t upTo,
+                              std::string_view code);
+// Received, each through "####.00", over the property's entries from..to.
+std::int64_t receivedCents(std::span<const HistoryRecord> ledger, std::int32_t from,
+                           std::int32_t to, std::string_view code);
+// The status report's balance over all the property's entries.
+std::int64_t statusBalanceCents(std::span<const HistoryRecord> ledger, std::string_view code);
+// CalcBalance: the property's balance before entry c (entries 1..c-1), amounts as stored,
+// kept in single precision; a total under 0.005 in size becomes 0 after each step.
+float calcBalance(std::span<const HistoryRecord> ledger, std::string_view code, std::int32_t c);
+
+// --- Size warnings ------------------------------------------------------------------
+inline constexpr std::string_view kLedgerApproachingMaximum =
+    "The Size of the Ledger is approaching Maximum. You should Archive a batch of early "
+    "entries.";
+inline constexpr std::string_view kLedgerEntriesApproachingMaximum =
+    "The Ledger entries is approaching Maximum. Earlier entries should be archived";
+
+enum class LedgerSizeCheck {
+    Opening,    // the viewer or the sort starts
+    ListFilled, // the viewer has filled its list
+};
+enum class LedgerSizeWarning {
+    None,
+    ApproachingMaximum,        // above 880 on opening: OK/Cancel, critical, Cancel default
+    EntriesApproachingMaximum, // above 5,500 once filled: OK
+};
+// Messages only: counts are 32-bit and the file is not limited.
+LedgerSizeWarning ledgerSizeWarning(std::int64_t count, LedgerSizeCheck check);
+std::string_view ledgerSizeWarningText(LedgerSizeWarning warning);
+
+// --- Portfolio figures --------------------------------------------------------------
+struct LedgerFigures {
+    std::int64_t prevBalanceCents = 0; // bill rounding, entries up to the last marker
+    std::int64_t sincePaidCents = 0;   // received after the last marker
+    std::int32_t lastMarker = 0;       // entry number of the last marker, 0 when none
+    std::int64_t balanceCents = 0;     // status report balance over all entries
+    std::int32_t entryCount = 0;       // the property's entries
+    std::string lastEntryCode;         // PropertyCode of its last entry, 10 wide as stored
+    friend bool operator==(const LedgerFigures&, const LedgerFigures&) = default;
+};
+
+// The figures of one property over the whole of `ledger`, by scanning it.
+LedgerFigures rescanFigures(std::span<const HistoryRecord> ledger, std::string_view code);
+
+// The figures of every property from one pass over the ledger, kept current by append().
+// Each figure equals rescanFigures over the same entries.
+class LedgerIndex {
+public:
+    LedgerIndex() = default;
+    explicit LedgerIndex(std::span<const HistoryRecord> ledger);
+    // Reads History.dat once (an empty or missing file gives an empty index).
+    static LedgerIndex read(const std::filesystem::path& folder);
+
+    // An entry appended to the ledger as number count() + 1.
+    void append(const HistoryRecord& entry);
+
+    std::int32_t count() const { return m_count; }
+    LedgerFigures figures(std::string_view code) const;
+
+private:
+    struct State {
+        std::int64_t billRunning = 0;
+        std::int64_t prevAtMarker = 0;
+        std::int64_t paidAfterMarker = 0;
+        std::int32_t lastMarker = 0;
+        std::int64_t statusBalance = 0;
+        std::int32_t entries = 0;
+        std::string lastEntryCode;
+    };
+    std::map<std::string, State, std::less<>> m_byCode;
+    std::int32_t m_count = 0;
+};
+
+} // namespace rw
