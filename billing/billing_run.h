@@ -1,0 +1,62 @@
+#pragma once
+// A whole billing period without windows: the default period text, the batch runs
+// (print every bill, post every bill, or both) and their messages. The screens and the
+// command-line front end drive these. File errors come up as StoreError.
+
+#include "platform/print_document.h"
+#include "platform/prompter.h"
+#include "store/dates.h"
+#include "store/session.h"
+
+#include <functional>
+#include <string>
+
+namespace rw {
+
+inline constexpr const char* kUpdateLedgerQuestion = "Update Ledger when Printed? ";
+inline constexpr const char* kNoPropertiesOnFile = "No Properties on File!";
+inline constexpr const char* kSentAndUpdated = "Bills have been sent to Printer and Ledger Updated";
+inline constexpr const char* kSentToPrinter = "Bills have been sent to Printer";
+inline constexpr const char* kLedgerUpdated = "Ledger has been Updated";
+inline constexpr const char* kPostedThisMonth =
+    "Bills have already been posted this month. Post again?";
+
+enum class BillingMode { PrintAll, ViewEach, PostOnly, MultiplePeriods };
+
+// The period text the "Select Process" dialog proposes for the billing unit.
+std::string defaultPeriodText(const std::string& chargedBy, const Date& today);
+
+// Any property charges a late fee (trimmed LateFeeYesNo "yes").
+bool anyPropertyHasLateFee(const Session& s);
+
+// Some property already has a bill marker dated in today's month (dates read in the
+// session's order).
+bool billsPostedThisMonth(const Session& s, const Date& today);
+
+struct BatchRun {
+    BillingMode mode = BillingMode::PostOnly;  // PrintAll or PostOnly
+    bool post = true;                          // print-all: "Update Ledger when Printed? "
+    std::string periodCommencing;
+    std::string billDate;  // date text of the bills
+    Date today;            // dates the late-fee entries (none in a batch run)
+};
+
+struct BatchResult {
+    int properties = 0;
+    int printed = 0;
+    int posted = 0;
+    int entriesAppended = 0;
+    std::vector<std::string> noTenant;  // the messages, in property order
+    std::string finalMessage;           // empty when nothing ran
+};
+
+// Runs the period over every property in record order. Each "No Tenant for ..." message
+// and the final message go through `tell` (the screens show them in a message box, the
+// command line writes them out). `printer` is needed for print-all. `progress(i, n)`
+// follows the properties. Reads the tenants and the ledger once and keeps the figures
+// current as bills are posted.
+BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
+                     const std::function<void(const std::string&)>& tell,
+                     const std::function<void(int, int)>& progress = {});
+
+}  // namespace rw
