@@ -1,0 +1,177 @@
+// rentwick-batch: the billing runs for scheduled jobs and scripts, in the current folder
+// like the program, under the same folder lock and password protection.
+
+#include "app/startup.h"
+#include "billing/billing_run.h"
+#include "platform/qt_clock.h"
+#include "platform/qt_print_document.h"
+#include "settings/passwords.h"
+#include "store/folder_lock.h"
+#include "store/session.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "store/text.h"
+
+#include <QGuiApplication>
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  rentwick-batch post-bills [--date D] [--period TEXT]\n"
+    "      Posts the bill of every let property to the ledger, without printing.\n"
+    "  rentwick-batch print-bills --pdf FILE [--post] [--date D] [--period TEXT]\n"
+    "      Prints every bill into one PDF file, one invoice per page; with --post the\n"
+    "      bills are posted to the ledger too.\n"
+    "\n"
+    "Runs on the data in the current folder. --date is the bill date as the data's date\n"
+    "order writes it (default today); --period is the billing period printed on the bills\n"
+    "(default the period the billing screen proposes). When password protection is on,\n"
+    "the Level 1 password is read from standard input.\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage, 3 refused (bills already posted this\n"
+    "month: add --again to post them once more).\n";
+
+struct Options {
+    std::string command;
+    std::optional<std::string> date;
+    std::optional<std::string> period;
+    std::optional<std::string> pdf;
+    bool post = false;
+    bool again = false;
+};
+
+std::optional<Options> parse(const std::vector<std::string>& args)
+{
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (a == "--date" || a == "--period" || a == "--pdf") {
+            auto v = value();
+            if (!v)
+                return std::nullopt;
+            (a == "--date" ? o.date : a == "--period" ? o.period : o.pdf) = *v;
+        } else if (a == "--post") {
+            o.post = true;
+        } else if (a == "--again") {
+            o.again = true;
+        } else if (o.command.empty() && (a == "post-bills" || a == "print-bills")) {
+            o.command = a;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (o.command.empty() || (o.command == "print-bills") != o.pdf.has_value())
+        return std::nullopt;
+    if (o.command == "post-bills" && o.post)
+        return std::nullopt;
+    return o;
+}
+
+int fail(const std::string& message, int code = 1)
+{
+    std::cerr << "rentwick-batch: " << message << "\n";
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const auto options = parse(args);
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    // Printing needs fonts and a paint device, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    auto lock = rw::FolderLock::acquire(folder);
+    if (!lock)
+        return fail("the data in \"" + folder.string() +
+                    "\" is in use by another copy of Rentwick (or the folder cannot be written)");
+    if (rw::isFirstRun(folder))
+        return fail("no Rentwick data in \"" + folder.string() + "\" (landlord.dat is missing)");
+    if (auto damaged = rw::damagedSettingsMessage(folder))
+        return fail(*damaged);
+
+    try {
+        rw::Session session;
+        session.folder = folder;
+        const rw::LandlordRecord settings = rw::loadSettings(folder);
+        session.DateFormat = rw::trim(settings.DateFormat);
+        session.PasswordOn = settings.PasswordOn;
+        if (session.PasswordOn != 0) {
+            std::string typed;
+            std::getline(std::cin, typed);
+            if (rw::matchPassword(settings, typed) != rw::PasswordLevel::Level1)
+                return fail("password protection is on: give the Level 1 password on "
+                            "standard input");
+            session.AdminPasswordGiven = -1;
+        }
+
+        rw::SystemClock clock;
+        const rw::Date today = clock.today();
+        const rw::DateOrder order = rw::dateOrderFromFormat(session.DateFormat);
+        rw::BatchRun run;
+        run.mode = options->command == "post-bills" ? rw::BillingMode::PostOnly
+                                                    : rw::BillingMode::PrintAll;
+        run.post = run.mode == rw::BillingMode::PostOnly || options->post;
+        run.today = today;
+        run.periodCommencing =
+            options->period ? *options->period : rw::defaultPeriodText(settings.ChargedBy, today);
+        if (options->date) {
+            const auto d = rw::parseDate(*options->date, order);
+            if (!d)
+                return fail("--date \"" + *options->date + "\" is not a date in the order " +
+                            (order == rw::DateOrder::DayFirst ? "day/month/year" : "month/day/year"), 2);
+            run.billDate = rw::formatDatePattern(*d, clock.shortDatePattern());
+        } else {
+            run.billDate = rw::formatDatePattern(today, clock.shortDatePattern());
+        }
+        if (run.post && !options->again && rw::billsPostedThisMonth(session, today))
+            return fail(std::string(rw::kPostedThisMonth) +
+                        " Nothing was done; run again with --again to post once more.", 3);
+
+        std::optional<rw::QtPrintDocument> pdf;
+        if (options->pdf) {
+            rw::PrinterChoice choice;
+            choice.pdfFile = *options->pdf;
+            pdf.emplace(choice);
+        }
+        const auto result = rw::runBatch(
+            session, run, pdf ? &*pdf : nullptr, [&](const std::string& message) {
+                const bool closing = message == rw::kSentAndUpdated ||
+                                     message == rw::kSentToPrinter ||
+                                     message == rw::kLedgerUpdated;
+                (closing ? std::cout : std::cerr) << message << "\n";
+            });
+        if (pdf && !pdf->finish())
+            return fail("the PDF file \"" + *options->pdf + "\" could not be written");
+        if (result.properties == 0)
+            return 1;
+        return 0;
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}
