@@ -7,6 +7,7 @@
 #include "app/startup_window.h"
 #include "backup/backup_screen.h"
 #include "backup/restore_screen.h"
+#include "billing/billing_start_dialog.h"
 #include "billing/global_message_dialog.h"
 #include "billing/property_message_dialog.h"
 #include "backup/export_screen.h"
@@ -146,6 +147,7 @@ int main(int argc, char* argv[])
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
     });
+    mainWindow.setAction("BtnBilling", [&] { rw::startBilling(session, prompter, clock, mainWindow); });
     mainWindow.setAction("mnuGlobalMessage", [&] {
         rw::GlobalMessageEditor editor(folder, prompter, &mainWindow);
         editor.exec();

@@ -1,0 +1,42 @@
+#include "billing/billing_printer_dialog.h"
+
+#include "platform/qt_print_document.h"
+
+#include <QPrinter>
+
+namespace rw {
+
+namespace {
+
+class QtBillingPrinter final : public BillingPrinter {
+public:
+    QtBillingPrinter() : m_printer(std::make_shared<QPrinter>(QPrinter::HighResolution)) {}
+
+    void choose(QWidget* parent) override { choosePrinter(parent, *m_printer); }
+
+    std::shared_ptr<PrintDocument> startJob() override
+    {
+        // The job keeps the printer alive: it may outlast this object.
+        struct Job {
+            std::shared_ptr<QPrinter> printer;
+            QtPrintDocument document;
+            explicit Job(std::shared_ptr<QPrinter> p) : printer(std::move(p)), document(*printer)
+            {
+            }
+        };
+        auto job = std::make_shared<Job>(m_printer);
+        return {job, &job->document};
+    }
+
+private:
+    std::shared_ptr<QPrinter> m_printer;
+};
+
+}  // namespace
+
+std::unique_ptr<BillingPrinter> makeQtBillingPrinter()
+{
+    return std::make_unique<QtBillingPrinter>();
+}
+
+}  // namespace rw

@@ -1,0 +1,30 @@
+#pragma once
+// Where the billing screens print. The printer dialog is shown once per billing screen or
+// run; each print then starts a job on the printer chosen. Tests put a recording printer
+// in its place.
+
+#include "platform/print_document.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace rw {
+
+class BillingPrinter {
+public:
+    virtual ~BillingPrinter() = default;
+    // The printer dialog; a cancel keeps the printer chosen before (the default at first).
+    virtual void choose(QWidget* parent) = 0;
+    // A print job on the chosen printer: documents printed on it follow each other on new
+    // pages, and the job is sent when the last holder lets it go.
+    virtual std::shared_ptr<PrintDocument> startJob() = 0;
+};
+
+using BillingPrinterFactory = std::function<std::unique_ptr<BillingPrinter>()>;
+
+// The system's printers through the Qt print dialog (which also offers a PDF file).
+std::unique_ptr<BillingPrinter> makeQtBillingPrinter();
+
+}  // namespace rw

@@ -1,0 +1,389 @@
+#include "billing/billing_screen.h"
+
+#include "billing/billing_screen_rules.h"
+#include "billing/charge_table_frame.h"
+#include "billing/invoice.h"
+#include "billing/late_fee_log.h"
+#include "billing/late_fee_panel_frame.h"
+#include "billing/letterhead_preview_frame.h"
+#include "billing/messages.h"
+#include "billing/posting.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/qt_placement.h"
+#include "store/data_files.h"
+#include "store/dates.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "store/text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace rw {
+
+namespace {
+
+constexpr int kMessageMax = 100;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* text,
+                    const char* toolTip = nullptr)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (toolTip)
+        b->setToolTip(toolTip);
+    return b;
+}
+
+QLineEdit* messageBox(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(kMessageMax);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& clock,
+                             BillingPrinterFactory printers, QWidget* parent)
+    : QDialog(parent),
+      m_session(session),
+      m_prompter(prompter),
+      m_clock(clock),
+      m_printers(std::move(printers)),
+      m_now([] {
+          return QTime::currentTime()
+              .toString(QLocale::system().timeFormat(QLocale::ShortFormat))
+              .toStdString();
+      })
+{
+    setObjectName("BBillsPostfrm");
+    setWindowTitle("   Billing Screen  ");
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    m_letterhead = new LetterheadPreviewFrame(this);
+    m_table = new ChargeTableFrame(this);
+    m_lateFee = new LateFeePanelFrame(this);
+    m_lateFee->hide();
+    m_apply = new QCheckBox("Apply Charges", this);
+    m_apply->setObjectName("Check1");
+    m_apply->setChecked(true);
+    m_globalMessage = messageBox(this, "txtGlobalMessage");
+    m_propertyMessage = messageBox(this, "txtPropertyMessage");
+    auto* printButton = button(this, "cmdPrint", "Print", "Print this Invoice");
+    m_post = button(this, "cmdPost", "Update Ledger", "Post this Invoice to Ledger.");
+    auto* exitButton = button(this, "cmdExit", "&Exit");
+
+    auto* period = new QHBoxLayout;
+    auto* periodHeading = label(this, "lblPeriodCommence");
+    auto* periodText = label(this, "lblPeriodCommencing", qs(m_session.PeriodCommencing));
+    QFont bold = periodHeading->font();
+    bold.setBold(true);
+    periodHeading->setFont(bold);
+    periodText->setFont(bold);
+    period->addStretch();
+    period->addWidget(periodHeading);
+    period->addWidget(periodText);
+    period->addStretch();
+
+    auto* lower = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_apply);
+    left->addWidget(m_lateFee);
+    left->addStretch();
+    lower->addLayout(left);
+    lower->addWidget(m_table, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(printButton);
+    buttons->addWidget(m_post);
+    buttons->addWidget(exitButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(m_letterhead);
+    layout->addSpacing(8);
+    layout->addWidget(buildNavigation());
+    layout->addLayout(period);
+    layout->addWidget(buildAddressRow());
+    layout->addSpacing(6);
+    layout->addLayout(lower, 1);
+    layout->addSpacing(6);
+    layout->addWidget(m_propertyMessage);
+    layout->addWidget(m_globalMessage);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+
+    connect(m_previous, &QPushButton::clicked, this, [this] { guarded([this] { step(-1); }); });
+    connect(m_next, &QPushButton::clicked, this, [this] { guarded([this] { step(1); }); });
+    connect(m_tenants, &QComboBox::activated, this,
+            [this](int i) { guarded([this, i] { tenantChosen(i); }); });
+    connect(m_tenants->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { m_post->setEnabled(true); });
+    connect(m_apply, &QCheckBox::toggled, this, [this](bool on) {
+        applyCharges(m_shown.bill, on);
+        showShown();
+    });
+    connect(m_lateFee, &LateFeePanelFrame::recalculate, this,
+            [this] { guarded([this] { lateFeeRecalculate(); }); });
+    connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
+    connect(m_post, &QPushButton::clicked, this, [this] { guarded([this] { post(); }); });
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Opening: remember the main window's position, count the files, show property 1.
+    m_mainPosition = m_session.CurrentPropertyNo;
+    m_session.CurrentPropertyNo = 1;
+    guarded([this, periodHeading] {
+        const TypedFile<PropertyRecord> properties(m_session.folder, files::kProperty);
+        m_propertyCount = properties.count();
+        m_tenantCount = TypedFile<TenantRecord>(m_session.folder, files::kTenant).count();
+        m_ledgerCount = TypedFile<HistoryRecord>(m_session.folder, files::kHistory).count();
+        m_settings = loadSettings(m_session.folder);
+        periodHeading->setText(qs(m_settings.PeriodHeading));
+        m_letterhead->showSettings(m_settings);
+        m_table->setMoneySymbol(qs(trim(m_settings.MoneySymbol)));
+        m_table->setTaxName(qs(trim(m_settings.TaxName)));
+        m_table->setTaxColumnShown(m_settings.ShowTaxColumn != 0);
+        findChild<QLabel*>("lblPropertyCode")->setText(qs(propertyCodeCaption(m_settings)));
+        findChild<QLabel*>("lblPropertyAddress")->setText(qs(propertyNameCaption(m_settings)));
+        for (const auto& p : properties.readAll()) {
+            m_codes.push_back(trim(p.TenantCode));
+            m_tenants->addItem(qs(m_codes.back()));
+        }
+        if (m_codes.empty())
+            m_tenants->setEditText("No Tenants on file");
+        else
+            m_tenants->setCurrentIndex(0);
+        showBill(false);
+    });
+    resize(sizeHint().expandedTo(QSize(720, 0)));
+    centreOnScreen(*this);
+}
+
+QWidget* BillingScreen::buildNavigation()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_previous = button(row, "cmdPrevious", "<< ", "Previous Property");
+    m_next = button(row, "cmdNext", ">> ", "Next Property");
+    m_tenants = new QComboBox(row);
+    m_tenants->setObjectName("cboTenants");
+    m_tenants->setEditable(true);
+    m_tenants->setInsertPolicy(QComboBox::NoInsert);
+    m_tenants->setMinimumWidth(140);
+    m_date = new QDateEdit(row);
+    m_date->setObjectName("DTPicker1");
+    m_date->setCalendarPopup(true);
+    const Date today = m_clock.today();
+    m_date->setDate(QDate(today.year, today.month, today.day));
+    layout->addWidget(m_previous);
+    layout->addWidget(m_next);
+    layout->addWidget(m_tenants);
+    layout->addStretch();
+    layout->addWidget(label(row, "lblDate", "Date"));
+    layout->addWidget(m_date);
+    return row;
+}
+
+QWidget* BillingScreen::buildAddressRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+
+    auto* envelope = new QFrame(row);
+    envelope->setFrameShape(QFrame::Box);
+    auto* address = new QVBoxLayout(envelope);
+    address->setSpacing(1);
+    const char* names[] = {"lblTenantName", "lblTenantAddress1", "lblTenantAddress2",
+                           "lblTenantSuburb"};
+    for (int i = 0; i < 4; ++i) {
+        m_addressee[i] = label(envelope, names[i]);
+        address->addWidget(m_addressee[i]);
+    }
+    envelope->setMinimumWidth(280);
+
+    auto* property = new QGridLayout;
+    property->addWidget(label(row, "lblPropertyCode", "Property Code "), 0, 0, Qt::AlignRight);
+    m_propertyId = label(row, "lblPropertyId");
+    property->addWidget(m_propertyId, 0, 1);
+    property->addWidget(label(row, "lblPropertyAddress", "Property Address "), 1, 0,
+                        Qt::AlignRight);
+    m_propertyName = label(row, "lblPropertyDescription");
+    property->addWidget(m_propertyName, 1, 1);
+    m_propertyAddress1 = label(row, "lblPropertyAddress1");
+    property->addWidget(m_propertyAddress1, 2, 1);
+    property->setColumnStretch(1, 1);
+    property->setRowStretch(3, 1);
+
+    layout->addWidget(envelope);
+    layout->addSpacing(24);
+    layout->addLayout(property, 1);
+    return row;
+}
+
+BillRequest BillingScreen::request(bool keepLine7) const
+{
+    BillRequest r;
+    r.folder = m_session.folder;
+    r.propertyNo = m_session.CurrentPropertyNo;
+    r.tenantCount = m_tenantCount;
+    r.ledgerCount = m_ledgerCount;
+    const QDate d = m_date->date();
+    r.billDate = formatDatePattern(Date{d.year(), d.month(), d.day()},
+                                   m_clock.shortDatePattern());
+    r.globalMessage = readGlobalMessage(m_session.folder);
+    if (keepLine7)
+        r.keep(m_shown.bill);
+    r.applyCharges = m_apply->isChecked();
+    return r;
+}
+
+void BillingScreen::showBill(bool keepLine7)
+{
+    m_shown = computeBill(request(keepLine7));
+    m_previous->setEnabled(m_session.CurrentPropertyNo > 1);
+    m_next->setEnabled(m_session.CurrentPropertyNo < m_propertyCount);
+    switch (lateFeePanelFor(m_shown)) {
+    case LateFeePanel::Show:
+        m_lateFee->show();
+        break;
+    case LateFeePanel::Hide:
+        m_lateFee->hide();
+        break;
+    case LateFeePanel::Keep:
+        break;
+    }
+    showShown();
+}
+
+void BillingScreen::showShown()
+{
+    const Bill& b = m_shown.bill;
+    for (int i = 0; i < 4; ++i)
+        m_addressee[i]->setText(qs(b.Addressee[static_cast<std::size_t>(i)]));
+    m_propertyId->setText(qs(b.PropertyCode));
+    m_propertyName->setText(qs(b.PropertyName));
+    m_propertyAddress1->setText(qs(b.PropertyAddress1));
+    m_table->showBill(b);
+    // Every recomputation puts the stored messages back over any edit.
+    m_globalMessage->setText(qs(b.GlobalMessage));
+    m_propertyMessage->setText(qs(b.PropertyMessage));
+}
+
+void BillingScreen::step(int delta)
+{
+    m_lateFee->hide();
+    if (delta < 0 && m_session.CurrentPropertyNo <= 1) {
+        QApplication::beep();
+        m_prompter.tell("Beginning of File!", Icon::Warning);
+        return;
+    }
+    if (delta > 0 && m_session.CurrentPropertyNo >= m_propertyCount)
+        return;
+    m_session.CurrentPropertyNo += delta;
+    showBill(false);
+    m_lateFee->clearBoxes();
+}
+
+void BillingScreen::tenantChosen(int index)
+{
+    m_post->setEnabled(true);
+    m_session.CurrentPropertyNo = propertyForTenantCode(
+        m_codes, m_tenants->itemText(index).toStdString(), m_session.CurrentPropertyNo);
+    showBill(false);
+    m_lateFee->clearBoxes();
+}
+
+void BillingScreen::lateFeeRecalculate()
+{
+    const auto failure = recalculateLateFee(request(true), m_shown,
+                                            typedNumber(m_lateFee->daysLate()),
+                                            typedNumber(m_lateFee->taxRate()));
+    if (failure) {
+        const std::string date = formatDatePattern(m_clock.today(), m_clock.shortDatePattern());
+        appendLateFeeLog(m_session.folder,
+                         lateFeeLogLine(m_now(), date, failure->number, failure->description));
+    }
+    showShown();
+}
+
+void BillingScreen::print()
+{
+    if (!m_printer) {
+        m_printer = m_printers();
+        m_printer->choose(this);
+    }
+    // The invoice carries the messages as they stand in the boxes.
+    Bill bill = m_shown.bill;
+    bill.GlobalMessage = m_globalMessage->text().toStdString();
+    bill.PropertyMessage = m_propertyMessage->text().toStdString();
+    {
+        const auto job = m_printer->startJob();
+        printInvoice(*job, loadSettings(m_session.folder), bill, m_session.PeriodCommencing);
+    }
+    m_prompter.tell("Bill Sent to Printer ");
+    m_lateFee->hide();
+}
+
+void BillingScreen::post()
+{
+    m_session.PostToLedger = "yes";
+    m_ledgerCount +=
+        postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today());
+    m_post->setEnabled(false);
+}
+
+void BillingScreen::done(int result)
+{
+    if (!m_restored) {
+        m_restored = true;
+        m_printer.reset();
+        m_session.CurrentPropertyNo = m_mainPosition;
+    }
+    QDialog::done(result);
+}
+
+void BillingScreen::guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const StoreError& e) {
+        m_prompter.tell(e.what(), Icon::Critical);
+    }
+}
+
+}  // namespace rw

@@ -1,0 +1,92 @@
+#pragma once
+// The billing screen: the bill of one property at a time as it will print, with stepping
+// through the properties, the late fee, "Apply Charges", printing and posting. Opening it
+// remembers the main window's position and starts at property 1; closing puts the
+// position back.
+
+#include "billing/bill_calc.h"
+#include "billing/billing_printer_dialog.h"
+#include "store/records.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace rw {
+
+class ChargeTableFrame;
+class Clock;
+class LateFeePanelFrame;
+class LetterheadPreviewFrame;
+class Prompter;
+struct Session;
+
+class BillingScreen : public QDialog {
+    Q_OBJECT
+public:
+    BillingScreen(Session& session, Prompter& prompter, const Clock& clock,
+                  BillingPrinterFactory printers, QWidget* parent = nullptr);
+
+    // The time text LP.log lines carry; the system's short time form unless replaced.
+    void setTimeSource(std::function<std::string()> now) { m_now = std::move(now); }
+
+protected:
+    void done(int result) override;
+
+private:
+    QWidget* buildAddressRow();
+    QWidget* buildNavigation();
+    BillRequest request(bool keepLine7) const;
+    void showBill(bool keepLine7);
+    void showShown();
+    void step(int delta);
+    void tenantChosen(int index);
+    void lateFeeRecalculate();
+    void print();
+    void post();
+    // Runs a slot's work, showing a file error instead of letting it escape.
+    void guarded(const std::function<void()>& work);
+
+    Session& m_session;
+    Prompter& m_prompter;
+    const Clock& m_clock;
+    BillingPrinterFactory m_printers;
+    std::unique_ptr<BillingPrinter> m_printer;  // set once the printer was chosen
+    std::function<std::string()> m_now;
+
+    std::int32_t m_mainPosition = 1;
+    std::int32_t m_ledgerCount = 0;
+    std::int32_t m_propertyCount = 0;
+    std::int32_t m_tenantCount = 0;
+    std::vector<std::string> m_codes;  // tenant code of each property, record order
+    LandlordRecord m_settings;
+    ComputedBill m_shown;
+    bool m_restored = false;
+
+    LetterheadPreviewFrame* m_letterhead;
+    ChargeTableFrame* m_table;
+    LateFeePanelFrame* m_lateFee;
+    QPushButton* m_previous;
+    QPushButton* m_next;
+    QComboBox* m_tenants;
+    QDateEdit* m_date;
+    QLabel* m_addressee[4];
+    QLabel* m_propertyId;
+    QLabel* m_propertyName;
+    QLabel* m_propertyAddress1;
+    QCheckBox* m_apply;
+    QLineEdit* m_globalMessage;
+    QLineEdit* m_propertyMessage;
+    QPushButton* m_post;
+};
+
+}  // namespace rw

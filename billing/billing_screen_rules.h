@@ -1,0 +1,34 @@
+#pragma once
+// The small decisions of the billing screen, kept out of the window: when the late-fee
+// panel shows, which property a chosen tenant code leads to, and the words it shows.
+// Nothing here throws.
+
+#include "billing/bill_calc.h"
+#include "store/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+enum class LateFeePanel { Show, Hide, Keep };
+
+// With a previous balance above 0 the panel shows exactly when the property charges a late
+// fee; with none it is left as it is.
+LateFeePanel lateFeePanelFor(const ComputedBill& shown);
+
+// The record number of the first code equal to `code` (codes[0] is property 1), or
+// `current` when none is.
+std::int32_t propertyForTenantCode(const std::vector<std::string>& codes, const std::string& code,
+                                   std::int32_t current);
+
+// The captions beside the property code and name: "Property Code " / "Property Address ",
+// or the PropertyWord followed by " Code" / " Name" when the word is another one.
+std::string propertyCodeCaption(const LandlordRecord& settings);
+std::string propertyNameCaption(const LandlordRecord& settings);
+
+// The number typed in a box (blank or no number reads 0).
+double typedNumber(const std::string& text);
+
+}  // namespace rw

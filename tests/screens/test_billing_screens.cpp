@@ -1,0 +1,509 @@
+// The "Select Process" dialog, the billing screen and the batch runs started from it,
+// driven by their controls over a small data folder.
+
+#include "billing/billing_screen.h"
+#include "billing/billing_start_dialog.h"
+#include "billing/global_message_dialog.h"
+#include "billing/late_fee_log.h"
+#include "billing/select_process_dialog.h"
+#include "platform/fixed_clock.h"
+#include "platform/recording_print_document.h"
+#include "platform/scripted_prompter.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/records.h"
+#include "store/session.h"
+#include "store/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+const rw::Date kToday{2026, 12, 16};
+
+template <class W>
+W* child(QWidget& window, const char* name)
+{
+    auto* w = window.findChild<W*>(name);
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+void click(QWidget& window, const char* button)
+{
+    auto* b = child<QPushButton>(window, button);
+    QVERIFY2(b->isEnabled(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QString text(QWidget& window, const char* label)
+{
+    if (auto* l = window.findChild<QLabel*>(label))
+        return l->text();
+    return child<QLineEdit>(window, label)->text();
+}
+
+std::string fileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Counts the printer dialogs and keeps every job printed.
+struct PrinterLog {
+    int chosen = 0;
+    std::vector<std::shared_ptr<rw::RecordingPrintDocument>> jobs;
+
+    rw::BillingPrinterFactory factory()
+    {
+        return [this] { return std::make_unique<Printer>(*this); };
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& job : jobs)
+            for (const auto& item : job->texts())
+                out.push_back(item.text);
+        return out;
+    }
+    // Some printed text holds `s`.
+    bool printed(const std::string& s) const
+    {
+        const auto all = texts();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& t) { return t.find(s) != std::string::npos; });
+    }
+    int documents() const
+    {
+        int n = 0;
+        for (const auto& job : jobs)
+            for (const auto& item : job->items())
+                n += item.kind == rw::PrintItem::Kind::EndDocument ? 1 : 0;
+        return n;
+    }
+
+    struct Printer : rw::BillingPrinter {
+        explicit Printer(PrinterLog& log) : m_log(log) {}
+        void choose(QWidget*) override { ++m_log.chosen; }
+        std::shared_ptr<rw::PrintDocument> startJob() override
+        {
+            m_log.jobs.push_back(std::make_shared<rw::RecordingPrintDocument>());
+            return m_log.jobs.back();
+        }
+        PrinterLog& m_log;
+    };
+};
+
+// Three properties, the second vacant; rent 500 at 10 % and a one-time 80 on each.
+// A1 and C3 owe 100.00 from an earlier charge.
+struct Portfolio {
+    Portfolio()
+    {
+        s.folder = dir.path().toStdString();
+        s.DateFormat = "aus";
+        rw::createSettings(s.folder);
+        rw::updateSettings(s.folder, [](rw::LandlordRecord& r) {
+            r.HideLedgerInfo = -1;
+            r.ShowTaxColumn = -1;
+            r.PropertyWord = "Property";
+            r.TaxName = "GST";
+        });
+        const char* codes[] = {"A1", "B2", "C3"};
+        const char* tenantCodes[] = {"TA", "", "TC"};
+        for (int i = 0; i < 3; ++i) {
+            rw::PropertyRecord p = rw::PropertyRecord::blank();
+            p.PropertyCode = codes[i];
+            p.PropertyName = std::string("Property ") + codes[i];
+            p.TenantCode = tenantCodes[i];
+            p.ChargeDesc[1] = "Rent";
+            p.ChargeAmount[1] = 500.0f;
+            p.ChargeTaxPct[1] = 10.0f;
+            p.ChargeDesc[4] = "Repairs";
+            p.ChargeAmount[4] = 80.0f;
+            p.LateFeeYesNo = "no";
+            properties().append(p);
+        }
+        for (const char* code : {"TA", "TC"}) {
+            rw::TenantRecord t;
+            t.TenantCode = code;
+            t.TenantName = std::string("Tenant ") + code;
+            rw::TypedFile<rw::TenantRecord>(s.folder, rw::files::kTenant).append(t);
+        }
+        for (const char* code : {"A1", "C3"}) {
+            rw::HistoryRecord h;
+            h.PropertyCode = code;
+            h.EntryDate = "01/11/2026";
+            h.Description = "Rent";
+            h.Charged = 100;
+            history().append(h);
+        }
+        s.PropertyCount = 3;
+        s.TenantCount = 2;
+    }
+    rw::TypedFile<rw::PropertyRecord> properties() const
+    {
+        return {s.folder, rw::files::kProperty};
+    }
+    rw::TypedFile<rw::HistoryRecord> history() const { return {s.folder, rw::files::kHistory}; }
+    void lateFee(int n, const char* yesNo, const char* every, const char* amount)
+    {
+        auto p = *properties().read(n);
+        p.LateFeeYesNo = yesNo;
+        p.LateFeeEvery = every;
+        p.LateFeeAmount = amount;
+        properties().write(n, p);
+    }
+    std::unique_ptr<rw::BillingScreen> screen()
+    {
+        return std::make_unique<rw::BillingScreen>(s, prompter, clock, printers.factory());
+    }
+    rw::BillingRunContext context() { return {s, prompter, clock, nullptr, printers.factory()}; }
+
+    QTemporaryDir dir;
+    rw::Session s;
+    rw::FixedClock clock{kToday};
+    rw::ScriptedPrompter prompter;
+    PrinterLog printers;
+};
+
+}  // namespace
+
+class TestBillingScreens : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogProposesThePeriodForTheUnit_data();
+    void dialogProposesThePeriodForTheUnit();
+    void dialogShowsTheGlobalMessageNoticeFirst();
+    void screenStartsAtTheFirstPropertyAndRestoresTheMainPosition();
+    void screenShowsTheSettingsWordsAndHidesTheTaxColumn();
+    void lateFeePanelFollowsBalanceAndProperty();
+    void updateLedgerPostsOnceUntilAPropertyIsChosen();
+    void applyChargesTakesTheChargesOutAndBack();
+    void failedRecalculationIsLoggedAndASuccessfulOneIsNot();
+    void editedMessagesArePrintedButNotStored();
+    void batchRunsAskBeforePostingTwiceInAMonth();
+};
+
+void TestBillingScreens::dialogProposesThePeriodForTheUnit_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("expected");
+    // December rolls the month over to January but keeps the current year.
+    QTest::newRow("month") << "Month" << 12 << 20 << "January  2026";
+    QTest::newRow("year") << "Year" << 1 << 5 << "Feb 2026 to Feb 2027";
+    QTest::newRow("week") << "Week" << 1 << 5 << "5-Jan-2026";
+}
+
+void TestBillingScreens::dialogProposesThePeriodForTheUnit()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QString, expected);
+    Portfolio f;
+    rw::updateSettings(f.s.folder, [&](rw::LandlordRecord& r) { r.ChargedBy = unit.toStdString(); });
+    f.clock.setToday({2026, month, day});
+    rw::SelectProcessDialog dialog(f.s, f.prompter, f.clock);
+    QCOMPARE(dialog.windowTitle(), QString("Select Process"));
+    QCOMPARE(text(dialog, "txtBillingPeriod"), expected);
+    QCOMPARE(child<QLineEdit>(dialog, "txtBillingPeriod")->maxLength(), 23);
+    QCOMPARE(text(dialog, "lblBillingPeriod"), QString("Rental Period"));
+    QVERIFY(std::filesystem::exists(f.s.folder / "Global.dat"));  // made empty on opening
+
+    // View-each is preselected; the mode follows the option taken.
+    QVERIFY(child<QRadioButton>(dialog, "optGroup2")->isChecked());
+    QVERIFY(child<QRadioButton>(dialog, "optGroup4")->isHidden());
+    QCOMPARE(dialog.mode(), rw::BillingMode::ViewEach);
+    QTest::mouseClick(child<QRadioButton>(dialog, "optGroup3"), Qt::LeftButton);
+    QCOMPARE(dialog.mode(), rw::BillingMode::PostOnly);
+    QTest::mouseClick(child<QRadioButton>(dialog, "optGroup1"), Qt::LeftButton);
+    QCOMPARE(dialog.mode(), rw::BillingMode::PrintAll);
+    QVERIFY(f.prompter.asked.empty());
+}
+
+void TestBillingScreens::dialogShowsTheGlobalMessageNoticeFirst()
+{
+    Portfolio f;
+    std::ofstream(f.s.folder / "Global.dat", std::ios::binary) << "\"Pay by the 5th\"\r\n";
+    rw::SelectProcessDialog dialog(f.s, f.prompter, f.clock);
+    QString shown;
+    QTimer::singleShot(200, [&] {
+        if (auto* notice = qobject_cast<rw::GlobalMessageNotice*>(QApplication::activeModalWidget())) {
+            shown = child<QLabel>(*notice, "GlobalMessageTxt")->text();
+            notice->accept();
+        }
+    });
+    dialog.show();
+    QTRY_COMPARE(shown, QString("Pay by the 5th"));
+    dialog.reject();
+}
+
+void TestBillingScreens::screenStartsAtTheFirstPropertyAndRestoresTheMainPosition()
+{
+    Portfolio f;
+    f.s.CurrentPropertyNo = 5;
+    f.s.PeriodCommencing = "January  2027";
+    auto screen = f.screen();
+    QCOMPARE(screen->windowTitle(), QString("   Billing Screen  "));
+    QCOMPARE(f.s.CurrentPropertyNo, 1);
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("A1"));
+    QCOMPARE(text(*screen, "lblTenantName"), QString("Tenant TA"));
+    QCOMPARE(text(*screen, "lblPeriodCommencing"), QString("January  2027"));
+    QCOMPARE(text(*screen, "lblCHARGES1"), QString("500.00"));
+    QCOMPARE(text(*screen, "lblPercent1"), QString("50.00"));
+    QCOMPARE(text(*screen, "lblTOTAL1"), QString("550.00"));
+    QCOMPARE(text(*screen, "lblCharges4"), QString("80.00"));
+    QCOMPARE(text(*screen, "lblPrevBal"), QString("100.00"));
+    QCOMPARE(text(*screen, "txtAmountDue"), QString("730.00"));
+    auto* tenants = child<QComboBox>(*screen, "cboTenants");
+    QCOMPARE(tenants->count(), 3);
+    QCOMPARE(tenants->itemText(1), QString());  // the vacant property
+    QVERIFY(!child<QPushButton>(*screen, "cmdPrevious")->isEnabled());
+
+    click(*screen, "cmdNext");
+    QCOMPARE(f.s.CurrentPropertyNo, 2);
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
+    QCOMPARE(text(*screen, "lblTenantName"), QString());
+    click(*screen, "cmdNext");
+    QVERIFY(!child<QPushButton>(*screen, "cmdNext")->isEnabled());
+    click(*screen, "cmdPrevious");
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
+
+    click(*screen, "cmdExit");
+    QCOMPARE(f.s.CurrentPropertyNo, 5);
+    QVERIFY(f.prompter.asked.empty());
+}
+
+void TestBillingScreens::screenShowsTheSettingsWordsAndHidesTheTaxColumn()
+{
+    Portfolio f;
+    rw::updateSettings(f.s.folder, [](rw::LandlordRecord& r) {
+        r.PropertyWord = "Unit";
+        r.ShowTaxColumn = 0;
+        r.ShowLogo = -1;
+    });
+    auto screen = f.screen();
+    QCOMPARE(text(*screen, "lblPropertyCode"), QString("Unit Code"));
+    QCOMPARE(text(*screen, "lblPropertyAddress"), QString("Unit Name"));
+    QCOMPARE(text(*screen, "lblTax"), QString("GST"));
+    QVERIFY(child<QLabel>(*screen, "lblPercent1")->isHidden());
+    QVERIFY(child<QLabel>(*screen, "lblTAX_TOTAL2")->isHidden());
+    QVERIFY(!child<QLabel>(*screen, "lblTOTAL1")->isHidden());
+    QVERIFY(!child<QLabel>(*screen, "LogoMessageTxt")->isHidden());
+    QCOMPARE(text(*screen, "lblInvoice"), QString("INVOICE"));
+
+    rw::updateSettings(f.s.folder, [](rw::LandlordRecord& r) {
+        r.ShowTaxColumn = -1;
+        r.ShowLogo = 0;
+    });
+    auto shown = f.screen();
+    QVERIFY(!child<QLabel>(*shown, "lblPercent1")->isHidden());
+    QVERIFY(!child<QLabel>(*shown, "lblTAX_TOTAL2")->isHidden());
+    QVERIFY(child<QLabel>(*shown, "LogoMessageTxt")->isHidden());
+}
+
+void TestBillingScreens::lateFeePanelFollowsBalanceAndProperty()
+{
+    Portfolio f;
+    f.lateFee(1, "yes", "7", "10.50");  // owes 100.00
+    f.lateFee(2, "yes", "7", "10.50");  // owes nothing
+    auto screen = f.screen();            // C3 owes 100.00 and charges no late fee
+    auto* panel = child<QWidget>(*screen, "DaysLateFrm");
+    QVERIFY(!panel->isHidden());
+    child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
+
+    click(*screen, "cmdNext");  // no balance: hidden by the step, left so
+    QVERIFY(panel->isHidden());
+    QCOMPARE(text(*screen, "DaysLateTxt"), QString());
+    click(*screen, "cmdNext");  // a balance but no late fee
+    QVERIFY(panel->isHidden());
+
+    auto* tenants = child<QComboBox>(*screen, "cboTenants");
+    tenants->setCurrentIndex(0);
+    emit tenants->activated(0);
+    QVERIFY(!panel->isHidden());
+    // Choosing a property without a balance leaves the panel as it was.
+    tenants->setCurrentIndex(1);
+    emit tenants->activated(1);
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
+    QVERIFY(!panel->isHidden());
+}
+
+void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
+{
+    Portfolio f;
+    auto screen = f.screen();
+    auto* post = child<QPushButton>(*screen, "cmdPost");
+    click(*screen, "cmdPost");
+    QVERIFY(!post->isEnabled());
+    QCOMPARE(f.s.PostToLedger, std::string("yes"));
+    const auto ledger = f.history().readAll();
+    QCOMPARE(ledger.size(), std::size_t(2 + 3));  // rent, repairs, marker
+    QCOMPARE(ledger.back().Description.substr(0, 20), std::string("..    Bill Processed"));
+    QCOMPARE(f.properties().read(1)->ChargeAmount[4], 0.0f);  // the one-time charge is gone
+    QCOMPARE(f.properties().read(3)->ChargeAmount[4], 80.0f);
+
+    click(*screen, "cmdNext");
+    QVERIFY(!post->isEnabled());  // stepping does not enable it
+    auto* tenants = child<QComboBox>(*screen, "cboTenants");
+    tenants->setCurrentIndex(2);
+    emit tenants->activated(2);
+    QVERIFY(post->isEnabled());
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("C3"));
+
+    click(*screen, "cmdPost");
+    QVERIFY(!post->isEnabled());
+    QTest::keyClicks(tenants->lineEdit(), "T");  // typing enables it as well
+    QVERIFY(post->isEnabled());
+
+    // The screen counts its own appends: A1 shown again has its marker and no balance
+    // brought forward beyond what was posted.
+    tenants->setCurrentIndex(0);
+    emit tenants->activated(0);
+    QCOMPARE(text(*screen, "lblPrevBal"), QString("730.00"));
+    QCOMPARE(text(*screen, "lblCharges4"), QString());
+}
+
+void TestBillingScreens::applyChargesTakesTheChargesOutAndBack()
+{
+    Portfolio f;
+    auto screen = f.screen();
+    auto* apply = child<QCheckBox>(*screen, "Check1");
+    QVERIFY(apply->isChecked());
+    QCOMPARE(apply->text(), QString("Apply Charges"));
+    apply->click();
+    QCOMPARE(text(*screen, "lblGROSS_TOTAL2"), QString("0"));
+    QCOMPARE(text(*screen, "lblTAX_TOTAL2"), QString("0"));
+    QCOMPARE(text(*screen, "txtAmountDue"), QString("100.00"));
+    apply->click();
+    QCOMPARE(text(*screen, "lblGROSS_TOTAL2"), QString("580.00"));
+    QCOMPARE(text(*screen, "lblTAX_TOTAL2"), QString("50.00"));
+    QCOMPARE(text(*screen, "txtAmountDue"), QString("730.00"));
+}
+
+void TestBillingScreens::failedRecalculationIsLoggedAndASuccessfulOneIsNot()
+{
+    Portfolio f;
+    f.lateFee(1, "yes", "0", "10");  // a step of 0 days cannot divide
+    f.lateFee(3, "yes", "7", "10.50");
+    const auto log = f.s.folder / rw::kLateFeeLogFile;
+    auto screen = f.screen();
+    screen->setTimeSource([] { return std::string("9:30 AM"); });
+    child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
+    click(*screen, "CmdRecalculate");
+    QCOMPARE(text(*screen, "lblCharges7"), QString());
+    const std::string line = fileBytes(log);
+    const std::string head = "9:30 AM       16/12/2026    BBillsPostfrm_CmdRecalculate_Click      ";
+    QCOMPARE(line.substr(0, head.size()), head);
+    QCOMPARE(line.substr(line.size() - 2), std::string("\r\n"));
+    QCOMPARE(std::count(line.begin(), line.end(), '\n'), 1L);
+
+    click(*screen, "cmdNext");
+    click(*screen, "cmdNext");
+    child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
+    child<QLineEdit>(*screen, "LatePercentTxt")->setText("10");
+    click(*screen, "CmdRecalculate");
+    QCOMPARE(text(*screen, "lblCharges7"), QString("21.00"));
+    QCOMPARE(text(*screen, "lblPercent7"), QString("2.10"));
+    QCOMPARE(text(*screen, "txtAmountDue"), QString("753.10"));
+    QCOMPARE(fileBytes(log), line);
+}
+
+void TestBillingScreens::editedMessagesArePrintedButNotStored()
+{
+    Portfolio f;
+    const auto global = f.s.folder / "Global.dat";
+    std::ofstream(global, std::ios::binary) << "\"Pay by the 5th\"\r\n";
+    auto p = *f.properties().read(1);
+    p.BillMessage = "Thanks";
+    f.properties().write(1, p);
+    auto screen = f.screen();
+    QCOMPARE(text(*screen, "txtGlobalMessage"), QString("Pay by the 5th"));
+    QCOMPARE(child<QLineEdit>(*screen, "txtGlobalMessage")->maxLength(), 100);
+    child<QLineEdit>(*screen, "txtGlobalMessage")->setText("Office shut until 4 Jan");
+    child<QLineEdit>(*screen, "txtPropertyMessage")->setText("Welcome aboard");
+    click(*screen, "cmdPrint");
+    click(*screen, "cmdPrint");
+    QCOMPARE(f.printers.chosen, 1);  // the printer is chosen once per screen
+    QCOMPARE(f.printers.jobs.size(), std::size_t(2));
+    QVERIFY(f.printers.printed("Office shut until 4 Jan"));
+    QVERIFY(f.printers.printed("Welcome aboard"));
+    QVERIFY(!f.printers.printed("Pay by the 5th"));
+    QVERIFY(!f.printers.printed("Thanks"));
+    QCOMPARE(f.prompter.texts(),
+             (std::vector<std::string>{"Bill Sent to Printer ", "Bill Sent to Printer "}));
+    QCOMPARE(fileBytes(global), std::string("\"Pay by the 5th\"\r\n"));
+    QCOMPARE(f.properties().read(1)->BillMessage.substr(0, 6), std::string("Thanks"));
+
+    click(*screen, "cmdNext");
+    click(*screen, "cmdPrevious");
+    QCOMPARE(text(*screen, "txtGlobalMessage"), QString("Pay by the 5th"));
+    QCOMPARE(text(*screen, "txtPropertyMessage"), QString("Thanks"));
+}
+
+void TestBillingScreens::batchRunsAskBeforePostingTwiceInAMonth()
+{
+    Portfolio f;
+    f.s.CurrentPropertyNo = 3;
+    // A first posting this month asks nothing.
+    QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
+    QCOMPARE(f.prompter.texts(),
+             (std::vector<std::string>{
+                 "No Tenant for " + std::string("Property B2").append(29, ' ') +
+                     " No Bill will be printed",
+                 rw::kLedgerUpdated}));
+    QCOMPARE(f.s.CurrentPropertyNo, 3);
+    const auto posted = f.history().count();
+    QCOMPARE(posted, 2 + 3 + 3);  // rent, repairs and the marker of A1 and of C3
+
+    // Again: No runs nothing, for posting alone and for printing with posting.
+    f.prompter.asked.clear();
+    f.prompter.script(rw::Answer::No);
+    QVERIFY(!rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    QCOMPARE(f.prompter.asked[0].text, std::string(rw::kPostedThisMonth));
+    QVERIFY(f.prompter.asked[0].buttons == rw::Buttons::YesNo);
+    QVERIFY(f.prompter.asked[0].icon == rw::Icon::Question);
+    f.prompter.script(rw::Answer::Yes);
+    f.prompter.script(rw::Answer::No);
+    QVERIFY(!rw::runChoice(f.context(), rw::BillingMode::PrintAll, "January  2027"));
+    QCOMPARE(f.history().count(), posted);
+    QCOMPARE(f.printers.chosen, 0);
+
+    // Printing without posting does not ask; every invoice goes into one job.
+    f.prompter.asked.clear();
+    f.prompter.script(rw::Answer::No);
+    QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PrintAll, "January  2027"));
+    QCOMPARE(f.prompter.texts().front(), std::string(rw::kUpdateLedgerQuestion));
+    QCOMPARE(f.prompter.texts().back(), std::string(rw::kSentToPrinter));
+    QCOMPARE(f.printers.chosen, 1);
+    QCOMPARE(f.printers.jobs.size(), std::size_t(1));
+    QCOMPARE(f.printers.documents(), 2);  // the vacant property gets no invoice
+    QVERIFY(f.printers.printed("January  2027"));
+    QVERIFY(f.printers.printed("Tenant TC"));
+    QCOMPARE(f.history().count(), posted);
+
+    // Yes to posting again posts every bill again.
+    f.prompter.script(rw::Answer::Yes);
+    QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
+    QVERIFY(f.history().count() > posted);
+}
+
+QTEST_MAIN(TestBillingScreens)
+#include "test_billing_screens.moc"
