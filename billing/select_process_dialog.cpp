@@ -47,24 +47,6 @@ constexpr Option kOptions[] = {
      BillingMode::MultiplePeriods},
 };
 
-// The mode follows the option that takes the focus, as well as the one clicked.
-class OptionFocus : public QObject {
-public:
-    OptionFocus(QObject* parent, std::function<void()> took)
-        : QObject(parent), m_took(std::move(took)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_took();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_took;
-};
-
 }  // namespace
 
 SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& prompter,
@@ -91,7 +73,8 @@ SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& promp
         radio->setObjectName(o.name);
         radio->setToolTip(o.toolTip);
         const BillingMode mode = o.mode;
-        radio->installEventFilter(new OptionFocus(radio, [this, mode] { m_mode = mode; }));
+        // The mode is the option shown selected: focus alone (the first option takes it
+        // when the dialog opens) must not choose a different run than the one ticked.
         connect(radio, &QRadioButton::toggled, this, [this, mode](bool on) {
             if (on)
                 m_mode = mode;

@@ -230,6 +230,12 @@ void TestBillingScreens::dialogProposesThePeriodForTheUnit()
     QVERIFY(child<QRadioButton>(dialog, "optGroup2")->isChecked());
     QVERIFY(child<QRadioButton>(dialog, "optGroup4")->isHidden());
     QCOMPARE(dialog.mode(), rw::BillingMode::ViewEach);
+    // Showing the dialog puts the focus on an option; the run is still the one ticked.
+    dialog.show();
+    dialog.activateWindow();
+    child<QRadioButton>(dialog, "optGroup1")->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.mode(), rw::BillingMode::ViewEach);
     QTest::mouseClick(child<QRadioButton>(dialog, "optGroup3"), Qt::LeftButton);
     QCOMPARE(dialog.mode(), rw::BillingMode::PostOnly);
     QTest::mouseClick(child<QRadioButton>(dialog, "optGroup1"), Qt::LeftButton);
