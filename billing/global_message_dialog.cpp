@@ -2,6 +2,7 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
+#include "platform/qt_screen_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,29 +11,6 @@
 #include <QVBoxLayout>
 
 namespace rw {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// Runs a file step, showing its error instead of letting it out of the slot.
-template <class F>
-void guarded(Prompter& prompter, F&& work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        prompter.tell(e.what(), Icon::Critical);
-    }
-}
-
-}  // namespace
 
 GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter& prompter,
                                          QWidget* parent)
@@ -55,9 +33,9 @@ GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter&
             m_text->moveCursor(QTextCursor::End);
         }
     });
-    auto* save = button(this, "cmdSave", "&Save");
-    auto* cancel = button(this, "cmdCancel", "&Cancel");
-    auto* exit = button(this, "cmdExit2", "Exit");
+    auto* save = namedButton(this, "cmdSave", "&Save");
+    auto* cancel = namedButton(this, "cmdCancel", "&Cancel");
+    auto* exit = namedButton(this, "cmdExit2", "Exit");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -69,7 +47,7 @@ GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter&
     layout->addWidget(m_text);
     layout->addLayout(buttons);
 
-    guarded(m_prompter, [&] {
+    showingErrors(m_prompter, [&] {
         m_text->setPlainText(QString::fromStdString(readGlobalMessage(m_folder)));
     });
     connect(save, &QPushButton::clicked, this, &GlobalMessageEditor::save);
@@ -83,7 +61,7 @@ GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter&
 
 void GlobalMessageEditor::save()
 {
-    guarded(m_prompter, [&] {
+    showingErrors(m_prompter, [&] {
         const std::string text = m_text->toPlainText().toStdString();
         if (saveGlobalMessage(m_folder, text, m_prompter))
             emit saved(QString::fromStdString(readGlobalMessage(m_folder)));
@@ -108,9 +86,9 @@ GlobalMessageNotice::GlobalMessageNotice(std::filesystem::path folder, Prompter&
     m_text->setWordWrap(true);
     m_text->setFrameShape(QFrame::StyledPanel);
     m_text->setMinimumHeight(60);
-    auto* del = button(this, "DeleteCmd", "Delete Message");
-    auto* edit = button(this, "EditCmd", "Edit Message");
-    auto* ok = button(this, "OkCmd", "Ok");
+    auto* del = namedButton(this, "DeleteCmd", "Delete Message");
+    auto* edit = namedButton(this, "EditCmd", "Edit Message");
+    auto* ok = namedButton(this, "OkCmd", "Ok");
     ok->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
@@ -123,7 +101,7 @@ GlobalMessageNotice::GlobalMessageNotice(std::filesystem::path folder, Prompter&
     layout->addWidget(m_text);
     layout->addLayout(buttons);
 
-    guarded(m_prompter, [&] {
+    showingErrors(m_prompter, [&] {
         m_text->setText(QString::fromStdString(readGlobalMessage(m_folder)));
     });
     connect(del, &QPushButton::clicked, this, &GlobalMessageNotice::remove);
@@ -134,7 +112,7 @@ GlobalMessageNotice::GlobalMessageNotice(std::filesystem::path folder, Prompter&
 
 void GlobalMessageNotice::remove()
 {
-    guarded(m_prompter, [&] {
+    showingErrors(m_prompter, [&] {
         deleteGlobalMessage(m_folder);
         m_text->clear();
     });

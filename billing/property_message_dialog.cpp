@@ -2,6 +2,7 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
+#include "platform/qt_screen_helpers.h"
 #include "properties/register.h"
 #include "store/session.h"
 
@@ -15,18 +16,6 @@
 #include <QVBoxLayout>
 
 namespace rw {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 PropertyMessageDialog::PropertyMessageDialog(Session& session, Prompter& prompter,
                                              QWidget* parent)
@@ -51,9 +40,9 @@ PropertyMessageDialog::PropertyMessageDialog(Session& session, Prompter& prompte
     m_permanent->setToolTip("Make here for Message to be Printed Every Month for this Prioperty");
     auto* onceLabel = new QLabel("Message Once Only", this);
     auto* permanentLabel = new QLabel("Make Message Permanent", this);
-    auto* save = button(this, "cmdSave3", "&Save");
-    auto* cancel = button(this, "cmdCancel2", "&Cancel");
-    auto* exit = button(this, "cmdExit3", "&Exit");
+    auto* save = namedButton(this, "cmdSave3", "&Save");
+    auto* cancel = namedButton(this, "cmdCancel2", "&Cancel");
+    auto* exit = namedButton(this, "cmdExit3", "&Exit");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Select Property", this), 0, 0);

@@ -49,24 +49,17 @@ AgentTab::AgentTab(Session& session, Prompter& prompter, QWidget* parent)
     top->addStretch();
     top->addWidget(m_propertyName);
 
-    auto* saveButton = button(this, "Save", "CmdSaveAgent");
-    auto* cancelButton = button(this, "&Cancel", "CmdCancelAgent");
-    auto* backButton = button(this, "&Back", "CmdBackAgent");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(backButton);
+    const FootButtons foot = footButtons(this, "Save", "CmdSaveAgent", "CmdCancelAgent", "CmdBackAgent");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(agent);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(foot.row);
 
-    connect(saveButton, &QPushButton::clicked, this, &AgentTab::save);
-    connect(cancelButton, &QPushButton::clicked, this, &AgentTab::fill);
-    connect(backButton, &QPushButton::clicked, this, &AgentTab::backRequested);
+    connect(foot.save, &QPushButton::clicked, this, &AgentTab::save);
+    connect(foot.cancel, &QPushButton::clicked, this, &AgentTab::fill);
+    connect(foot.back, &QPushButton::clicked, this, &AgentTab::backRequested);
 }
 
 void AgentTab::fill()

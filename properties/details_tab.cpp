@@ -1,5 +1,6 @@
 #include "properties/details_tab.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "store/text.h"
 
 #include <QComboBox>
@@ -27,16 +28,6 @@ QLineEdit* box(QWidget* parent, const char* name, int width)
     e->setObjectName(name);
     e->setMaxLength(width);
     return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text, const char* tip = nullptr)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (tip)
-        b->setToolTip(tip);
-    return b;
 }
 
 // A label with the red star of an essential field.
@@ -99,14 +90,14 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_address3Label = new QLabel(this);
     m_descriptionLabel = new QLabel(this);
 
-    m_previous = button(this, "cmdPrevious", "<<");
-    m_next = button(this, "cmdNext", ">>");
-    auto* add = button(this, "AddPropertyCmd", "+", "Add a New Property");
-    auto* del = button(this, "DelPropertyCmd", "-", "Delete this Property");
-    m_save = button(this, "cmdSAVE1", "Save");
-    m_cancel = button(this, "CmdCancel", "&Cancel");
-    auto* advanced = button(this, "CmdAdvanced", "Advanced >>");
-    auto* picture = button(this, "CmdInsertPicture", "Insert/Remove Picture");
+    m_previous = namedButton(this, "cmdPrevious", "<<");
+    m_next = namedButton(this, "cmdNext", ">>");
+    auto* add = namedButton(this, "AddPropertyCmd", "+", "Add a New Property");
+    auto* del = namedButton(this, "DelPropertyCmd", "-", "Delete this Property");
+    m_save = namedButton(this, "cmdSAVE1", "Save");
+    m_cancel = namedButton(this, "CmdCancel", "&Cancel");
+    auto* advanced = namedButton(this, "CmdAdvanced", "Advanced >>");
+    auto* picture = namedButton(this, "CmdInsertPicture", "Insert/Remove Picture");
     for (auto* b : {m_previous, m_next, add, del})
         b->setFixedWidth(40);
 

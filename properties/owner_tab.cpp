@@ -88,20 +88,13 @@ OwnerTab::OwnerTab(Session& session, Prompter& prompter, QWidget* parent)
     middle->addWidget(owner, 1);
     middle->addLayout(sale);
 
-    auto* saveButton = button(this, "Save", "CmdSave5");
-    auto* cancelButton = button(this, "&Cancel", "CmdCancel5");
-    auto* backButton = button(this, "&Back", "CmdBack5");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(backButton);
+    const FootButtons foot = footButtons(this, "Save", "CmdSave5", "CmdCancel5", "CmdBack5");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(foot.row);
 
     // The frame keeps its place while hidden, so ticking For Sale does not shift the tab.
     QSizePolicy keep = m_priceFrame->sizePolicy();
@@ -114,9 +107,9 @@ OwnerTab::OwnerTab(Session& session, Prompter& prompter, QWidget* parent)
     connect(m_commission, &QLineEdit::textChanged, this, &OwnerTab::showSellingPrice);
     connect(m_netPrice, &QLineEdit::editingFinished, this, &OwnerTab::showSellingPrice);
     connect(m_commission, &QLineEdit::editingFinished, this, &OwnerTab::showSellingPrice);
-    connect(saveButton, &QPushButton::clicked, this, &OwnerTab::save);
-    connect(cancelButton, &QPushButton::clicked, this, &OwnerTab::fill);
-    connect(backButton, &QPushButton::clicked, this, &OwnerTab::backRequested);
+    connect(foot.save, &QPushButton::clicked, this, &OwnerTab::save);
+    connect(foot.cancel, &QPushButton::clicked, this, &OwnerTab::fill);
+    connect(foot.back, &QPushButton::clicked, this, &OwnerTab::backRequested);
 }
 
 void OwnerTab::fill()

@@ -124,20 +124,13 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     middle->addLayout(price);
     middle->addStretch();
 
-    auto* saveButton = button(this, "Save", "CmdSave7");
-    auto* cancelButton = button(this, "&Cancel", "CmdCancel7");
-    auto* backButton = button(this, "&Back", "CmdBack7");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(backButton);
+    const FootButtons foot = footButtons(this, "Save", "CmdSave7", "CmdCancel7", "CmdBack7");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(foot.row);
 
     connect(m_codes, &QComboBox::activated, this,
             [this](int index) { chooseCode(m_codes->itemText(index)); });
@@ -148,9 +141,9 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     connect(m_commission, &QLineEdit::textChanged, this, [this] {
         m_sellPrice->setText(qs(purchaserSellingPrice(text(m_netPrice), text(m_commission))));
     });
-    connect(saveButton, &QPushButton::clicked, this, &PurchaserTab::save);
-    connect(cancelButton, &QPushButton::clicked, this, &PurchaserTab::fill);
-    connect(backButton, &QPushButton::clicked, this, &PurchaserTab::backRequested);
+    connect(foot.save, &QPushButton::clicked, this, &PurchaserTab::save);
+    connect(foot.cancel, &QPushButton::clicked, this, &PurchaserTab::fill);
+    connect(foot.back, &QPushButton::clicked, this, &PurchaserTab::backRequested);
 }
 
 void PurchaserTab::fill()

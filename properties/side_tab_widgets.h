@@ -2,9 +2,11 @@
 // Small builders shared by the owner, agent, purchaser and user-defined tabs.
 
 #include "platform/prompter.h"
+#include "platform/qt_screen_helpers.h"
 #include "store/store_error.h"
 
 #include <QFont>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,11 +42,27 @@ inline QLineEdit* readOnlyBox(QWidget* parent, const char* name, int shownChars)
 
 inline QPushButton* button(QWidget* parent, const char* caption, const char* name)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter in a box must not press a button.
-    b->setAutoDefault(false);
-    return b;
+    return namedButton(parent, name, caption);
+}
+
+// The Save, Cancel and Back buttons at the foot of each of these tabs.
+struct FootButtons {
+    QPushButton* save;
+    QPushButton* cancel;
+    QPushButton* back;
+    QHBoxLayout* row;
+};
+
+inline FootButtons footButtons(QWidget* parent, const char* saveCaption, const char* saveName,
+                               const char* cancelName, const char* backName)
+{
+    FootButtons f{button(parent, saveCaption, saveName), button(parent, "&Cancel", cancelName),
+                  button(parent, "&Back", backName), new QHBoxLayout};
+    f.row->addStretch();
+    f.row->addWidget(f.save);
+    f.row->addWidget(f.cancel);
+    f.row->addWidget(f.back);
+    return f;
 }
 
 inline QLabel* heading(QWidget* parent, const char* caption)
@@ -57,18 +75,12 @@ inline QLabel* heading(QWidget* parent, const char* caption)
     return label;
 }
 
-// Runs a slot's work; a file failure is shown through the Prompter instead of escaping
-// into the event loop.
+// Runs a slot's work; a failure is shown through the Prompter instead of escaping into
+// the event loop.
 template <class F>
 void guarded(Prompter& prompter, F&& work)
 {
-    try {
-        work();
-    } catch (const StoreError& e) {
-        prompter.tell(e.what(), Icon::Critical);
-    } catch (const std::filesystem::filesystem_error& e) {
-        prompter.tell(e.what(), Icon::Critical);
-    }
+    showingErrors(prompter, std::forward<F>(work));
 }
 
 }  // namespace rw::sidetab

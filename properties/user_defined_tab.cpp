@@ -41,24 +41,17 @@ UserDefinedTab::UserDefinedTab(Session& session, Prompter& prompter, QWidget* pa
     top->addStretch();
     top->addWidget(m_propertyName);
 
-    auto* saveButton = button(this, "&Save", "CmdSave");
-    auto* cancelButton = button(this, "&Cancel", "CmdCancel8");
-    auto* backButton = button(this, "&Back", "CmdBack8");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(backButton);
+    const FootButtons foot = footButtons(this, "&Save", "CmdSave", "CmdCancel8", "CmdBack8");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(grid);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(foot.row);
 
-    connect(saveButton, &QPushButton::clicked, this, &UserDefinedTab::save);
-    connect(cancelButton, &QPushButton::clicked, this, &UserDefinedTab::fill);
-    connect(backButton, &QPushButton::clicked, this, &UserDefinedTab::backRequested);
+    connect(foot.save, &QPushButton::clicked, this, &UserDefinedTab::save);
+    connect(foot.cancel, &QPushButton::clicked, this, &UserDefinedTab::fill);
+    connect(foot.back, &QPushButton::clicked, this, &UserDefinedTab::backRequested);
 }
 
 void UserDefinedTab::fill()

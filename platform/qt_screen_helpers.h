@@ -1,0 +1,35 @@
+#pragma once
+// Small pieces every screen uses: a named push button and a slot guard that shows an error
+// through the Prompter instead of letting it escape into the event loop.
+
+#include "platform/prompter.h"
+
+#include <QPushButton>
+
+#include <exception>
+
+namespace rw {
+
+// A button with its object name; Enter in a text box does not press it.
+inline QPushButton* namedButton(QWidget* parent, const char* name, const char* caption,
+                                const char* toolTip = nullptr)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    if (toolTip)
+        b->setToolTip(toolTip);
+    return b;
+}
+
+template <class F>
+void showingErrors(Prompter& prompter, F&& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        prompter.tell(e.what(), Icon::Critical);
+    }
+}
+
+}  // namespace rw
