@@ -5,9 +5,12 @@
 
 namespace rw {
 
-Answer QtPrompter::ask(const std::string& text, Buttons buttons, Icon icon,
-                       const std::string& title)
+Answer QtPrompter::present(const Question& q)
 {
+    const std::string& text = q.text;
+    const Buttons buttons = q.buttons;
+    const Icon icon = q.icon;
+    const std::string& title = q.title;
     QMessageBox box(m_parent);
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
@@ -31,6 +34,14 @@ Answer QtPrompter::ask(const std::string& text, Buttons buttons, Icon icon,
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    if (q.defaultAnswer) {
+        switch (*q.defaultAnswer) {
+        case Answer::Ok: box.setDefaultButton(QMessageBox::Ok); break;
+        case Answer::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case Answer::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case Answer::No: box.setDefaultButton(QMessageBox::No); break;
+        }
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;

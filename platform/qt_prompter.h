@@ -9,9 +9,10 @@ namespace rw {
 class QtPrompter : public Prompter {
 public:
     explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
-    Answer ask(const std::string& text, Buttons buttons, Icon icon,
-               const std::string& title) override;
     void setParent(QWidget* parent) { m_parent = parent; }
+
+protected:
+    Answer present(const Question& question) override;
 
 private:
     QWidget* m_parent;

@@ -12,12 +12,7 @@
 
 namespace rw {
 
-struct AskedQuestion {
-    std::string text;
-    Buttons buttons;
-    Icon icon;
-    std::string title;
-};
+using AskedQuestion = Question;
 
 class ScriptedPrompter : public Prompter {
 public:
@@ -25,19 +20,6 @@ public:
     explicit ScriptedPrompter(std::deque<Answer> answers) : m_answers(std::move(answers)) {}
 
     void script(Answer a) { m_answers.push_back(a); }
-
-    Answer ask(const std::string& text, Buttons buttons, Icon icon,
-               const std::string& title) override
-    {
-        asked.push_back({text, buttons, icon, title});
-        if (buttons == Buttons::Ok && (m_answers.empty() || m_answers.front() != Answer::Ok))
-            return Answer::Ok;  // a plain message needs no scripted answer
-        if (m_answers.empty())
-            throw std::logic_error("unexpected question: " + text);
-        const Answer a = m_answers.front();
-        m_answers.pop_front();
-        return a;
-    }
 
     std::vector<std::string> texts() const
     {
@@ -48,6 +30,19 @@ public:
     }
 
     std::vector<AskedQuestion> asked;
+
+protected:
+    Answer present(const Question& q) override
+    {
+        asked.push_back(q);
+        if (q.buttons == Buttons::Ok && (m_answers.empty() || m_answers.front() != Answer::Ok))
+            return Answer::Ok;  // a plain message needs no scripted answer
+        if (m_answers.empty())
+            throw std::logic_error("unexpected question: " + q.text);
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
 
 private:
     std::deque<Answer> m_answers;

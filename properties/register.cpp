@@ -276,8 +276,8 @@ bool saveNewProperty(Session& s, RegisterState& st, FirstTabFields& fields, Prom
     if (tenantCode.empty())
         prompter.tell(kTenantCodeNotEntered, Icon::Question);
     if (trim(fields.picturePath).size() > 49 &&
-        prompter.ask(kPathTooLong, Buttons::OkCancel, Icon::Critical, "Error Message") ==
-            Answer::Ok)
+        prompter.ask(kPathTooLong, Buttons::OkCancel, Icon::Critical, "Error Message",
+                     Answer::Cancel) == Answer::Ok)
         return false;
 
     FirstTabFields stored = fields;

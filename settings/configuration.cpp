@@ -152,7 +152,7 @@ ApplyResult applyConfiguration(LandlordRecord& b, const ConfigurationForm& f, Se
 
     // 12-13
     if (f.showLogo && trim(f.logoFile).empty()) {
-        prompter.ask(kNoLogoFile, Buttons::OkCancel, Icon::Critical, kProgramTitle);
+        prompter.ask(kNoLogoFile, Buttons::OkCancel, Icon::Critical, kProgramTitle, Answer::Cancel);
         return ApplyResult::StoppedNoLogo;
     }
     b.ShowLogo = flag(f.showLogo);

@@ -189,7 +189,8 @@ bool checkStartupPassword(Session& session, Prompter& prompter, const std::strin
     case PasswordLevel::None:
         break;
     }
-    prompter.ask(kIllegalPassword, Buttons::OkCancel, Icon::Critical, kPasswordMessageTitle);
+    prompter.ask(kIllegalPassword, Buttons::OkCancel, Icon::Critical, kPasswordMessageTitle,
+                 Answer::Cancel);
     return false;
 }
 

@@ -121,6 +121,7 @@ TEST(Configuration, LogoWithoutAFileStopsBeforeTheAccessList)
     EXPECT_EQ(s.prompter.asked[0].text, "No Logo file Selected");
     EXPECT_EQ(s.prompter.asked[0].buttons, Buttons::OkCancel);
     EXPECT_EQ(s.prompter.asked[0].icon, Icon::Critical);
+    EXPECT_EQ(s.prompter.asked[0].defaultAnswer, Answer::Cancel);
     EXPECT_EQ(s.buffer.DontBackupOnExit, -1);
     EXPECT_EQ(s.buffer.ShowLogo, 0);
     EXPECT_EQ(s.buffer.ProtectBilling, 0);

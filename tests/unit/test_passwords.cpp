@@ -127,6 +127,7 @@ TEST(Passwords, StartupPromptSetsTheLevelOrEndsWithIllegalPassword)
     EXPECT_EQ(prompter.asked[0].buttons, Buttons::OkCancel);
     EXPECT_EQ(prompter.asked[0].icon, Icon::Critical);
     EXPECT_EQ(prompter.asked[0].title, "Password Message");
+    EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::Cancel);
 }
 
 TEST(Passwords, PasswordScreenTurnsProtectionOnOnlyWithAPassword)

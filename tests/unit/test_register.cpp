@@ -155,6 +155,7 @@ TEST(PropertyRegister, LongPicturePathAsksAndOkWritesNothing)
     EXPECT_EQ(reg.dir.read("Property.dat"), before);
     ASSERT_EQ(reg.prompter.asked.size(), 1u);
     EXPECT_EQ(reg.prompter.asked[0].title, "Error Message");
+    EXPECT_EQ(reg.prompter.asked[0].defaultAnswer, Answer::Cancel);
 
     reg.prompter.script(Answer::Cancel);
     EXPECT_TRUE(saveNewProperty(reg.s, reg.st, f, reg.prompter));
