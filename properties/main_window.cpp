@@ -13,8 +13,6 @@
 #include "properties/sort_frame.h"
 #include "properties/user_defined_tab.h"
 #include "settings/passwords.h"
-#include "store/data_files.h"
-#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -278,8 +276,7 @@ void PropertyEditFrm::reload()
         m_session.DescriptionCount = ensureDescriptions(m_session.folder);
         applyWords();
         applyGate();
-        m_session.PropertyCount =
-            RecordFile(m_session.folder, files::kProperty, PropertyRecord::kLength).count();
+        m_session.PropertyCount = countProperties(m_session);
         m_state.addingNew = m_session.PropertyCount == 0;
         m_session.CurrentPropertyNo = 1;
         const auto codes = propertyCodes(m_session);
@@ -509,13 +506,9 @@ void PropertyEditFrm::endSort()
 void PropertyEditFrm::picture()
 {
     guarded([&] {
-        const auto file = TypedFile<PropertyRecord>(m_session.folder, files::kProperty);
         if (m_details->hasPicture()) {
             m_details->clearPicture();
-            PropertyRecord r = readProperty(m_session, m_session.CurrentPropertyNo);
-            r.PictureFile.clear();
-            file.write(m_session.CurrentPropertyNo, r);
-            m_state.buffer = r;
+            storePicturePath(m_session, m_state, {});
             return;
         }
         const QString chosen = chooseFile(this, "Insert Picture", {},
@@ -526,10 +519,7 @@ void PropertyEditFrm::picture()
         }
         const std::string path = chosen.toStdString();
         m_details->showPicture(path);
-        PropertyRecord r = readProperty(m_session, m_session.CurrentPropertyNo);
-        r.PictureFile = leftCut(path, 50);
-        file.write(m_session.CurrentPropertyNo, r);
-        m_state.buffer = r;
+        storePicturePath(m_session, m_state, path);
         FirstTabFields f = m_details->fields();
         f.picturePath = path;
         if (saveNewProperty(m_session, m_state, f, m_prompter))

@@ -138,6 +138,16 @@ std::vector<std::string> refreshPropertyCodes(const Session& s)
     return codes;
 }
 
+std::int32_t countProperties(const Session& s) { return propertyFile(s).count(); }
+
+void storePicturePath(const Session& s, RegisterState& st, const std::string& path)
+{
+    PropertyRecord r = readProperty(s, s.CurrentPropertyNo);
+    r.PictureFile = leftCut(path, kPictureWidth);
+    propertyFile(s).write(s.CurrentPropertyNo, r);
+    st.buffer = r;
+}
+
 PropertyRecord readProperty(const Session& s, std::int32_t n)
 {
     auto r = propertyFile(s).read(n);

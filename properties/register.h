@@ -61,6 +61,13 @@ std::vector<std::string> propertyCodes(const Session& s);
 // The same, rewriting "yes" in LateFeeYesNo to "no" in every record as it goes.
 std::vector<std::string> refreshPropertyCodes(const Session& s);
 
+// The number of records in Property.dat (the count rule of the record files).
+std::int32_t countProperties(const Session& s);
+
+// Stores a picture path (cut to its 50 characters; empty removes the picture) into the
+// current property and the buffer.
+void storePicturePath(const Session& s, RegisterState& st, const std::string& path);
+
 // Record n of Property.dat, or a blank record when it cannot be read.
 PropertyRecord readProperty(const Session& s, std::int32_t n);
 FirstTabFields firstTabFields(const PropertyRecord& r);

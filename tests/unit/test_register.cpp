@@ -265,3 +265,23 @@ TEST(PropertyRegister, BrowsingAwayAsksOncePerChangedFieldAndNoWritesNothing)
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST(PropertyRegister, PicturePathIsCutToItsFieldAndRemovable)
+{
+    Register reg({property("A1", "Alpha"), property("B1", "Beta")});
+    reg.s.CurrentPropertyNo = 2;
+    const std::string longPath = "/home/someone/pictures/of/rental/houses/beta-front-garden.jpg";
+    storePicturePath(reg.s, reg.st, longPath);
+    EXPECT_EQ(reg.file.read(2)->PictureFile, longPath.substr(0, 50));
+    EXPECT_EQ(reg.st.buffer.PictureFile, longPath.substr(0, 50));
+    EXPECT_EQ(reg.file.read(1)->PictureFile, "");
+    storePicturePath(reg.s, reg.st, "");
+    EXPECT_EQ(reg.file.read(2)->PictureFile, "");
+    EXPECT_EQ(countProperties(reg.s), 2);
+}
+
+}  // namespace
+}  // namespace rw
