@@ -11,9 +11,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
-#include "store/data_files.h"
 #include "store/dates.h"
-#include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -166,10 +164,10 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     m_mainPosition = m_session.CurrentPropertyNo;
     m_session.CurrentPropertyNo = 1;
     guarded([this, periodHeading] {
-        const TypedFile<PropertyRecord> properties(m_session.folder, files::kProperty);
-        m_propertyCount = properties.count();
-        m_tenantCount = TypedFile<TenantRecord>(m_session.folder, files::kTenant).count();
-        m_ledgerCount = TypedFile<HistoryRecord>(m_session.folder, files::kHistory).count();
+        const BillingScreenFiles counted = billingScreenFiles(m_session.folder);
+        m_propertyCount = counted.properties;
+        m_tenantCount = counted.tenants;
+        m_ledgerCount = counted.ledgerEntries;
         m_settings = loadSettings(m_session.folder);
         periodHeading->setText(qs(m_settings.PeriodHeading));
         m_letterhead->showSettings(m_settings);
@@ -178,10 +176,9 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
         m_table->setTaxColumnShown(m_settings.ShowTaxColumn != 0);
         findChild<QLabel*>("lblPropertyCode")->setText(qs(propertyCodeCaption(m_settings)));
         findChild<QLabel*>("lblPropertyAddress")->setText(qs(propertyNameCaption(m_settings)));
-        for (const auto& p : properties.readAll()) {
-            m_codes.push_back(trim(p.TenantCode));
-            m_tenants->addItem(qs(m_codes.back()));
-        }
+        m_codes = counted.tenantCodes;
+        for (const auto& code : m_codes)
+            m_tenants->addItem(qs(code));
         if (m_codes.empty())
             m_tenants->setEditText("No Tenants on file");
         else

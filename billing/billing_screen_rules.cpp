@@ -1,9 +1,24 @@
 #include "billing/billing_screen_rules.h"
 
+#include "store/data_files.h"
 #include "store/numbers.h"
+#include "store/record_file.h"
 #include "store/text.h"
 
 namespace rw {
+
+BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder)
+{
+    BillingScreenFiles f;
+    const TypedFile<PropertyRecord> properties(folder, files::kProperty);
+    const auto all = properties.readAll();
+    f.properties = static_cast<std::int32_t>(all.size());
+    for (const auto& p : all)
+        f.tenantCodes.push_back(trim(p.TenantCode));
+    f.tenants = RecordFile(folder, files::kTenant, TenantRecord::kLength).count();
+    f.ledgerEntries = RecordFile(folder, files::kHistory, HistoryRecord::kLength).count();
+    return f;
+}
 
 LateFeePanel lateFeePanelFor(const ComputedBill& shown)
 {

@@ -1,16 +1,27 @@
 #pragma once
 // The small decisions of the billing screen, kept out of the window: when the late-fee
 // panel shows, which property a chosen tenant code leads to, and the words it shows.
-// Nothing here throws.
+// Nothing here throws, except that billingScreenFiles passes a StoreError up.
 
 #include "billing/bill_calc.h"
 #include "store/records.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace rw {
+
+// What the screen counts as it opens: properties, tenants and ledger entries, and the
+// trimmed tenant code of every property in record order (blank for a vacant one).
+struct BillingScreenFiles {
+    std::int32_t properties = 0;
+    std::int32_t tenants = 0;
+    std::int32_t ledgerEntries = 0;
+    std::vector<std::string> tenantCodes;
+};
+BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder);
 
 enum class LateFeePanel { Show, Hide, Keep };
 
