@@ -1,5 +1,6 @@
 #include "backup/export_screen.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "backup/drive_list.h"
 #include "platform/qt_choosers.h"
 
@@ -27,14 +28,6 @@ constexpr std::array<bool, 11> kTenantBoxTicked = {false, true,  true,  true,  t
 constexpr std::array<const char*, 4> kPropertyBoxNames = {"Check12", "Check13", "Check14",
                                                           "Check16"};
 constexpr std::array<bool, 4> kPropertyBoxTicked = {false, true, true, true};
-
-QPushButton* button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A frame of tick boxes in two columns, filled down the first column first.
 template <std::size_t N>
@@ -100,7 +93,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     m_drive->setObjectName("DriveSelected");
     m_folder = new QLineEdit(destination);
     m_folder->setObjectName("DirSelected");
-    auto* browseButton = button(destination, "cmdBrowse", "Browse...");
+    auto* browseButton = namedButton(destination, "cmdBrowse", "Browse...");
     m_fileName = new QLineEdit(destination);
     m_fileName->setObjectName("FileNameTxt");
     auto* grid = new QGridLayout(destination);
@@ -112,9 +105,9 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     grid->addWidget(m_fileName, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* cancel = button(this, "cmdCancel", "Cancel");
-    auto* exportButton = button(this, "cmdExport", "&Export");
-    auto* exitButton = button(this, "cmdExit", "&Exit");
+    auto* cancel = namedButton(this, "cmdCancel", "Cancel");
+    auto* exportButton = namedButton(this, "cmdExport", "&Export");
+    auto* exitButton = namedButton(this, "cmdExit", "&Exit");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);

@@ -1,5 +1,6 @@
 #include "billing/billing_screen.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "billing/billing_screen_rules.h"
 #include "billing/charge_table_frame.h"
 #include "billing/invoice.h"
@@ -43,17 +44,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = {})
     return l;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text,
-                    const char* toolTip = nullptr)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (toolTip)
-        b->setToolTip(toolTip);
-    return b;
-}
-
 QLineEdit* messageBox(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -61,11 +51,6 @@ QLineEdit* messageBox(QWidget* parent, const char* name)
     e->setMaxLength(kMessageMax);
     e->setAlignment(Qt::AlignCenter);
     return e;
-}
-
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 }  // namespace
@@ -99,9 +84,9 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     m_apply->setChecked(true);
     m_globalMessage = messageBox(this, "txtGlobalMessage");
     m_propertyMessage = messageBox(this, "txtPropertyMessage");
-    auto* printButton = button(this, "cmdPrint", "Print", "Print this Invoice");
-    m_post = button(this, "cmdPost", "Update Ledger", "Post this Invoice to Ledger.");
-    auto* exitButton = button(this, "cmdExit", "&Exit");
+    auto* printButton = namedButton(this, "cmdPrint", "Print", "Print this Invoice");
+    m_post = namedButton(this, "cmdPost", "Update Ledger", "Post this Invoice to Ledger.");
+    auto* exitButton = namedButton(this, "cmdExit", "&Exit");
 
     auto* period = new QHBoxLayout;
     auto* periodHeading = label(this, "lblPeriodCommence");
@@ -194,8 +179,8 @@ QWidget* BillingScreen::buildNavigation()
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_previous = button(row, "cmdPrevious", "<< ", "Previous Property");
-    m_next = button(row, "cmdNext", ">> ", "Next Property");
+    m_previous = namedButton(row, "cmdPrevious", "<< ", "Previous Property");
+    m_next = namedButton(row, "cmdNext", ">> ", "Next Property");
     m_tenants = new QComboBox(row);
     m_tenants->setObjectName("cboTenants");
     m_tenants->setEditable(true);
@@ -376,11 +361,7 @@ void BillingScreen::done(int result)
 
 void BillingScreen::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const StoreError& e) {
-        m_prompter.tell(e.what(), Icon::Critical);
-    }
+    showingErrors(m_prompter, work);
 }
 
 }  // namespace rw

@@ -1,14 +1,19 @@
 #pragma once
-// Small pieces every screen uses: a named push button and a slot guard that shows an error
-// through the Prompter instead of letting it escape into the event loop.
+// Small pieces every screen uses: text from the operations, a named push button, and a slot
+// guard that shows an error through the Prompter instead of letting it escape into the
+// event loop.
 
 #include "platform/prompter.h"
 
 #include <QPushButton>
+#include <QString>
 
 #include <exception>
+#include <string>
 
 namespace rw {
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A button with its object name; Enter in a text box does not press it.
 inline QPushButton* namedButton(QWidget* parent, const char* name, const char* caption,

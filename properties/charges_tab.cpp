@@ -1,5 +1,6 @@
 #include "properties/charges_tab.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "properties/descriptions.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -17,7 +18,6 @@ namespace rw {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 
 QLineEdit* numberBox(QWidget* parent, const QString& name, int maxLength, int shownChars)
@@ -52,11 +52,7 @@ QLabel* heading(QWidget* parent, const char* text)
 
 template <class F> void ChargesTab::guarded(F&& step)
 {
-    try {
-        step();
-    } catch (const StoreError& e) {
-        m_prompter.tell(e.what(), Icon::Critical);
-    }
+    showingErrors(m_prompter, std::forward<F>(step));
 }
 
 ChargesTab::ChargesTab(Session& session, Prompter& prompter, const Clock& /*clock*/,
@@ -165,7 +161,7 @@ void ChargesTab::fill()
 {
     guarded([&] {
         fillOneTimeCombos();
-        m_moneySymbol->setText(q(trim(loadSettings(m_session.folder).MoneySymbol)));
+        m_moneySymbol->setText(qs(trim(loadSettings(m_session.folder).MoneySymbol)));
         if (const auto f = fillThirdTab(m_session, m_prompter))
             display(*f);
         else
@@ -206,7 +202,7 @@ void ChargesTab::fillOneTimeCombos()
     for (auto* combo : m_oneTime) {
         combo->clear();
         for (const auto& e : *entries)
-            combo->addItem(q(e));
+            combo->addItem(qs(e));
         combo->setCurrentIndex(0);
     }
 }
@@ -214,16 +210,16 @@ void ChargesTab::fillOneTimeCombos()
 void ChargesTab::display(const ChargesFields& f)
 {
     m_shown = f;
-    m_propertyId->setCurrentIndex(m_propertyId->findText(q(f.propertyCode)));
-    m_propertyName->setText(q(f.propertyName));
-    m_tenantName->setText(q(f.tenantName));
+    m_propertyId->setCurrentIndex(m_propertyId->findText(qs(f.propertyCode)));
+    m_propertyName->setText(qs(f.propertyName));
+    m_tenantName->setText(qs(f.tenantName));
     for (std::size_t i = 0; i < kChargeLines; ++i) {
         if (i < 3)
-            m_permanent[i]->setText(q(f.descriptions[i]));
+            m_permanent[i]->setText(qs(f.descriptions[i]));
         else
-            m_oneTime[i - 3]->setEditText(q(f.descriptions[i]));
-        m_amounts[i]->setText(q(f.amounts[i]));
-        m_percents[i]->setText(q(f.percents[i]));
+            m_oneTime[i - 3]->setEditText(qs(f.descriptions[i]));
+        m_amounts[i]->setText(qs(f.amounts[i]));
+        m_percents[i]->setText(qs(f.percents[i]));
     }
     showTotals();
 }
@@ -245,10 +241,10 @@ void ChargesTab::showTotals()
 {
     const ChargesTotals t = chargesTotals(collect());
     for (std::size_t i = 0; i < kChargeLines; ++i)
-        m_totals[i]->setText(q(t.lineTotals[i]));
-    m_grossTotal->setText(q(t.amountTotal));
-    m_taxTotal->setText(q(t.taxTotal));
-    m_netTotal->setText(q(t.netTotal));
+        m_totals[i]->setText(qs(t.lineTotals[i]));
+    m_grossTotal->setText(qs(t.amountTotal));
+    m_taxTotal->setText(qs(t.taxTotal));
+    m_netTotal->setText(qs(t.netTotal));
 }
 
 }  // namespace rw

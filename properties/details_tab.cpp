@@ -20,8 +20,6 @@ namespace rw {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 QLineEdit* box(QWidget* parent, const char* name, int width)
 {
     auto* e = new QLineEdit(parent);
@@ -182,10 +180,10 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
 
 void DetailsTab::setWords(const std::string& propertyWord, const std::string& tenantWord)
 {
-    const QString word = q(propertyWord);
+    const QString word = qs(propertyWord);
     m_codeLabel->setText(word + " Code");
     m_nameLabel->setText(word + " Name");
-    m_tenantLabel->setText(q(tenantWord) + " Code");
+    m_tenantLabel->setText(qs(tenantWord) + " Code");
     const bool property = propertyWord == "Properties" || propertyWord == "Property";
     m_address1Label->setText(property ? "Address1" : "Other");
     m_address2Label->setText(property ? "Address2" : "Other");
@@ -197,7 +195,7 @@ void DetailsTab::setCodes(const std::vector<std::string>& codes, const std::stri
 {
     m_code->clear();
     for (const auto& c : codes)
-        m_code->addItem(q(c));
+        m_code->addItem(qs(c));
     int index = 0;
     for (int i = 0; i < m_code->count(); ++i) {
         if (m_code->itemText(i).toStdString() == select)
@@ -209,14 +207,14 @@ void DetailsTab::setCodes(const std::vector<std::string>& codes, const std::stri
 
 void DetailsTab::show(const FirstTabFields& f, const std::string& tenantName)
 {
-    m_code->setEditText(q(f.code));
-    m_tenantCode->setText(q(f.tenantCode));
-    m_tenantName->setText(q(tenantName));
-    m_name->setText(q(f.name));
-    m_address1->setText(q(f.address1));
-    m_address2->setText(q(f.address2));
-    m_address3->setText(q(f.address3));
-    m_description->setPlainText(q(f.description));
+    m_code->setEditText(qs(f.code));
+    m_tenantCode->setText(qs(f.tenantCode));
+    m_tenantName->setText(qs(tenantName));
+    m_name->setText(qs(f.name));
+    m_address1->setText(qs(f.address1));
+    m_address2->setText(qs(f.address2));
+    m_address3->setText(qs(f.address3));
+    m_description->setPlainText(qs(f.description));
     m_picturePath = f.picturePath;
     if (f.picturePath.empty())
         clearPicture();
@@ -252,9 +250,9 @@ FirstTabFields DetailsTab::fields() const
     return f;
 }
 
-void DetailsTab::setName(const std::string& name) { m_name->setText(q(name)); }
-void DetailsTab::setTenantName(const std::string& name) { m_tenantName->setText(q(name)); }
-void DetailsTab::setPosition(const std::string& text) { m_position->setText(q(text)); }
+void DetailsTab::setName(const std::string& name) { m_name->setText(qs(name)); }
+void DetailsTab::setTenantName(const std::string& name) { m_tenantName->setText(qs(name)); }
+void DetailsTab::setPosition(const std::string& text) { m_position->setText(qs(text)); }
 
 void DetailsTab::setBrowseEnabled(bool previous, bool next)
 {
@@ -264,7 +262,7 @@ void DetailsTab::setBrowseEnabled(bool previous, bool next)
 
 void DetailsTab::showPicture(const std::string& path)
 {
-    QImageReader reader(q(path));
+    QImageReader reader(qs(path));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())

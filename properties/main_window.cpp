@@ -1,6 +1,7 @@
 #include "properties/main_window.h"
 
 #include "platform/clock.h"
+#include "platform/qt_screen_helpers.h"
 #include "platform/qt_choosers.h"
 #include "properties/agent_tab.h"
 #include "properties/charges_tab.h"
@@ -133,11 +134,7 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
 
 void PropertyEditFrm::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        m_prompter.tell(e.what(), Icon::Critical);
-    }
+    showingErrors(m_prompter, work);
 }
 
 void PropertyEditFrm::buildMenus()

@@ -1,5 +1,6 @@
 #include "properties/rental_tab.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "store/dates.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -22,7 +23,6 @@ namespace rw {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& t) { return t.toStdString(); }
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength, int shownChars,
@@ -37,23 +37,11 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength, int shownChars,
     return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);  // Enter in a box presses nothing
-    return b;
-}
-
 }  // namespace
 
 template <class F> void RentalTab::guarded(F&& step)
 {
-    try {
-        step();
-    } catch (const StoreError& e) {
-        m_prompter.tell(e.what(), Icon::Critical);
-    }
+    showingErrors(m_prompter, std::forward<F>(step));
 }
 
 RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, QWidget* parent)
@@ -104,7 +92,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
 
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName("txtRentalComments");
-    auto* insertDateButton = button(this, "cmdDate", "Insert Date");
+    auto* insertDateButton = namedButton(this, "cmdDate", "Insert Date");
     auto* commentBox = new QVBoxLayout;
     commentBox->addWidget(new QLabel("Comments", this));
     commentBox->addWidget(m_comments, 1);
@@ -119,7 +107,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     m_message->setObjectName("txtPropertyMessage");
     m_message->setReadOnly(true);
     m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 3 + 12);
-    auto* changeMessageButton = button(this, "CmdChangeMessage", "Change/Write Message");
+    auto* changeMessageButton = namedButton(this, "CmdChangeMessage", "Change/Write Message");
     auto* messageRow = new QHBoxLayout;
     messageRow->addWidget(m_message, 1);
     messageRow->addWidget(changeMessageButton, 0, Qt::AlignTop);
@@ -145,7 +133,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     m_day = new QComboBox(c);
     m_day->setObjectName("LateFeeDateCb");
     for (const auto& day : lateFeeDayTexts())
-        m_day->addItem(q(day));
+        m_day->addItem(qs(day));
     m_day->setCurrentText(kDefaultLateFeeDay);
     auto* lateGrid = new QGridLayout(c);
     lateGrid->setContentsMargins(0, 0, 0, 0);
@@ -168,12 +156,12 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     frameLayout->addWidget(m_lateFee);
     frameLayout->addWidget(m_lateFeeControls);
 
-    m_previous = button(this, "CmdPrevious2", "<<");
-    m_next = button(this, "CmdNext2", ">>");
-    auto* saveButton = button(this, "CmdSave2", "Save");
-    auto* cancelButton = button(this, "Command2", "&Cancel");
-    auto* advancedButton = button(this, "CmdAdvanced2", "Advanced >>");
-    auto* moreButton = button(this, "CmdMore", "More.......");
+    m_previous = namedButton(this, "CmdPrevious2", "<<");
+    m_next = namedButton(this, "CmdNext2", ">>");
+    auto* saveButton = namedButton(this, "CmdSave2", "Save");
+    auto* cancelButton = namedButton(this, "Command2", "&Cancel");
+    auto* advancedButton = namedButton(this, "CmdAdvanced2", "Advanced >>");
+    auto* moreButton = namedButton(this, "CmdMore", "More.......");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
@@ -256,15 +244,15 @@ void RentalTab::showing()
 void RentalTab::display(const RentalDetailsFields& f)
 {
     m_shown = f;
-    m_propertyName->setText(q(f.propertyName));
-    m_tenantName->setText(q(f.tenantName));
-    m_start->setText(q(f.leaseStart));
-    m_end->setText(q(f.leaseEnd));
-    m_review->setText(q(f.rentReview));
-    m_due->setText(q(f.paymentDue));
-    m_commence->setText(q(f.commencingRent));
-    m_message->setPlainText(q(f.billMessage));
-    m_comments->setPlainText(q(f.comments));
+    m_propertyName->setText(qs(f.propertyName));
+    m_tenantName->setText(qs(f.tenantName));
+    m_start->setText(qs(f.leaseStart));
+    m_end->setText(qs(f.leaseEnd));
+    m_review->setText(qs(f.rentReview));
+    m_due->setText(qs(f.paymentDue));
+    m_commence->setText(qs(f.commencingRent));
+    m_message->setPlainText(qs(f.billMessage));
+    m_comments->setPlainText(qs(f.comments));
     m_lateFee->setChecked(f.lateFeeOn);
     if (f.form == LateFeeForm::None) {
         m_byPeriod->group()->setExclusive(false);
@@ -274,10 +262,10 @@ void RentalTab::display(const RentalDetailsFields& f)
     } else {
         (f.form == LateFeeForm::ByPeriod ? m_byPeriod : m_byDay)->setChecked(true);
     }
-    m_periodAmount->setText(q(f.periodAmount));
-    m_periodDays->setText(q(f.periodDays));
-    m_dayAmount->setText(q(f.dayAmount));
-    m_day->setCurrentIndex(m_day->findText(q(f.dayOfMonth)));
+    m_periodAmount->setText(qs(f.periodAmount));
+    m_periodDays->setText(qs(f.periodDays));
+    m_dayAmount->setText(qs(f.dayAmount));
+    m_day->setCurrentIndex(m_day->findText(qs(f.dayOfMonth)));
     applyLateFeeView(lateFeeView(f));
 }
 
@@ -313,7 +301,7 @@ void RentalTab::applyLateFeeView(const LateFeeView& v)
 
 void RentalTab::setMoneySymbol()
 {
-    const QString symbol = q(trim(loadSettings(m_session.folder).MoneySymbol));
+    const QString symbol = qs(trim(loadSettings(m_session.folder).MoneySymbol));
     for (auto* l : m_moneySymbols)
         l->setText(symbol);
 }
@@ -322,10 +310,10 @@ void RentalTab::lateFeeClicked()
 {
     auto f = collect();
     lateFeeBoxClicked(f);
-    m_periodAmount->setText(q(f.periodAmount));
-    m_periodDays->setText(q(f.periodDays));
-    m_dayAmount->setText(q(f.dayAmount));
-    m_day->setCurrentIndex(m_day->findText(q(f.dayOfMonth)));
+    m_periodAmount->setText(qs(f.periodAmount));
+    m_periodDays->setText(qs(f.periodDays));
+    m_dayAmount->setText(qs(f.dayAmount));
+    m_day->setCurrentIndex(m_day->findText(qs(f.dayOfMonth)));
     applyLateFeeView(lateFeeView(f));
     if (!f.lateFeeOn)
         guarded([&] { writeLateFeeBoxCleared(m_session); });
@@ -337,7 +325,7 @@ void RentalTab::insertDate()
 {
     const std::string today = formatDatePattern(m_clock.today(), m_clock.shortDatePattern());
     m_comments->moveCursor(QTextCursor::End);
-    m_comments->insertPlainText(q(today));
+    m_comments->insertPlainText(qs(today));
 }
 
 void RentalTab::changeMessage()

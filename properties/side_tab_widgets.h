@@ -18,7 +18,6 @@
 
 namespace rw::sidetab {
 
-inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 inline std::string text(const QLineEdit* box) { return box->text().toStdString(); }
 
 // A text box cut to its field width, about as wide as `shownChars` characters.

@@ -1,4 +1,5 @@
 #include "tenants/tenant_fields_frame.h"
+#include "platform/qt_screen_helpers.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -14,7 +15,6 @@ namespace rw {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 std::string s(const QString& text) { return text.toStdString(); }
 
 QLineEdit* box(QWidget* parent, const char* name, int width)
@@ -127,10 +127,10 @@ void TenantFieldsFrame::setLists(const std::vector<std::string>& codes,
     const QSignalBlocker quietNames(m_name);
     m_code->clear();
     for (const auto& c : codes)
-        m_code->addItem(q(c));
+        m_code->addItem(qs(c));
     m_name->clear();
     for (const auto& n : names)
-        m_name->addItem(q(n));
+        m_name->addItem(qs(n));
     if (m_code->count() > 0)
         m_code->setCurrentIndex(0);
     if (m_name->count() > 0)
@@ -140,21 +140,21 @@ void TenantFieldsFrame::setLists(const std::vector<std::string>& codes,
 void TenantFieldsFrame::showTenant(const TenantFields& f, const RentedProperty& rented,
                                    const std::string& comments)
 {
-    m_code->setEditText(q(f.code));
-    m_name->setEditText(q(f.name));
-    m_address1->setText(q(f.address1));
-    m_address2->setText(q(f.address2));
-    m_suburb->setText(q(f.suburb));
-    m_postcode->setText(q(f.postcode));
-    m_phone->setText(q(f.phone));
-    m_mobile->setText(q(f.mobile));
-    m_contact->setText(q(f.contact));
-    m_contactPhone->setText(q(f.contactPhone));
-    m_fax->setText(q(f.fax));
-    m_bond->setText(q(f.bond));
-    m_propertyCode->setText(q(rented.code));
-    m_propertyName->setText(q(rented.name));
-    m_comments->setPlainText(q(comments));
+    m_code->setEditText(qs(f.code));
+    m_name->setEditText(qs(f.name));
+    m_address1->setText(qs(f.address1));
+    m_address2->setText(qs(f.address2));
+    m_suburb->setText(qs(f.suburb));
+    m_postcode->setText(qs(f.postcode));
+    m_phone->setText(qs(f.phone));
+    m_mobile->setText(qs(f.mobile));
+    m_contact->setText(qs(f.contact));
+    m_contactPhone->setText(qs(f.contactPhone));
+    m_fax->setText(qs(f.fax));
+    m_bond->setText(qs(f.bond));
+    m_propertyCode->setText(qs(rented.code));
+    m_propertyName->setText(qs(rented.name));
+    m_comments->setPlainText(qs(comments));
 }
 
 void TenantFieldsFrame::clear(bool keepCode)
@@ -185,7 +185,7 @@ TenantFields TenantFieldsFrame::fields() const
 
 std::string TenantFieldsFrame::comments() const { return s(m_comments->toPlainText()); }
 
-void TenantFieldsFrame::setCode(const std::string& code) { m_code->setEditText(q(code)); }
+void TenantFieldsFrame::setCode(const std::string& code) { m_code->setEditText(qs(code)); }
 
 void TenantFieldsFrame::setCodeLocked(bool locked)
 {

@@ -1,5 +1,6 @@
 #include "tenants/tenant_window.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "properties/register.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
@@ -21,21 +22,6 @@
 
 namespace rw {
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* text,
-                    const char* tip = nullptr)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    if (tip)
-        b->setToolTip(tip);
-    return b;
-}
-
-}  // namespace
-
 TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*/,
                      QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
@@ -47,16 +33,16 @@ TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*
     m_position = new QLabel(this);
     m_position->setObjectName("txtTENANT_NO");
     m_position->setMinimumWidth(m_position->fontMetrics().horizontalAdvance("Record  000 of  000"));
-    m_previous = button(this, "cmdPreviousTenant", "<<");
-    m_next = button(this, "cmdNextTenant", ">>");
-    m_add = button(this, "Command2", "+", "Add a New Tenant");
-    m_delete = button(this, "Command3", "-", "Delete this Tenant");
+    m_previous = namedButton(this, "cmdPreviousTenant", "<<");
+    m_next = namedButton(this, "cmdNextTenant", ">>");
+    m_add = namedButton(this, "Command2", "+", "Add a New Tenant");
+    m_delete = namedButton(this, "Command3", "-", "Delete this Tenant");
     for (auto* b : {m_previous, m_next, m_add, m_delete})
         b->setFixedWidth(40);
-    auto* moreButton = button(this, "Command1", "More......");
-    m_save = button(this, "cmdSaveTen", "&Save");
-    m_cancel = button(this, "CmdCancel4", "&Cancel");
-    m_exit = button(this, "ExitCmd", "Exit");
+    auto* moreButton = namedButton(this, "Command1", "More......");
+    m_save = namedButton(this, "cmdSaveTen", "&Save");
+    m_cancel = namedButton(this, "CmdCancel4", "&Cancel");
+    m_exit = namedButton(this, "ExitCmd", "Exit");
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("ProgressBar1");
     m_progress->hide();
@@ -135,11 +121,7 @@ void TenantFrm::buildMenus()
 
 void TenantFrm::guarded(const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const std::exception& e) {
-        m_prompter.tell(e.what(), Icon::Critical);
-    }
+    showingErrors(m_prompter, work);
 }
 
 void TenantFrm::applyGate()

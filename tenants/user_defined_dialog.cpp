@@ -1,5 +1,6 @@
 #include "tenants/user_defined_dialog.h"
 
+#include "platform/qt_screen_helpers.h"
 #include "platform/prompter.h"
 #include "settings/passwords.h"
 
@@ -11,12 +12,6 @@
 #include <QVBoxLayout>
 
 namespace rw {
-
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 UserDefinedFrm::UserDefinedFrm(Session& session, Prompter& prompter, std::int32_t recordNo,
                                const UserPairs& pairs, QWidget* parent)
@@ -82,8 +77,8 @@ UserDefinedFrm::UserDefinedFrm(Session& session, Prompter& prompter, std::int32_
 void UserDefinedFrm::showPairs(const UserPairs& pairs)
 {
     for (std::size_t i = 0; i < kUserPairCount; ++i) {
-        m_labels[i]->setText(q(pairs[i].label));
-        m_values[i]->setText(q(pairs[i].value));
+        m_labels[i]->setText(qs(pairs[i].label));
+        m_values[i]->setText(qs(pairs[i].value));
     }
 }
 
