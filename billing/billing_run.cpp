@@ -27,15 +27,6 @@ std::string defaultPeriodText(const std::string& chargedBy, const Date& today)
     return formatDatePattern(today, "d-MMM-yyyy");
 }
 
-bool anyPropertyHasLateFee(const Session& s)
-{
-    for (const auto& p : TypedFile<PropertyRecord>(s.folder, files::kProperty).readAll()) {
-        if (trim(p.LateFeeYesNo) == "yes")
-            return true;
-    }
-    return false;
-}
-
 bool billsPostedThisMonth(const Session& s, const Date& today)
 {
     const DateOrder order = dateOrderFromFormat(s.DateFormat);

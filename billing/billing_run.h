@@ -26,9 +26,6 @@ enum class BillingMode { PrintAll, ViewEach, PostOnly, MultiplePeriods };
 // The period text the "Select Process" dialog proposes for the billing unit.
 std::string defaultPeriodText(const std::string& chargedBy, const Date& today);
 
-// Any property charges a late fee (trimmed LateFeeYesNo "yes").
-bool anyPropertyHasLateFee(const Session& s);
-
 // Some property already has a bill marker dated in today's month (dates read in the
 // session's order).
 bool billsPostedThisMonth(const Session& s, const Date& today);

@@ -1,5 +1,6 @@
 #include "billing/messages.h"
 
+#include "properties/register.h"
 #include "store/atomic_file.h"
 #include "store/codec.h"
 #include "store/data_files.h"
@@ -16,19 +17,6 @@ namespace {
 std::filesystem::path globalFile(const std::filesystem::path& folder)
 {
     return resolveFile(folder, files::kGlobal);
-}
-
-std::optional<std::int32_t> findProperty(const Session& s, const std::string& code)
-{
-    const std::string wanted = trim(code);
-    const TypedFile<PropertyRecord> file(s.folder, files::kProperty);
-    const auto all = file.readAll();
-    const auto n = std::min<std::size_t>(all.size(), static_cast<std::size_t>(std::max(s.PropertyCount, 0)));
-    for (std::size_t i = 0; i < n; ++i) {
-        if (trim(all[i].PropertyCode) == wanted)
-            return static_cast<std::int32_t>(i + 1);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -76,14 +64,14 @@ std::optional<PropertyMessage> propertyMessageAt(const Session& s, std::int32_t 
 
 std::optional<PropertyMessage> propertyMessageFor(const Session& s, const std::string& code)
 {
-    const auto n = findProperty(s, code);
+    const auto n = findPropertyByCode(s, code);
     return n ? propertyMessageAt(s, *n) : std::nullopt;
 }
 
 bool savePropertyMessage(const Session& s, const std::string& code, const std::string& message,
                          std::int16_t kind)
 {
-    const auto n = findProperty(s, code);
+    const auto n = findPropertyByCode(s, code);
     if (!n)
         return false;
     const TypedFile<PropertyRecord> file(s.folder, files::kProperty);
