@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -266,6 +267,54 @@ std::string formatCents(std::int64_t cents, std::string_view mask)
     d.digits = std::to_string(magnitude);
     d.exponent = -2;
     return layOut(d.negative, roundedUnits(d, static_cast<int>(maskShape(mask).places)), mask);
+}
+
+std::optional<std::string> typedAmount(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    std::string out;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            out.push_back('-');
+        ++i;
+    }
+    // Whole part: digits, with commas only between complete groups of three.
+    std::size_t groupDigits = 0;
+    bool anyDigit = false;
+    bool grouped = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            out.push_back(c);
+            anyDigit = true;
+            ++groupDigits;
+        } else if (c == ',') {
+            if (!anyDigit || (grouped && groupDigits != 3) || (!grouped && groupDigits > 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
+    if (i < text.size() && text[i] == '.') {
+        out.push_back('.');
+        for (++i; i < text.size() && isDigit(text[i]); ++i) {
+            out.push_back(text[i]);
+            anyDigit = true;
+        }
+    }
+    if (i != text.size())
+        return std::nullopt;
+    if (!anyDigit)
+        return text.empty() ? std::optional<std::string>(std::string()) : std::nullopt;
+    return out;
 }
 
 double leadingNumber(std::string_view text)

@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ std::string formatCents(std::int64_t cents, std::string_view mask);
 // inside the number are skipped too ("1 2" reads 12). Blank or no number reads 0, and so
 // does a number too large for a double. "&H" and "&O" forms are not read (they give 0).
 double leadingNumber(std::string_view text);
+
+// An amount or percentage as typed into a money box: blanks around it, an optional sign,
+// digits with or without thousands separators in groups of three ("1,450.50"), an optional
+// point and decimals. Gives the plain number text the box stores ("1450.50", "-.5" stays as
+// typed apart from the separators), "" for a blank box (which reads 0), and nothing when the
+// text is not such a number ("abc", "1,45", "1.2.3", "12abc").
+std::optional<std::string> typedAmount(std::string_view text);
 
 // Whole-number rounding with halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // NaN gives 0; values beyond the int64 range are clamped.

@@ -207,6 +207,33 @@ TEST(LeadingNumber, ReadsTheNumberAtTheStart)
         EXPECT_DOUBLE_EQ(rw::leadingNumber(c.text), c.expected) << "text '" << c.text << "'";
 }
 
+TEST(TypedAmounts, SeparatorsAcceptedAnythingElseRefused)
+{
+    struct Case {
+        const char* text;
+        const char* stored; // nullptr: refused
+    };
+    const std::vector<Case> cases = {
+        {"1450", "1450"},      {"1,450", "1450"},        {"1,450.50", "1450.50"},
+        {" 12.5 ", "12.5"},    {"-1,000,000", "-1000000"}, {"+7", "7"},
+        {".50", ".50"},        {"5.", "5."},             {"", ""},
+        {"   ", ""},           {"abc", nullptr},         {"1,45", nullptr},
+        {"1,4500", nullptr},   {"1450,", nullptr},       {",450", nullptr},
+        {"1234,567", nullptr}, {"1.2.3", nullptr},       {"12abc", nullptr},
+        {"-", nullptr},        {".", nullptr},           {"1 2", nullptr},
+        {"1e3", nullptr},      {"1.5,0", nullptr},       {"--3", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto got = rw::typedAmount(c.text);
+        if (c.stored == nullptr) {
+            EXPECT_FALSE(got.has_value()) << "text '" << c.text << "'";
+        } else {
+            ASSERT_TRUE(got.has_value()) << "text '" << c.text << "'";
+            EXPECT_EQ(*got, c.stored) << "text '" << c.text << "'";
+        }
+    }
+}
+
 TEST(WholeNumbers, HalvesToEvenAndFloor)
 {
     struct Case {
