@@ -18,9 +18,9 @@ namespace {
 struct Reader {
     std::string_view bytes;
 
-    void text(std::size_t off, std::size_t width, std::string& v) const
+    void text(std::size_t off, std::size_t width, Text& v) const
     {
-        v = getText(bytes, off, width);
+        static_cast<std::string&>(v) = getText(bytes, off, width);
     }
     void raw(std::size_t off, std::size_t width, std::string& v) const
     {
@@ -44,9 +44,9 @@ struct Writer {
     std::string& out;
     bool keepUnchanged;  // out holds the bytes the record was decoded from
 
-    void text(std::size_t off, std::size_t width, const std::string& v) const
+    void text(std::size_t off, std::size_t width, const Text& v) const
     {
-        if (keepUnchanged && getText(out, off, width) == v)
+        if (keepUnchanged && !v.assigned() && getText(out, off, width) == v)
             return;
         putText(out, off, width, v);
     }

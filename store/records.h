@@ -6,17 +6,62 @@
 // reserved text area is spaces, of a reserved numeric area NUL bytes.
 //
 // A decoded record remembers its bytes (`source`), and encoding starts from them: a text
-// field whose value did not change keeps its bytes as read (a field never written stays
-// NUL, trailing bytes after a NUL survive), so reading and writing back a record changes
-// only the fields a writer set.
+// field that no writer assigned keeps its bytes as read (a field never written stays NUL,
+// trailing bytes after a NUL survive), so reading and writing back a record changes only
+// the fields a writer set; an assigned field is written in full, even when its value reads
+// the same as before.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rw {
+
+// A text field of a record: a string that remembers whether a writer assigned it. An
+// assigned field is always written (left-justified, padded with spaces), even when it
+// reads the same as the bytes it was decoded from; a field nobody assigned keeps its bytes
+// (a field never written stays NUL). Copying a field from another record copies that
+// record's mark with the value.
+class Text : public std::string {
+public:
+    constexpr Text() = default;
+    constexpr Text(const char* s) : std::string(s) {}
+    constexpr Text(std::string s) : std::string(std::move(s)) {}
+    constexpr Text(std::string_view s) : std::string(s) {}
+    constexpr Text(const Text&) = default;
+    constexpr Text(Text&&) noexcept = default;
+    constexpr Text& operator=(const Text&) = default;
+    constexpr Text& operator=(Text&&) noexcept = default;
+    constexpr ~Text() = default;
+
+    constexpr Text& operator=(std::string s)
+    {
+        std::string::operator=(std::move(s));
+        m_assigned = true;
+        return *this;
+    }
+    constexpr Text& operator=(const char* s) { return *this = std::string(s); }
+    constexpr Text& operator=(std::string_view s) { return *this = std::string(s); }
+    constexpr void clear()
+    {
+        std::string::clear();
+        m_assigned = true;
+    }
+    constexpr Text& operator+=(std::string_view s)
+    {
+        std::string::append(s);
+        m_assigned = true;
+        return *this;
+    }
+
+    constexpr bool assigned() const { return m_assigned; }
+
+private:
+    bool m_assigned = false;
+};
 
 // Record 1 of "landlord.dat": letterhead, bill options, folders, passwords, protect flags.
 struct LandlordRecord {
@@ -26,54 +71,54 @@ struct LandlordRecord {
     static constexpr std::size_t kPropertyWordOffset = 1476;
     static constexpr std::size_t kTenantWordOffset = 1541;
 
-    std::string BusinessCode;
-    std::string HeadingLine1;
-    std::string HeadingFont1;
+    Text BusinessCode;
+    Text HeadingLine1;
+    Text HeadingFont1;
     float HeadingSize1 = 0;
-    std::string HeadingItalic1;
-    std::string HeadingLine2;
-    std::string HeadingFont2;
+    Text HeadingItalic1;
+    Text HeadingLine2;
+    Text HeadingFont2;
     float HeadingSize2 = 0;
-    std::string HeadingItalic2;
-    std::string HeadingLine3;
-    std::string HeadingFont3;
+    Text HeadingItalic2;
+    Text HeadingLine3;
+    Text HeadingFont3;
     float HeadingSize3 = 0;
-    std::string HeadingItalic3;
-    std::string HeadingLine4;
-    std::string HeadingFont4;
+    Text HeadingItalic3;
+    Text HeadingLine4;
+    Text HeadingFont4;
     float HeadingSize4 = 0;
-    std::string HeadingItalic4;
-    std::string HeadingLine5;
-    std::string HeadingFont5;
+    Text HeadingItalic4;
+    Text HeadingLine5;
+    Text HeadingFont5;
     float HeadingSize5 = 0;
-    std::string HeadingItalic5;
-    std::string PasswordHashes;
+    Text HeadingItalic5;
+    Text PasswordHashes;
     // Text 30, 4 bytes, text 10.
     std::string Reserved1 = std::string(30, ' ') + std::string(4, '\0') + std::string(10, ' ');
     std::string Reserved2 = std::string(4, '\0');
-    std::string BillTitle;
-    std::string BillTitleFont;
+    Text BillTitle;
+    Text BillTitleFont;
     float BillTitleSize = 0;
-    std::string BillTitleItalic;
-    std::string MoneySymbol;
-    std::string PeriodHeading;
-    std::string DataVersion;
-    std::string PostReceiptsNow;
-    std::string AlwaysPrintReceipts;
-    std::string ChargedBy;
-    std::string DateFormat;
+    Text BillTitleItalic;
+    Text MoneySymbol;
+    Text PeriodHeading;
+    Text DataVersion;
+    Text PostReceiptsNow;
+    Text AlwaysPrintReceipts;
+    Text ChargedBy;
+    Text DateFormat;
     std::int16_t BillCopies = 0;
-    std::string DataFolder;
-    std::string BackupFolder;
-    std::array<std::string, 11> PropertyFieldLabel;  // slot 0 not used
+    Text DataFolder;
+    Text BackupFolder;
+    std::array<Text, 11> PropertyFieldLabel;  // slot 0 not used
     std::int16_t Reserved3 = 0;
-    std::string PropertyPicture;
-    std::string PropertyWord;
-    std::string TenantPicture;
-    std::string TenantWord;
+    Text PropertyPicture;
+    Text PropertyWord;
+    Text TenantPicture;
+    Text TenantWord;
     std::int16_t PasswordOn = 0;
-    std::string AdminPassword;
-    std::string Level2Password;
+    Text AdminPassword;
+    Text Level2Password;
     std::int16_t ProtectBilling = 0;
     std::int16_t ProtectReceipts = 0;
     std::int16_t ProtectLedger = 0;
@@ -83,7 +128,7 @@ struct LandlordRecord {
     std::int16_t ProtectEditing2 = 0;
     std::int16_t ProtectEditing3 = 0;
     std::int16_t HideLedgerInfo = 0;
-    std::string TaxName;
+    Text TaxName;
     std::int16_t DontBackupOnExit = 0;
     std::int16_t AutoBackupOnExit = 0;
     std::int16_t ShowTaxColumn = 0;
@@ -91,10 +136,10 @@ struct LandlordRecord {
     std::int16_t LogoLeft = 0;
     std::int16_t LogoCenter = 0;
     std::int16_t LogoRight = 0;
-    std::string LogoFolder;
-    std::string LogoDrive;
-    std::string LogoFile;
-    std::string BackupDrive;
+    Text LogoFolder;
+    Text LogoDrive;
+    Text LogoFile;
+    Text BackupDrive;
     std::string Reserved4 = std::string(10, ' ');
 
     static LandlordRecord decode(std::string_view bytes);
@@ -109,44 +154,44 @@ struct PropertyRecord {
     static constexpr std::size_t kLength = 1144;
     static constexpr std::size_t kChargeSlots = 7;
 
-    std::string TenantCode;
-    std::string PropertyCode;
+    Text TenantCode;
+    Text PropertyCode;
     std::string Reserved1 = std::string(10, ' ');
     std::string Reserved2 = std::string(10, ' ');
-    std::string PropertyName;
-    std::string Address1;
-    std::string Address2;
-    std::string Address3;
-    std::string LeaseStart;
-    std::string LeaseEnd;
-    std::string RentReview;
-    std::string PaymentDue;
-    std::array<std::string, kChargeSlots> ChargeDesc;  // slot 0 not used
+    Text PropertyName;
+    Text Address1;
+    Text Address2;
+    Text Address3;
+    Text LeaseStart;
+    Text LeaseEnd;
+    Text RentReview;
+    Text PaymentDue;
+    std::array<Text, kChargeSlots> ChargeDesc;  // slot 0 not used
     std::array<float, kChargeSlots> ChargeAmount{};
     std::array<float, kChargeSlots> ChargeTaxPct{};
     std::int16_t BillMessageKind = 0;
-    std::string BillMessage;
-    std::string LateFeeYesNo;
-    std::string LateFeeEvery;
-    std::string LateFeeAmount;
-    std::string PictureFile;
+    Text BillMessage;
+    Text LateFeeYesNo;
+    Text LateFeeEvery;
+    Text LateFeeAmount;
+    Text PictureFile;
     std::string Reserved3 = std::string(50, ' ');
     std::string Reserved4 = std::string(50, ' ');
-    std::string OwnerName;
-    std::string OwnerAddress1;
-    std::string OwnerAddress2;
-    std::string OwnerSuburb;
-    std::string OwnerContact;
-    std::string OwnerPhone;
-    std::string OwnerFax;
-    std::string OwnerNetPrice;
-    std::string OwnerCommission;
+    Text OwnerName;
+    Text OwnerAddress1;
+    Text OwnerAddress2;
+    Text OwnerSuburb;
+    Text OwnerContact;
+    Text OwnerPhone;
+    Text OwnerFax;
+    Text OwnerNetPrice;
+    Text OwnerCommission;
     std::string Reserved5 = std::string(10, ' ');
     std::int16_t ForSale = 0;
     std::int16_t Sold = 0;
-    std::string PropertyDescription;
-    std::string CommencingRent;
-    std::string LateFeeDay;
+    Text PropertyDescription;
+    Text CommencingRent;
+    Text LateFeeDay;
     std::int16_t LateFeeOn = 0;
     std::string Reserved6 = std::string(3, ' ');
 
@@ -164,20 +209,20 @@ struct TenantRecord {
     static constexpr std::size_t kLength = 995;
     static constexpr std::size_t kUserFieldSlots = 11;
 
-    std::string TenantCode;
-    std::string TenantName;
-    std::string Address1;
-    std::string Address2;
-    std::string Suburb;
-    std::string Postcode;
-    std::string Phone;
-    std::string Fax;
-    std::string Contact;
-    std::string ContactPhone;
-    std::string Mobile;
-    std::string Bond;
-    std::array<std::string, kUserFieldSlots> UserFieldLabel;
-    std::array<std::string, kUserFieldSlots> UserFieldValue;
+    Text TenantCode;
+    Text TenantName;
+    Text Address1;
+    Text Address2;
+    Text Suburb;
+    Text Postcode;
+    Text Phone;
+    Text Fax;
+    Text Contact;
+    Text ContactPhone;
+    Text Mobile;
+    Text Bond;
+    std::array<Text, kUserFieldSlots> UserFieldLabel;
+    std::array<Text, kUserFieldSlots> UserFieldValue;
 
     static TenantRecord decode(std::string_view bytes);
     std::string encode() const;
@@ -190,17 +235,17 @@ struct TenantRecord {
 struct HistoryRecord {
     static constexpr std::size_t kLength = 170;
 
-    std::string PropertyCode;
-    std::string TenantCode;
-    std::string EntryDate;
-    std::string Description;
+    Text PropertyCode;
+    Text TenantCode;
+    Text EntryDate;
+    Text Description;
     float Charged = 0;
     float Reserved1 = 0;
     float TaxCharged = 0;
     float Received = 0;
     float Reserved2 = 0;
-    std::string Reference;
-    std::string Memo;
+    Text Reference;
+    Text Memo;
 
     static HistoryRecord decode(std::string_view bytes);
     std::string encode() const;
@@ -213,22 +258,22 @@ struct HistoryRecord {
 struct PurchaserRecord {
     static constexpr std::size_t kLength = 362;
 
-    std::string PropertyCode;
-    std::string PurchaserCode;
-    std::string PurchaserName;
-    std::string Address1;
-    std::string Address2;
-    std::string Suburb;
+    Text PropertyCode;
+    Text PurchaserCode;
+    Text PurchaserName;
+    Text Address1;
+    Text Address2;
+    Text Suburb;
     std::string Reserved1 = std::string(10, ' ');
-    std::string Contact;
-    std::string Phone;
-    std::string Fax;  // fax or e-mail
-    std::string OccupancyDate;
+    Text Contact;
+    Text Phone;
+    Text Fax;  // fax or e-mail
+    Text OccupancyDate;
     float OccupationalRent = 0;
     float NetPrice = 0;
     float Commission = 0;
-    std::string SaleDate;
-    std::string TransferDate;
+    Text SaleDate;
+    Text TransferDate;
     std::string Reserved2 = std::string(90, ' ');
 
     static PurchaserRecord decode(std::string_view bytes);
@@ -242,16 +287,16 @@ struct PurchaserRecord {
 struct AgentRecord {
     static constexpr std::size_t kLength = 320;
 
-    std::string PropertyKey;
-    std::string AgentCode;
-    std::string AgentName;
-    std::string Address1;
-    std::string Address2;
-    std::string Address3;
+    Text PropertyKey;
+    Text AgentCode;
+    Text AgentName;
+    Text Address1;
+    Text Address2;
+    Text Address3;
     std::string Reserved1 = std::string(10, ' ');
-    std::string Phone;
-    std::string Fax;  // fax or e-mail
-    std::string Contact;
+    Text Phone;
+    Text Fax;  // fax or e-mail
+    Text Contact;
     std::string Reserved2 = std::string(20, ' ');
     std::string Reserved3 = std::string(20, ' ');
     std::string Reserved4 = std::string(50, ' ');
@@ -269,8 +314,8 @@ struct UserFieldsRecord {
     static constexpr std::size_t kLength = 610;
     static constexpr std::size_t kValueSlots = 11;
 
-    std::string PropertyKey;
-    std::array<std::string, kValueSlots> FieldValue;  // slot 0 not used
+    Text PropertyKey;
+    std::array<Text, kValueSlots> FieldValue;  // slot 0 not used
     std::string Reserved1 = std::string(50, ' ');
 
     static UserFieldsRecord decode(std::string_view bytes);
@@ -285,10 +330,10 @@ struct ReminderRecord {
     static constexpr std::size_t kLength = 110;
 
     double ReminderDate = 0;  // day serial: whole days since 30 December 1899
-    std::string ReminderMessage;
+    Text ReminderMessage;
     std::int16_t DaysAhead = 0;
     std::int16_t RepeatKind = 0;  // 0 every year, 1 every month, 2 remove when past
-    std::string ReminderProperty;
+    Text ReminderProperty;
     std::int16_t Suppressed = 0;
     std::string Reserved1 = std::string(2, '\0');  // zero in new records
     std::string Reserved2 = std::string(2, ' ');
@@ -304,11 +349,11 @@ struct ReminderRecord {
 struct ExpenseRecord {
     static constexpr std::size_t kLength = 154;
 
-    std::string PropertyCode;
-    std::string ExpenseDate;
-    std::string ExpenseCode;  // also its description
+    Text PropertyCode;
+    Text ExpenseDate;
+    Text ExpenseCode;  // also its description
     float Cost = 0;
-    std::string PayTo;
+    Text PayTo;
     std::string Reserved1 = std::string(80, ' ');
 
     static ExpenseRecord decode(std::string_view bytes);

@@ -15,7 +15,7 @@ TypedFile<TenantRecord> tenantFile(const Session& s)
 }
 
 std::optional<std::int32_t> findTrimmed(const std::vector<TenantRecord>& all,
-                                        std::string TenantRecord::*field,
+                                        Text TenantRecord::*field,
                                         const std::string& text)
 {
     const std::string wanted = trim(text);

@@ -217,7 +217,7 @@ TEST(ShortBuffer, WritingPastTheEndGrowsItWithNul)
 template <class R>
 struct TextAt {
     std::size_t offset;
-    std::string R::*field;
+    Text R::*field;
     std::string value;  // ASCII: the same bytes on disk and in memory
 };
 
@@ -407,6 +407,27 @@ TEST(LandlordRecordLayout, UnwrittenCaptionWordReadsEmptyAndIsTold)
     EXPECT_EQ(r.encode().substr(1541, 15), std::string(15, '\0'));
     r.TenantWord = "Renter";
     EXPECT_EQ(r.encode().substr(1541, 15), "Renter" + std::string(9, ' '));
+}
+
+TEST(LandlordRecordLayout, AssignedFieldIsWrittenEvenWhenItReadsTheSame)
+{
+    std::string buf = landlordFixture();
+    place(buf, 1750, std::string(20, '\0'));  // LogoFile never written
+    place(buf, 1770, std::string(10, '\0'));  // nor BackupDrive
+    place(buf, 1541, std::string(15, '\0'));  // nor TenantWord
+
+    LandlordRecord r = LandlordRecord::decode(buf);
+    r.LogoFile.clear();            // assigned blank: reads "" as before, yet is written
+    r.BackupDrive = std::string(); // the same through another assignment
+    const std::string out = r.encode();
+    EXPECT_EQ(out.substr(1750, 20), std::string(20, ' '));
+    EXPECT_EQ(out.substr(1770, 10), std::string(10, ' '));
+    EXPECT_EQ(out.substr(1541, 15), std::string(15, '\0'));  // nobody assigned it
+
+    // Copying a record copies what was assigned in it; decoding starts afresh.
+    const LandlordRecord copy = r;
+    EXPECT_EQ(copy.encode(), out);
+    EXPECT_EQ(LandlordRecord::decode(buf).encode(), buf);
 }
 
 TEST(LandlordRecordLayout, NewRecordHasBlankAndZeroReservedAreas)
