@@ -24,18 +24,25 @@ std::string versionText()
 
 std::optional<std::string> damagedSettingsMessage(const fs::path& folder)
 {
-    if (!settingsDamaged(folder))
+    const SettingsDamage damage = settingsDamage(folder);
+    if (damage == SettingsDamage::None)
         return std::nullopt;
-    return "The settings file \"" + resolveFile(folder, files::kLandlord).filename().string() +
-           "\" is damaged: it is shorter than one settings record, so it cannot be read.\n\n"
-           "Nothing has been changed. Copy \"landlord.dat\" back from your backup folder, "
+    const std::string name = resolveFile(folder, files::kLandlord).filename().string();
+    const std::string what =
+        damage == SettingsDamage::Short
+            ? "is damaged: it is shorter than one settings record, so it cannot be read."
+            : "is empty, although this folder holds properties, tenants or ledger entries: "
+              "the settings (and the passwords) have been lost.";
+    return "The settings file \"" + name + "\" " + what +
+           "\n\nNothing has been changed. Copy \"landlord.dat\" back from your backup folder, "
            "or move the damaged file away to start with new settings.";
 }
 
 bool isFirstRun(const fs::path& folder)
 {
     const RecordFile f(folder, files::kLandlord, LandlordRecord::kLength);
-    return !f.exists() || f.byteLength() == 0;
+    return !f.exists() ||
+           (f.byteLength() == 0 && settingsDamage(folder) == SettingsDamage::None);
 }
 
 void writeDataFolder(const fs::path& folder)

@@ -37,7 +37,8 @@ enum class StartResult { Ready, EndProgram };
 // message says so and the program ends without writing to any file.
 std::optional<std::string> damagedSettingsMessage(const std::filesystem::path& folder);
 
-// True when "landlord.dat" does not exist yet (or is empty): the first run.
+// True when "landlord.dat" does not exist yet, or is empty in a folder without data: the
+// first run.
 bool isFirstRun(const std::filesystem::path& folder);
 
 // Launch step 2: the program folder into the settings' DataFolder.

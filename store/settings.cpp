@@ -44,11 +44,24 @@ void updateSettings(const std::filesystem::path& folder,
     saveSettings(folder, r);
 }
 
-bool settingsDamaged(const std::filesystem::path& folder)
+SettingsDamage settingsDamage(const std::filesystem::path& folder)
 {
     const RecordFile f = landlordFile(folder);
+    if (!f.exists())
+        return SettingsDamage::None;
     const auto len = f.byteLength();
-    return f.exists() && len > 0 && len < LandlordRecord::kLength;
+    if (len > 0 && len < LandlordRecord::kLength)
+        return SettingsDamage::Short;
+    if (len == 0) {
+        // An empty settings file beside data that was written with settings lost them: a
+        // first run here would switch the password off and bring back the defaults.
+        for (const char* name : {files::kProperty, files::kTenant, files::kHistory}) {
+            const RecordFile data(folder, name, 1);
+            if (data.exists() && data.byteLength() > 0)
+                return SettingsDamage::EmptyBesideData;
+        }
+    }
+    return SettingsDamage::None;
 }
 
 std::string folderRoot(const std::string& folder)

@@ -96,6 +96,8 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Backup"));
     EXPECT_EQ(dir.read("landlord.dat").size(), 1790u);
+    // Fields the start sets to blank are written as blanks, not left as they were made.
+    EXPECT_EQ(dir.read("landlord.dat").substr(1750, 20), std::string(20, ' '));  // LogoFile
 
     const LandlordRecord r = loadSettings(dir.path());
     EXPECT_EQ(r.DataVersion, "5.3");
@@ -181,6 +183,18 @@ TEST(Upgrade, VersionsAsTheChainTakesThem)
         EXPECT_EQ(r.TaxName, "Tax");
         EXPECT_EQ(r.ShowTaxColumn, -1);
         EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("16/12/2026", "16/12/2026"));
+    }
+    {
+        // An old record whose newer fields were never written: the steps that clear them
+        // write blanks.
+        TempFolder dir;
+        prepareVersion(dir, "2.40");
+        std::string bytes = dir.read("landlord.dat");
+        bytes.replace(1750, 20, std::string(20, '\0'));
+        dir.write("landlord.dat", bytes);
+        ASSERT_EQ(Launch(dir).run(), StartResult::Ready);
+        EXPECT_EQ(loadSettings(dir.path()).DataVersion, "5.3");
+        EXPECT_EQ(dir.read("landlord.dat").substr(1750, 20), std::string(20, ' '));
     }
     {
         TempFolder dir;
@@ -344,6 +358,19 @@ TEST(StartUp, TruncatedSettingsAreReportedAndLeftAlone)
     dir.write("landlord.dat", "");
     EXPECT_FALSE(damagedSettingsMessage(dir.path()).has_value());
     EXPECT_TRUE(isFirstRun(dir.path()));
+    // Unless there is data beside it: then the settings were lost, and a first run would
+    // switch protection off. Empty data files do not count.
+    dir.write("Property.dat", "");
+    EXPECT_TRUE(isFirstRun(dir.path()));
+    for (const char* data : {"Property.dat", "tenant.DAT", "History.dat"}) {
+        TempFolder d;
+        d.write("landlord.dat", "");
+        d.write(data, std::string(170, ' '));
+        const auto lost = damagedSettingsMessage(d.path());
+        ASSERT_TRUE(lost.has_value()) << data;
+        EXPECT_NE(lost->find("is empty"), std::string::npos);
+        EXPECT_FALSE(isFirstRun(d.path())) << data;
+    }
 }
 
 TEST(Shutdown, BackupQuestionFollowsTheTwoFlags)
