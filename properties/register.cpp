@@ -194,12 +194,49 @@ std::optional<std::int32_t> findPropertyByCode(const Session& s, const std::stri
     return std::nullopt;
 }
 
+namespace {
+
+// The letters beyond plain ASCII that a name can be stored with (one byte each on disk).
+bool isStorableLetter(char32_t c)
+{
+    switch (c) {
+    case U'\u0160': case U'\u0161': case U'\u0152': case U'\u0153': case U'\u017D':
+    case U'\u017E': case U'\u0178': case U'\u0192': case U'\u00AA': case U'\u00B5':
+    case U'\u00BA':
+        return true;
+    default:
+        return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+    }
+}
+
+} // namespace
+
 std::string cleanPropertyName(const std::string& name)
 {
     std::string out;
-    for (char c : name) {
-        if (c == ' ' || (c >= '0' && c <= 'z'))
-            out += c;
+    for (std::size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        if (lead < 0x80) {
+            if (lead == ' ' || (lead >= '0' && lead <= 'z'))
+                out += name[i];
+            ++i;
+            continue;
+        }
+        std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        for (std::size_t k = 1; k < len; ++k) {
+            if (i + k >= name.size() || (static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) {
+                len = 1; // a stray byte
+                break;
+            }
+        }
+        // The storable letters all take two bytes; anything else goes with the punctuation.
+        if (len == 2) {
+            const char32_t c =
+                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
+            if (isStorableLetter(c))
+                out.append(name, i, 2);
+        }
+        i += len;
     }
     return out;
 }

@@ -79,7 +79,8 @@ bool tenantExists(const Session& s, const std::string& tenantCode);
 // The first record (1..count) whose trimmed code equals the trimmed code.
 std::optional<std::int32_t> findPropertyByCode(const Session& s, const std::string& code);
 
-// Keeps blanks and the characters from "0" to "z"; everything else is removed.
+// Keeps blanks, the characters from "0" to "z" and the accented letters a name can be
+// stored with (é, ß, š ...); other punctuation and symbols are removed.
 std::string cleanPropertyName(const std::string& name);
 
 // "Save Changes ?" for the first tab's code, tenant code, name and three address lines.

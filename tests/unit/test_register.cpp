@@ -96,6 +96,26 @@ TEST(PropertyRegister, AddingSavesANewRecordWithACleanName)
     EXPECT_EQ(saved.ChargeAmount[1], 0.0f);
 }
 
+TEST(PropertyRegister, NameCleaningKeepsEveryStorableLetter)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Müllerstraße 5", "Müllerstraße 5"},
+        {"Château-d'Œx, Rue Élysée", "ChâteaudŒx Rue Élysée"},
+        {"Šárka № 3 × 2 ÷ ½", "Šárka  3  2  "},     // symbols go with the punctuation
+        {"Ōsaka 東京 7", "saka  7"},                   // letters a stored name cannot hold
+        {std::string("ab\xC3") + "c", "abc"},          // a stray byte is dropped, not its neighbour
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(cleanPropertyName(typed), kept) << typed;
+
+    // Saved and read back whole: the record holds the name in one byte a character.
+    Register reg({property("A1", "Alpha")});
+    addProperty(reg.s, reg.st);
+    FirstTabFields f{"M1", "TEN1", "Müllerstraße 5", "a1", "", "Town", "", ""};
+    ASSERT_TRUE(saveFirstTab(reg.s, reg.st, f, reg.prompter));
+    EXPECT_EQ(reg.file.read(2)->PropertyName, "Müllerstraße 5");
+}
+
 TEST(PropertyRegister, CancelWhileAddingLeavesNoBlankProperty)
 {
     Register reg({property("A1", "Alpha"), property("B1", "Beta")});
