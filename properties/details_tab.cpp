@@ -1,5 +1,7 @@
 #include "properties/details_tab.h"
 
+#include "properties/picture.h"
+
 #include "platform/qt_screen_helpers.h"
 #include "store/text.h"
 
@@ -262,7 +264,7 @@ void DetailsTab::setBrowseEnabled(bool previous, bool next)
 
 void DetailsTab::showPicture(const std::string& path)
 {
-    QImageReader reader(qs(path));
+    QImageReader reader(qs(picturePathOnDisk(m_pictureFolder, path).string()));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())

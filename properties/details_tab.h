@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <filesystem>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,7 +33,10 @@ public:
     void setTenantName(const std::string& name);
     void setPosition(const std::string& text);
     void setBrowseEnabled(bool previous, bool next);
-    // Shows the picture file; a file that cannot be read leaves the picture as it was.
+    // Stored picture paths without a folder are inside this one (the data folder).
+    void setPictureFolder(const std::filesystem::path& folder) { m_pictureFolder = folder; }
+    // Shows the picture of a stored path; a file that cannot be read leaves the picture as
+    // it was.
     void showPicture(const std::string& path);
     void clearPicture();
     bool hasPicture() const;
@@ -74,6 +79,7 @@ private:
     QLabel* m_image;
     QListWidget* m_reminders;
     std::string m_picturePath;
+    std::filesystem::path m_pictureFolder;
     bool m_hasPicture = false;
 };
 

@@ -9,6 +9,7 @@
 #include "properties/descriptions.h"
 #include "properties/details_tab.h"
 #include "properties/owner_tab.h"
+#include "properties/picture.h"
 #include "properties/purchaser_tab.h"
 #include "properties/rental_tab.h"
 #include "properties/sort_frame.h"
@@ -47,6 +48,7 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     setWindowTitle(kEditCaption);
 
     m_details = new DetailsTab(this);
+    m_details->setPictureFolder(m_session.folder);
     m_rental = new RentalTab(session, prompter, clock, this);
     m_charges = new ChargesTab(session, prompter, clock, this);
     m_tabs = new QTabWidget(this);
@@ -514,7 +516,10 @@ void PropertyEditFrm::picture()
             m_prompter.tell(kNoFileSelected);
             return;
         }
-        const std::string path = chosen.toStdString();
+        const auto stored = pictureToStore(m_session.folder, chosen.toStdString(), m_prompter);
+        if (!stored)
+            return;
+        const std::string path = *stored;
         m_details->showPicture(path);
         storePicturePath(m_session, m_state, path);
         FirstTabFields f = m_details->fields();
