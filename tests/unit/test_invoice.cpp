@@ -594,7 +594,9 @@ TEST(Invoice, NoRuleCrossesAnyTextUnderAnyLetterhead)
     };
     for (const auto& [name, settings] : letterheads) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(crossings(pageOf(printed(settings, sampleBill()))), std::vector<std::string>{});
+        const Page recorded = pageOf(printed(settings, sampleBill()));
+        ASSERT_GT(recorded.rules.size(), 10U);
+        EXPECT_EQ(crossings(recorded), std::vector<std::string>{});
         FacePrintDocument faces;
         printInvoice(faces, settings, sampleBill(), "1/03/2024");
         EXPECT_EQ(crossings(faces.page), std::vector<std::string>{}) << "installed faces";
