@@ -201,8 +201,11 @@ int headMailingAddress(PrintDocument& doc, const LandlordRecord& settings, const
     doc.line(5500, bottom, 1200, bottom);
     doc.line(1200, bottom, 1200, top);
 
-    // Fold marks at the page edges; a frame low on the page gets a second pair above it.
+    // Fold marks at the page edges; a frame low on the page gets a second pair above it,
+    // beside the letterhead. A pair stays level and off the letterhead's text, which on a wide
+    // page reaches the right-hand mark.
     const auto foldMarks = [&doc](int at) {
+        at = doc.clearOfText(doc.clearOfText(at, 11000, 11300), 10, 300);
         doc.line(10, at, 300, at);
         doc.line(11000, at, 11300, at);
     };
@@ -237,16 +240,21 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     const std::string outstanding =
         formatCents(toCents(leadingNumber(prev)) - toCents(leadingNumber(since)), "#####.00");
 
-    // The balance strip.
+    // The balance strip: the headings, then the amounts framed by the box. The two rows follow
+    // each other with no room between for the box's top rule, so the headings stand up clear
+    // of it and the amounts keep their row.
     y += 250;
-    doc.setCurrentY(y);
+    const int stripTop = y + 100;
     setCourier(doc, 10);
+    const int amountsRow = y + doc.lineHeight();
+    doc.setCurrentY(std::min(y, stripTop - doc.lineHeight()));
     doc.tab(34);
     doc.print("Prev. Bal.");
     doc.tab(53);
     doc.print("Since Paid");
     doc.tab(74);
     doc.printLine("Outstanding");
+    doc.setCurrentY(amountsRow);
     setCourier(doc, 10);
     for (const auto& [column, amount] : {std::pair{32, &prev}, {52, &since}, {72, &outstanding}}) {
         doc.tab(column);
@@ -268,7 +276,9 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.print("Net");
     doc.tab(78);
     doc.printLine(padRight(settings.TaxName, 8));
+    const int headingBottom = doc.currentY();
     doc.printLine();
+    const int firstRow = doc.currentY();
 
     // A row without tax ends without a line break: the next row's first tab starts the
     // new line, which is what leaves one empty row for a run of unused lines.
@@ -309,8 +319,10 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     printEndingIn(doc, 82, bill.TaxTotal);
     doc.printLine();
 
+    // The table's two top rules run in the empty row between the heading and the charges.
     y += 130;
-    box(doc, 950, 10400, y, y + 400, {950, 5850, 8300, 10400}, y + 2800);
+    box(doc, 950, 10400, std::clamp(y, headingBottom, firstRow),
+        std::clamp(y + 400, headingBottom, firstRow), {950, 5850, 8300, 10400}, y + 2800);
     doc.line(950, y + 2800, 10400, y + 2800);
 
     // Totals under the table.
@@ -335,21 +347,25 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.print(symbol);
     printEndingIn(doc, 76, bill.NetChargesTax);
     doc.printLine();
+    const int taxBottom = doc.currentY();
     doc.printLine();
 
     setCourier(doc, 14, true);
+    const int dueTop = doc.currentY();
     doc.tab(43);
     doc.print("Amount Due");
     doc.tab(57);
     doc.print(symbol);
     printEndingIn(doc, 65, bill.AmountDue);
     doc.printLine();
+    const int dueBottom = doc.currentY();
 
     const bool italic = isTrue(settings.HeadingItalic1);
     doc.setFont(kArial, 7);
     doc.setItalic(italic);
     doc.printLine();
     doc.tab(165);
+    const int closingTop = doc.currentY();
     doc.printLine("E.& O.E.");
 
     doc.setFont(kArial, 10);
@@ -366,11 +382,15 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.tab(15);
     doc.printLine(bill.GlobalMessage);
 
+    // The Amount Due box frames its row alone: its rules stay off the tax row above and the
+    // closing line below, whatever the fonts' line heights.
     y += 700;
-    doc.line(6550, y + 3800, 6550, y + 4250);
-    doc.line(11000, y + 3800, 11000, y + 4250);
-    doc.line(6550, y + 3800, 11000, y + 3800);
-    doc.line(6550, y + 4250, 11000, y + 4250);
+    const int dueBoxTop = std::clamp(y + 3800, taxBottom, dueTop);
+    const int dueBoxBottom = std::clamp(y + 4250, dueBottom, closingTop);
+    doc.line(6550, dueBoxTop, 6550, dueBoxBottom);
+    doc.line(11000, dueBoxTop, 11000, dueBoxBottom);
+    doc.line(6550, dueBoxTop, 11000, dueBoxTop);
+    doc.line(6550, dueBoxBottom, 11000, dueBoxBottom);
 
     doc.endDocument();
 }

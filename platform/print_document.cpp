@@ -1,6 +1,7 @@
 #include "platform/print_document.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rw {
 
@@ -24,10 +25,13 @@ void PrintDocument::print(std::string_view text)
     const int height = lineHeight();
     if (m_y > 0 && m_y + height > printableHeight()) {
         startNewPage();
+        m_textBoxes.clear();
         m_y = 0;
     }
     drawText(m_x, m_y, m_font, text);
-    m_x += textWidth(text);
+    const int width = textWidth(text);
+    m_textBoxes.push_back({m_x, m_y, m_x + width, m_y + height});
+    m_x += width;
 }
 
 void PrintDocument::printLine(std::string_view text)
@@ -45,6 +49,36 @@ void PrintDocument::tab(int column)
     m_x = target;
 }
 
+int PrintDocument::clearOfText(int y, int x1, int x2) const
+{
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    std::vector<TextBox> across;
+    for (const auto& box : m_textBoxes) {
+        if (left < box.right && right > box.left)
+            across.push_back(box);
+    }
+    const auto clear = [&across](int at) {
+        return std::none_of(across.begin(), across.end(), [at](const TextBox& box) {
+            return at > box.top && at < box.bottom;
+        });
+    };
+    if (clear(y))
+        return y;
+    int best = y;
+    int distance = -1;
+    for (const auto& box : across) {
+        for (const int edge : {box.top, box.bottom}) {
+            const int d = std::abs(edge - y);
+            if (clear(edge) && (distance < 0 || d < distance || (d == distance && edge < best))) {
+                best = edge;
+                distance = d;
+            }
+        }
+    }
+    return best;
+}
+
 std::optional<PictureSize> PrintDocument::drawPicture(const std::string& file, int x, int y)
 {
     const auto size = readPicture(file);
@@ -56,6 +90,7 @@ std::optional<PictureSize> PrintDocument::drawPicture(const std::string& file, i
 void PrintDocument::endDocument()
 {
     finishDocument();
+    m_textBoxes.clear();
     m_font = PrintFont{};
     m_x = 0;
     m_y = 0;

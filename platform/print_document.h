@@ -22,6 +22,9 @@
 // - A text that would reach below the printable height starts a new page first and is
 //   printed at y = 0 (x kept). Tabs and empty lines only move the position.
 // - Lines and pictures are drawn where they are told and leave the print position alone.
+// - The page keeps the box of every text printed on it (from the text's left edge over its
+//   width, from the top of its line down one line height), so a layout can keep a line off
+//   text already printed: clearOfText(). A new page or document forgets them.
 //
 // Documents
 // - A document is one printed piece (one invoice); endDocument() ends it. The next document
@@ -34,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
@@ -86,6 +90,11 @@ public:
     virtual int printableHeight() const = 0;
 
     void line(int x1, int y1, int x2, int y2) { drawLine(x1, y1, x2, y2); }
+    // The height nearest to `y` at which a level line from x1 to x2 runs through none of the
+    // texts printed on this page: `y` itself when it does not, else the nearest top or bottom
+    // edge of a text box that no other box spans (upwards on a tie). Touching an edge, or
+    // only meeting a box at its side, is not running through it.
+    int clearOfText(int y, int x1, int x2) const;
     // Natural size of a picture file; nothing when it cannot be read.
     std::optional<PictureSize> pictureSize(const std::string& file) { return readPicture(file); }
     // Draws the picture in its natural size with its top-left corner at (x, y). Returns its
@@ -113,7 +122,12 @@ protected:
     virtual void finishDocument() = 0;
 
 private:
+    struct TextBox {
+        int left, top, right, bottom;
+    };
+
     PrintFont m_font;
+    std::vector<TextBox> m_textBoxes; // on the current page
     int m_x = 0;
     int m_y = 0;
 };

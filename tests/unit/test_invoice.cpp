@@ -10,13 +10,16 @@
 
 #include "billing/invoice.h"
 #include "platform/recording_print_document.h"
+#include "store/text.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -266,7 +269,10 @@ TEST(Invoice, BalanceStripAndOutstandingRow)
     EXPECT_EQ(textItem(doc, "Since Paid").column, 53);
     const std::vector<Placed> strip = {{"$", 32, 32},      {"300.00", 37, 42}, {"$", 52, 52},
                                        {"120.00", 57, 62}, {"$", 72, 72},      {"180.00", 77, 82}};
-    EXPECT_EQ(placed(textsAt(doc, heading.y + 240)), strip);
+    // The amounts stand below their headings, with the box's top rule between the two rows.
+    const int amounts = textItem(doc, "300.00").y;
+    EXPECT_GE(amounts, heading.y + 240);
+    EXPECT_EQ(placed(textsAt(doc, amounts)), strip);
 
     const PrintItem outstanding = textItem(doc, "Outstanding", 1);
     EXPECT_EQ(outstanding.font, (PrintFont{"Courier New", 12}));
@@ -464,6 +470,137 @@ TEST(Invoice, LogoPlacementAndAnUnreadableLogo)
               kLogoHeight + 480);
     settings.LogoFile = "missing.bmp";
     EXPECT_EQ(textItem(printed(settings, sampleBill()), "Harbourside Lettings").y, 480);
+}
+
+// What a rule may not cross: a text's box runs from its left edge over its width, and from the
+// top of its line down one line height (text is drawn from the top of its line).
+struct TextBox {
+    std::string text;
+    int left, top, right, bottom;
+};
+
+struct Rule {
+    int x1, y1, x2, y2;
+};
+
+struct Page {
+    std::vector<TextBox> texts;
+    std::vector<Rule> rules;
+};
+
+Page pageOf(const RecordingPrintDocument& doc)
+{
+    Page page;
+    for (const auto& item : doc.items()) {
+        if (item.kind == PrintItem::Kind::Text) {
+            const int width = static_cast<int>(charCount(item.text)) *
+                              RecordingPrintDocument::charWidth(item.font.size);
+            page.texts.push_back({item.text, item.x, item.y, item.x + width,
+                                  item.y + RecordingPrintDocument::lineHeightOf(item.font.size)});
+        } else if (item.kind == PrintItem::Kind::Line) {
+            page.rules.push_back({item.x, item.y, item.x2, item.y2});
+        }
+    }
+    return page;
+}
+
+// A rule crosses a text when it lies strictly inside the box across its direction and
+// overlaps the box along it; a rule on an edge only touches.
+bool crosses(const Rule& r, const TextBox& t)
+{
+    const auto overlaps = [](int a, int b, int low, int high) {
+        return std::min(a, b) < high && std::max(a, b) > low;
+    };
+    if (r.y1 == r.y2)
+        return r.y1 > t.top && r.y1 < t.bottom && overlaps(r.x1, r.x2, t.left, t.right);
+    if (r.x1 == r.x2)
+        return r.x1 > t.left && r.x1 < t.right && overlaps(r.y1, r.y2, t.top, t.bottom);
+    ADD_FAILURE() << "slanted line " << r.x1 << "," << r.y1 << " " << r.x2 << "," << r.y2;
+    return true;
+}
+
+std::vector<std::string> crossings(const Page& page)
+{
+    std::vector<std::string> found;
+    for (const auto& r : page.rules) {
+        for (const auto& t : page.texts) {
+            if (crosses(r, t))
+                found.push_back("line " + std::to_string(r.x1) + "," + std::to_string(r.y1) +
+                                "-" + std::to_string(r.x2) + "," + std::to_string(r.y2) +
+                                " through \"" + t.text + "\" at y=" + std::to_string(t.top));
+        }
+    }
+    return found;
+}
+
+// A printer with the proportions of the installed faces rather than the recording's round
+// numbers: lines about 1.13 em apart for Courier New and 1.15 em for the others (the recording
+// has 1.2 em), and columns of the proportional faces narrower than Courier's (Arial 10 has
+// 88 twips). Rules placed for one set of metrics only would cross text on the other.
+class FacePrintDocument final : public PrintDocument {
+public:
+    Page page;
+
+    int printableWidth() const override { return RecordingPrintDocument::kDefaultWidth; }
+    int printableHeight() const override { return RecordingPrintDocument::kDefaultHeight; }
+
+protected:
+    static bool courier(const PrintFont& font) { return equalsIgnoreCase(font.name, "Courier New"); }
+    int averageCharWidth(const PrintFont& font) const override
+    {
+        return static_cast<int>(std::lround(font.size * (courier(font) ? 12 : 8.8)));
+    }
+    int measureText(const PrintFont& font, std::string_view text) const override
+    {
+        return static_cast<int>(charCount(text)) * averageCharWidth(font);
+    }
+    int fontLineHeight(const PrintFont& font) const override
+    {
+        return static_cast<int>(std::lround(font.size * 20 * (courier(font) ? 1.133 : 1.15)));
+    }
+    void drawText(int x, int y, const PrintFont& font, std::string_view text) override
+    {
+        page.texts.push_back(
+            {std::string(text), x, y, x + measureText(font, text), y + fontLineHeight(font)});
+    }
+    void drawLine(int x1, int y1, int x2, int y2) override { page.rules.push_back({x1, y1, x2, y2}); }
+    std::optional<PictureSize> readPicture(const std::string&) override
+    {
+        return PictureSize{kLogoWidth, kLogoHeight};
+    }
+    bool paintPicture(const std::string&, int, int, PictureSize) override { return true; }
+    void startNewPage() override {}
+    void finishDocument() override {}
+};
+
+LandlordRecord withLetterhead(std::int16_t showLogo, std::int16_t left, std::int16_t center,
+                              std::int16_t right)
+{
+    LandlordRecord settings = sampleSettings();
+    settings.ShowLogo = showLogo;
+    settings.LogoLeft = left;
+    settings.LogoCenter = center;
+    settings.LogoRight = right;
+    return settings;
+}
+
+TEST(Invoice, NoRuleCrossesAnyTextUnderAnyLetterhead)
+{
+    const std::pair<const char*, LandlordRecord> letterheads[] = {
+        {"no logo", withLetterhead(0, 0, 0, 0)},
+        {"logo left", withLetterhead(-1, -1, 0, 0)},
+        {"logo right", withLetterhead(-1, 0, 0, -1)},
+        {"logo centred", withLetterhead(-1, 0, -1, 0)},
+    };
+    for (const auto& [name, settings] : letterheads) {
+        SCOPED_TRACE(name);
+        const Page recorded = pageOf(printed(settings, sampleBill()));
+        ASSERT_GT(recorded.rules.size(), 10U);
+        EXPECT_EQ(crossings(recorded), std::vector<std::string>{});
+        FacePrintDocument faces;
+        printInvoice(faces, settings, sampleBill(), "1/03/2024");
+        EXPECT_EQ(crossings(faces.page), std::vector<std::string>{}) << "installed faces";
+    }
 }
 
 TEST(Invoice, NoLogoPositionSetMeansNoLetterhead)

@@ -107,5 +107,50 @@ TEST(PrintDocument, PicturesAreDrawnInTheirNaturalSizeOrNotAtAll)
     EXPECT_EQ(doc.listing(), "picture x=10 y=20 w=1500 h=900 \"/pics/logo.bmp\"\n");
 }
 
+TEST(PrintDocument, ClearOfTextFindsTheNearestHeightNoPrintedTextSpans)
+{
+    RecordingPrintDocument doc;
+    doc.setFont("Courier New", 10); // 120 twips a column, 240 a line
+    doc.setCurrentY(1000);
+    doc.setCurrentX(1200);
+    doc.printLine("abcde"); // 1200..1800 x 1000..1240
+    doc.setCurrentX(1200);
+    doc.printLine("abcde"); // 1200..1800 x 1240..1480
+    doc.setCurrentY(3000);
+    doc.setCurrentX(6000);
+    doc.print("fgh"); // 6000..6360 x 3000..3240
+
+    struct Case {
+        const char* name;
+        int y, x1, x2, expected;
+    };
+    const Case cases[] = {
+        {"above everything", 500, 0, 11000, 500},
+        {"on a top edge", 1000, 0, 11000, 1000},
+        {"between two rows", 1240, 1000, 2000, 1240},
+        {"inside the lower row, near its bottom", 1400, 1000, 2000, 1480},
+        {"inside the upper row, near its top", 1050, 1000, 2000, 1000},
+        {"a tie goes up", 3120, 5000, 7000, 3000},
+        {"drawn right to left", 1400, 2000, 1000, 1480},
+        {"ending where the text begins", 1100, 0, 1200, 1100},
+        {"beside the text", 3100, 6360, 7000, 3100},
+        {"only across the second text", 3200, 6100, 6200, 3240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(doc.clearOfText(c.y, c.x1, c.x2), c.expected);
+    }
+
+    // A new document, or a new page, forgets the texts of the last one.
+    doc.endDocument();
+    EXPECT_EQ(doc.clearOfText(1100, 0, 11000), 1100);
+    RecordingPrintDocument short_(11520, 1000);
+    short_.setCurrentY(700);
+    short_.printLine("first page");
+    short_.printLine("second page"); // 940 + 240 does not fit: y = 0 on a new page
+    EXPECT_EQ(short_.clearOfText(800, 0, 11000), 800);
+    EXPECT_EQ(short_.clearOfText(100, 0, 11000), 0);
+}
+
 } // namespace
 } // namespace rw
