@@ -197,9 +197,9 @@ void TestTenantScreens::addingATenantAndSavingLocksTheCode()
     QCOMPARE(saved.Phone, std::string("02 9555 0000"));
     QCOMPARE(saved.Bond, std::string("1200.00 an"));
     QCOMPARE(readFile(data.session.folder / rw::files::kComments),
-             std::string("newbie12\r\nPays weekly\r\nnewbie12\r\nby card\r\n"));
+             std::string("newbie12\r\n\"Pays weekly, by card\"\r\n"));
     QCOMPARE(child<QPlainTextEdit>(frm, "txtTenantComments")->toPlainText(),
-             QString("Pays weekly\nby card\n"));
+             QString("Pays weekly, by card\n"));
     QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  1 of  1"));
     QCOMPARE(items(frm, "cboTenantCode"), QStringList{"newbie12"});
     QCOMPARE(items(frm, "cboTenantName"), QStringList{"Nina Newbie"});

@@ -2,6 +2,7 @@
 // "comments.dat" and the user-defined pairs.
 
 #include "platform/scripted_prompter.h"
+#include "properties/comments.h"
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -407,15 +408,32 @@ TEST(TenantComments, SavedPiecesComeFirstAndShowOnePerLine)
     reg.dir.write(files::kComments, crlf({"XY", "other tenant", "P1", "a property's"}));
     saveTenantComments(reg.s, "AB ", "  Pays weekly, by card\r\n\r\nKey held  \n");
     EXPECT_EQ(reg.dir.read(files::kComments),
-              crlf({"AB", "Pays weekly", "AB", "by card", "AB", "Key held", "XY",
+              crlf({"AB", "\"Pays weekly, by card\"", "AB", "\"Key held\"", "XY",
                     "other tenant", "P1", "a property's"}));
-    EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "Pays weekly\nby card\nKey held\n");
+    EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "Pays weekly, by card\nKey held\n");
+
+    // Another tenant's save copies these pairs in their quoted form.
+    saveTenantComments(reg.s, "XY", "x, again");
+    EXPECT_EQ(reg.dir.read(files::kComments),
+              crlf({"XY", "\"x, again\"", "AB", "\"Pays weekly, by card\"", "AB",
+                    "\"Key held\"", "P1", "a property's"}));
+    saveTenantComments(reg.s, "XY", "other tenant");
 
     // Saving an empty box removes the tenant's pairs and nothing else.
     saveTenantComments(reg.s, "AB", " \n ");
-    EXPECT_EQ(reg.dir.read(files::kComments), crlf({"XY", "other tenant", "P1", "a property's"}));
+    EXPECT_EQ(reg.dir.read(files::kComments),
+              crlf({"XY", "\"other tenant\"", "P1", "a property's"}));
     EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "");
     EXPECT_TRUE(reg.prompter.asked.empty());
+}
+
+TEST(TenantComments, ADoubleQuoteIsRefusedAndNothingIsWritten)
+{
+    Register reg({tenant("AB", "A B")});
+    const std::string before = crlf({"AB", "\"kept, as it was\""});
+    reg.dir.write(files::kComments, before);
+    EXPECT_THROW(saveTenantComments(reg.s, "AB", "The 6\" pipe, again"), CommentRefused);
+    EXPECT_EQ(reg.dir.read(files::kComments), before);
 }
 
 TEST(TenantComments, ADamagedFileKeepsTheOtherTenantsComments)
@@ -427,13 +445,13 @@ TEST(TenantComments, ADamagedFileKeepsTheOtherTenantsComments)
     };
     const Case cases[] = {
         {"last key without its text", crlf({"A", "a1", "ME", "old", "B"}),
-         crlf({"ME", "mine", "A", "a1", "B", ""})},
+         crlf({"ME", "\"mine\"", "A", "a1", "B", ""})},
         {"a key line lost in the middle", crlf({"A", "a1", "b1", "C", "c1"}),
-         crlf({"ME", "mine", "A", "a1", "b1", "C", "c1", ""})},
+         crlf({"ME", "\"mine\"", "A", "a1", "b1", "C", "c1", ""})},
         {"line ends of carriage returns only", "A\ra1\rB\rb1\r",
-         crlf({"ME", "mine", "A\ra1\rB\rb1", ""})},
+         crlf({"ME", "\"mine\"", "A\ra1\rB\rb1", ""})},
         {"no line end after the last text", "A\r\na1\r\nB\r\nb1",
-         crlf({"ME", "mine", "A", "a1", "B", "b1"})},
+         crlf({"ME", "\"mine\"", "A", "a1", "B", "b1"})},
     };
     for (const auto& c : cases) {
         Register reg({tenant("ME", "Me")});
