@@ -1,9 +1,11 @@
 #pragma once
 // Export to text: every tenant or every property as one line of a text file, with the
-// fields the user ticked, for mail merge and spreadsheets. Reads Tenant.dat and
-// Property.dat itself. Refusals and a file that cannot be written are told through the
-// Prompter and reported in the return value; nothing else is shown. A record file that
-// cannot be read throws StoreError, before anything is written.
+// fields the user ticked, for mail merge and spreadsheets. Two forms: the quoted line per
+// record that other programs read (the default), and CSV, which a spreadsheet splits into
+// columns. Reads Tenant.dat and Property.dat itself. Refusals, the question before
+// replacing a file and a file that cannot be written go through the Prompter and are
+// reported in the return value; nothing else is shown. A record file that cannot be read
+// throws StoreError, before anything is written.
 
 #include "platform/prompter.h"
 #include "store/records.h"
@@ -20,6 +22,10 @@
 namespace rw {
 
 enum class ExportSource { Tenants, Properties };
+enum class ExportFormat {
+    QuotedLines,  // a double quote, the values joined by commas, a double quote (Windows-1252)
+    Csv,          // a header row, every value quoted with quotes doubled (UTF-8)
+};
 
 // The tick boxes of each kind, in export order.
 inline constexpr std::array<const char*, 11> kTenantExportBoxes = {
@@ -30,6 +36,8 @@ inline constexpr std::array<const char*, 4> kPropertyExportBoxes = {
 
 inline constexpr const char* kTenantExportFile = "Tenant.txt";
 inline constexpr const char* kPropertyExportFile = "Property.txt";
+inline constexpr const char* kQuotedLinesExtension = ".txt";
+inline constexpr const char* kCsvExtension = ".csv";
 // Session::ExportKind of each source.
 inline constexpr const char* kTenantExportKind = "TenantDat";
 inline constexpr const char* kPropertyExportKind = "PropertyDat";
@@ -40,6 +48,12 @@ inline constexpr const char* kNoExportFileName = "Type a file name for the expor
 inline constexpr const char* kExportNameHasSlash =
     "The file name may not contain \"/\". Choose the folder under \"Save in:\".";
 inline constexpr const char* kExportNotCreated = "The export file could not be created:";
+inline constexpr const char* kExportTitle = "Export Info";
+
+// The refusal of a name that is one of the program's data files in the data folder.
+std::string exportIsDataFileMessage(const std::string& fileName);
+// The question before an existing file is replaced (Yes/No, No by default).
+std::string replaceExportQuestion(const std::string& fileName);
 
 // One line: a double quote, the ticked values in box order joined by commas, a double
 // quote, CR LF. "Contact", "Contact Phone" and "Mobile" are written in their full 20
@@ -48,18 +62,38 @@ inline constexpr const char* kExportNotCreated = "The export file could not be c
 std::string tenantExportLine(const TenantRecord& r, const std::vector<bool>& ticked);
 std::string propertyExportLine(const PropertyRecord& r, const std::vector<bool>& ticked);
 
+// CSV rows (CR LF ended, UTF-8): the captions of the ticked boxes, and the ticked values of
+// a record, every value trimmed and between double quotes, a double quote in it doubled.
+std::string csvHeader(ExportSource source, const std::vector<bool>& ticked);
+std::string tenantCsvRow(const TenantRecord& r, const std::vector<bool>& ticked);
+std::string propertyCsvRow(const PropertyRecord& r, const std::vector<bool>& ticked);
+
+// The file name the screen offers: "Tenant.txt" or "Property.txt", ".csv" for CSV.
+std::string defaultExportFileName(ExportSource source, ExportFormat format);
+// The typed name with its ".txt" or ".csv" ending (any case) changed to the format's;
+// any other name is kept as it is.
+std::string withExportExtension(const std::string& fileName, ExportFormat format);
+
+// One of the program's own files (the data files and the folder's lock), any letter case.
+bool isProgramFileName(const std::string& fileName);
+
 // The export file in the folder. Refused (told) when the name is blank, is "." or "..",
-// or holds a "/", so that the typed text cannot lead out of the chosen folder.
+// or holds a "/", so that the typed text cannot lead out of the chosen folder, and when
+// the folder is the data folder and the name is one of the program's own files.
 std::optional<std::filesystem::path> exportPath(const std::filesystem::path& folder,
                                                 const std::string& fileName,
+                                                const std::filesystem::path& dataFolder,
                                                 Prompter& prompter);
 
-// "&Export": creates the file (replacing one of the same name) with a line per record in
-// record order: every tenant (TenantCount is recounted) or properties 1..PropertyCount.
-// Returns the number of lines written; nothing when refused or the file could not be made.
+// "&Export": creates the file with a line per record in record order: every tenant
+// (TenantCount is recounted) or properties 1..PropertyCount; CSV adds a header row first.
+// An existing file is replaced only after a Yes to replaceExportQuestion. Returns the
+// number of records written; nothing when refused, not replaced or the file could not be
+// made.
 std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
                                           const std::vector<bool>& ticked,
                                           const std::filesystem::path& folder,
-                                          const std::string& fileName, Prompter& prompter);
+                                          const std::string& fileName, Prompter& prompter,
+                                          ExportFormat format = ExportFormat::QuotedLines);
 
 }  // namespace rw

@@ -87,6 +87,20 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
         boxFrame(this, "Property Info. Required", "fraPropertyInfo", kPropertyExportBoxes,
                  kPropertyBoxNames, kPropertyBoxTicked, m_propertyBoxes);
 
+    auto* format = new QGroupBox("Format", this);
+    format->setObjectName("fraFormat");
+    m_quotedLines = new QRadioButton("One quoted line per record (.txt)", format);
+    m_quotedLines->setObjectName("optQuotedLines");
+    m_quotedLines->setToolTip("For programs that read the export, such as a mail merge.");
+    m_csv = new QRadioButton("CSV for spreadsheets (.csv)", format);
+    m_csv->setObjectName("optCsv");
+    m_csv->setToolTip("A header row and one column per ticked box.");
+    auto* formatRow = new QHBoxLayout(format);
+    formatRow->addWidget(m_quotedLines);
+    formatRow->addWidget(m_csv);
+    formatRow->addStretch();
+    m_quotedLines->setChecked(true);
+
     auto* destination = new QGroupBox("Destination", this);
     destination->setObjectName("fraDestination");
     m_drive = new QComboBox(destination);
@@ -118,6 +132,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     layout->addWidget(kind);
     layout->addWidget(m_tenantFrame);
     layout->addWidget(m_propertyFrame);
+    layout->addWidget(format);
     layout->addWidget(destination);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -125,6 +140,9 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     connect(m_tenants, &QRadioButton::clicked, this, [this] { choose(ExportSource::Tenants); });
     connect(m_properties, &QRadioButton::clicked, this,
             [this] { choose(ExportSource::Properties); });
+    connect(m_quotedLines, &QRadioButton::clicked, this,
+            [this] { chooseFormat(ExportFormat::QuotedLines); });
+    connect(m_csv, &QRadioButton::clicked, this, [this] { chooseFormat(ExportFormat::Csv); });
     connect(browseButton, &QPushButton::clicked, this, &ExportScreen::browse);
     connect(m_drive, &QComboBox::activated, this, &ExportScreen::chooseDrive);
     connect(m_folder, &QLineEdit::textChanged, this,
@@ -146,7 +164,15 @@ void ExportScreen::choose(ExportSource source)
     m_tenantFrame->setVisible(tenants);
     m_propertyFrame->setVisible(!tenants);
     m_session.ExportKind = tenants ? kTenantExportKind : kPropertyExportKind;
-    m_fileName->setText(tenants ? kTenantExportFile : kPropertyExportFile);
+    m_fileName->setText(QString::fromStdString(defaultExportFileName(source, m_format)));
+}
+
+void ExportScreen::chooseFormat(ExportFormat format)
+{
+    m_format = format;
+    // A typed name keeps its own ending unless it is the other format's.
+    m_fileName->setText(QString::fromStdString(
+        withExportExtension(m_fileName->text().toStdString(), format)));
 }
 
 void ExportScreen::browse()
@@ -168,7 +194,7 @@ void ExportScreen::exportNow()
                                          : tickedOf(m_propertyBoxes);
     try {
         exportRecords(m_session, m_source, ticked, m_folder->text().trimmed().toStdString(),
-                      m_fileName->text().toStdString(), m_prompter);
+                      m_fileName->text().toStdString(), m_prompter, m_format);
     } catch (const std::exception& e) {
         m_prompter.tell(e.what(), Icon::Critical);
     }

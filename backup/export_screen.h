@@ -1,6 +1,7 @@
 #pragma once
 // "Export Info": writes every tenant or every property, with the ticked fields, to a text
-// file in a chosen folder. Modeless from the main window; always starts on "All Tenants".
+// file in a chosen folder, as quoted lines (the default) or as CSV. Modeless from the main
+// window; always starts on "All Tenants".
 
 #include "backup/export.h"
 
@@ -23,6 +24,7 @@ public:
 
 private:
     void choose(ExportSource source);
+    void chooseFormat(ExportFormat format);
     void browse();
     void chooseDrive();
     void exportNow();
@@ -30,8 +32,11 @@ private:
     Session& m_session;
     Prompter& m_prompter;
     ExportSource m_source = ExportSource::Tenants;
+    ExportFormat m_format = ExportFormat::QuotedLines;
     QRadioButton* m_tenants;
     QRadioButton* m_properties;
+    QRadioButton* m_quotedLines;
+    QRadioButton* m_csv;
     QGroupBox* m_tenantFrame;
     QGroupBox* m_propertyFrame;
     std::array<QCheckBox*, kTenantExportBoxes.size()> m_tenantBoxes{};

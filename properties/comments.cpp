@@ -62,12 +62,17 @@ std::string stripCommentEnd(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
+const char* commentRefusal(std::string_view text)
+{
+    return text.find('"') == std::string_view::npos ? nullptr : kQuoteInComment;
+}
+
 std::vector<std::string> commentPieces(std::string_view text)
 {
     std::vector<std::string> pieces;
     std::size_t start = 0;
     while (start <= text.size()) {
-        const std::size_t stop = text.find_first_of(",\r\n", start);
+        const std::size_t stop = text.find_first_of("\r\n", start);
         const std::size_t end = stop == std::string_view::npos ? text.size() : stop;
         std::string piece = trim(text.substr(start, end - start));
         if (!piece.empty())
@@ -77,19 +82,28 @@ std::vector<std::string> commentPieces(std::string_view text)
     return pieces;
 }
 
+std::vector<std::string> commentLines(std::string_view key, std::string_view text)
+{
+    if (commentRefusal(text))
+        throw CommentRefused();
+    const std::string k = trim(key);
+    std::vector<std::string> lines;
+    for (const auto& piece : commentPieces(text)) {
+        lines.push_back(k);
+        // Quoted, the item reader takes the whole line as one item, commas included.
+        lines.push_back('"' + piece + '"');
+    }
+    return lines;
+}
+
 std::string saveComments(const std::filesystem::path& folder, std::string_view fileName,
                          std::string_view key, std::string_view boxText)
 {
     const std::string stripped = stripCommentEnd(boxText);
     const std::string wanted = trim(key);
-    // Read first: a failed read throws before anything is written.
+    std::vector<std::string> lines = commentLines(wanted, trim(stripped));
+    // Read before writing: a failed read throws before anything is written.
     const CommentFile old = readCommentPairs(folder, fileName);
-
-    std::vector<std::string> lines;
-    for (const auto& piece : commentPieces(trim(stripped))) {
-        lines.push_back(wanted);
-        lines.push_back(piece);
-    }
     for (const auto& pair : old.pairs) {
         if (trim(pair.key) == wanted)
             continue;

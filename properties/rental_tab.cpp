@@ -1,6 +1,7 @@
 #include "properties/rental_tab.h"
 
 #include "platform/qt_screen_helpers.h"
+#include "properties/comments.h"
 #include "store/dates.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -41,7 +42,14 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength, int shownChars,
 
 template <class F> void RentalTab::guarded(F&& step)
 {
-    showingErrors(m_prompter, std::forward<F>(step));
+    showingErrors(m_prompter, [&] {
+        try {
+            step();
+        } catch (const CommentRefused& e) {
+            // The comment box keeps what was typed, to be corrected and saved again.
+            m_prompter.tell(e.what(), Icon::Warning);
+        }
+    });
 }
 
 RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, QWidget* parent)

@@ -22,13 +22,9 @@ void saveTenantComments(const Session& s, const std::string& code, const std::st
     const std::string key = trim(code);
     if (key.empty())
         return;
-    // Read first: a file that cannot be read throws before anything is written.
+    std::vector<std::string> lines = commentLines(key, trim(boxText));
+    // Read before writing: a file that cannot be read throws before anything is written.
     const CommentFile old = readCommentPairs(s.folder, files::kComments);
-    std::vector<std::string> lines;
-    for (const auto& piece : commentPieces(trim(boxText))) {
-        lines.push_back(key);
-        lines.push_back(piece);
-    }
     for (const auto& pair : old.pairs) {
         if (trim(pair.key) == key)
             continue;

@@ -15,9 +15,10 @@ namespace rw {
 std::string showTenantComments(const Session& s, const std::string& code, Prompter& prompter);
 
 // Stores the box's text under the tenant's code: the trimmed text is cut into pieces at
-// line ends and commas, the tenant's pairs come first, then every pair of another key as
-// it was. A key line left without its text line by a damaged file is kept (with an empty
-// text line after it), so no line of another tenant is lost.
+// line ends (each stored quoted, commas kept), the tenant's pairs come first, then every
+// pair of another key as it was. A key line left without its text line by a damaged file
+// is kept (with an empty text line after it), so no line of another tenant is lost.
+// Throws CommentRefused, writing nothing, when the text holds a double quote.
 void saveTenantComments(const Session& s, const std::string& code, const std::string& boxText);
 
 }  // namespace rw

@@ -180,6 +180,7 @@ TenantFields TenantFieldsFrame::fields() const
     f.contactPhone = s(m_contactPhone->text());
     f.mobile = s(m_mobile->text());
     f.bond = s(m_bond->text());
+    f.comments = comments();
     return f;
 }
 

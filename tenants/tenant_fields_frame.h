@@ -24,7 +24,8 @@ public:
                     const std::string& comments);
     // Blanks every field; the code box keeps its text when `keepCode` is set.
     void clear(bool keepCode);
-    // The shown values (the user-defined pairs are not shown here and come back blank).
+    // The shown values and the comments (the user-defined pairs are not shown here and
+    // come back blank).
     TenantFields fields() const;
     std::string comments() const;
     void setCode(const std::string& code);

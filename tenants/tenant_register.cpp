@@ -1,7 +1,9 @@
 #include "tenants/tenant_register.h"
 
+#include "properties/comments.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/text.h"
 
@@ -68,6 +70,21 @@ const char* requiredFieldRefusal(const TenantFields& f)
 }
 
 }  // namespace
+
+bool isBlank(const TenantFields& f)
+{
+    for (const std::string* text : {&f.code, &f.name, &f.address1, &f.address2, &f.suburb,
+                                    &f.postcode, &f.phone, &f.fax, &f.contact, &f.contactPhone,
+                                    &f.mobile, &f.bond, &f.comments}) {
+        if (!trim(*text).empty())
+            return false;
+    }
+    for (const auto& pair : f.pairs) {
+        if (!trim(pair.label).empty() || !trim(pair.value).empty())
+            return false;
+    }
+    return true;
+}
 
 std::string tenantPositionText(std::int32_t current, std::int32_t count)
 {
@@ -145,6 +162,12 @@ RentedProperty findRentedProperty(const Session& s, const std::string& tenantCod
     return {};
 }
 
+std::string notAnAmountMessage(std::string_view caption, std::string_view typed)
+{
+    return std::string(caption) + ": \"" + trim(typed) +
+           "\" is not an amount. Type a number such as 1450.50.";
+}
+
 std::string cutTenantCode(std::string_view typed) { return leftCut(typed, kTenantCodeLength); }
 
 bool startsWithLetter(std::string_view code)
@@ -161,6 +184,15 @@ SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& f, Prompter& p
     f.code = cutTenantCode(f.code);
     if (const char* refusal = requiredFieldRefusal(f)) {
         prompter.tell(refusal);
+        return SaveOutcome::Refused;
+    }
+    const auto bond = typedAmount(f.bond);
+    if (!bond) {
+        prompter.tell(notAnAmountMessage(kBondCaption, f.bond), Icon::Warning);
+        return SaveOutcome::Refused;
+    }
+    if (const char* refusal = commentRefusal(f.comments)) {
+        prompter.tell(refusal, Icon::Warning);
         return SaveOutcome::Refused;
     }
 
@@ -183,8 +215,7 @@ SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& f, Prompter& p
             refusal = kTenantNameInUse;
         if (refusal) {
             prompter.tell(refusal);
-            st.adding = false;
-            return SaveOutcome::RefusedDuplicate;
+            return SaveOutcome::Refused;
         }
     }
     const TypedFile<PropertyRecord> properties(s.folder, files::kProperty);
@@ -193,15 +224,17 @@ SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& f, Prompter& p
         return SaveOutcome::Refused;
     }
 
+    TenantFields stored = f;
+    stored.bond = *bond;
     if (st.adding) {
         TenantRecord r;
         r.TenantCode = f.code;
-        copyFields(r, f);
+        copyFields(r, stored);
         s.TenantCount = file.append(r);
         s.CurrentTenantNo = s.TenantCount;
     } else {
         TenantRecord r = all[current - 1];
-        copyFields(r, f);
+        copyFields(r, stored);
         file.write(current, r);
         f.code = leftCut(code, kTenantCodeLength);
     }
@@ -225,7 +258,7 @@ bool deleteTenant(Session& s, TenantState& st, Prompter& prompter)
     // data folder is no file name.
     if (!code.empty() && code.find('/') == std::string::npos)
         removeFile(s.folder, code + ".cmt");
-    st.adding = true;
+    st.adding = s.TenantCount == 0;
     if (s.CurrentTenantNo > s.TenantCount)
         s.CurrentTenantNo = s.TenantCount;
     return true;

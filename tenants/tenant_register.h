@@ -32,6 +32,7 @@ inline constexpr const char* kCodeIsPropertyCode =
 inline constexpr const char* kDeleteTenantQuestion = "Delete this Tenant?";
 inline constexpr const char* kTenantCodeFixed =
     "Tenant Code cannot be changed. Delete this Tenant or Add a new Tenant.";
+inline constexpr const char* kBondCaption = "Bond/Deposit";
 
 // Characters of a tenant code that are kept (the record field holds 20).
 inline constexpr std::size_t kTenantCodeLength = 8;
@@ -51,12 +52,16 @@ struct TenantFields {
     std::string mobile;
     std::string bond;
     UserPairs pairs;
+    std::string comments;  // the comment box, stored apart in "comments.dat"
 };
 
 // The window state the register rules work on.
 struct TenantState {
     bool adding = false;  // a new tenant is being entered
 };
+
+// Nothing typed: every field, the comments and every user-defined pair blank.
+bool isBlank(const TenantFields& f);
 
 // "Record " + " n" + " of " + " count".
 std::string tenantPositionText(std::int32_t current, std::int32_t count);
@@ -89,21 +94,28 @@ std::string cutTenantCode(std::string_view typed);
 // The first character's code lies between 65 ("A") and 122 ("z").
 bool startsWithLetter(std::string_view code);
 
+// The refusal of a money box's text: `Caption: "typed" is not an amount. ...`.
+std::string notAnAmountMessage(std::string_view caption, std::string_view typed);
+
 enum class SaveOutcome {
     Saved,
-    Refused,           // a check failed; the screen keeps what the user typed
-    RefusedDuplicate,  // code or name in use: the screen shows the current tenant again
+    Refused,  // a check failed; nothing is written and the screen keeps what was typed
 };
 
 // "&Save". `fields.code` comes back cut to 8 characters. While adding, the new tenant is
 // appended and becomes current; otherwise tenant CurrentTenantNo is rewritten and its code
 // is kept as stored, since a saved code cannot change. Fields are cut to their widths
-// before the checks, so the checks see what would be stored.
+// before the checks, so the checks see what would be stored. The bond must be an amount
+// (thousands separators allowed, stored without them) or blank, and the comments must be
+// storable (properties/comments.h); the comments themselves are saved by the caller.
+// A refusal leaves the adding state as it was.
 SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& fields, Prompter& prompter);
 
 // Deletes tenant CurrentTenantNo after "Delete this Tenant?", with the comment file of
 // earlier versions ("<code>.cmt"). Tenant.dat is rewritten whole or not at all. Afterwards
-// the screen is in the adding state. False when the user said No or there is no tenant.
+// the tenant that took its place (or the new last one) is current and is edited, not
+// added: the screen is adding only when no tenant is left. False when the user said No or
+// there is no tenant.
 bool deleteTenant(Session& s, TenantState& st, Prompter& prompter);
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #include "tenants/tenant_window.h"
 
 #include "platform/qt_screen_helpers.h"
+#include "properties/change_check.h"
 #include "properties/register.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
@@ -235,33 +236,54 @@ void TenantFrm::startAddingWithCode(const QString& code)
 
 void TenantFrm::save()
 {
+    guarded([&] { saveShown(); });
+}
+
+bool TenantFrm::saveShown()
+{
+    if (!allowedOrTell(m_session, m_prompter, Protect::Editing))
+        return false;
+    TenantFields f = m_fields->fields();
+    f.pairs = m_pairs;
+    if (saveTenant(m_session, m_state, f, m_prompter) == SaveOutcome::Refused) {
+        m_fields->setCode(f.code);
+        return false;
+    }
+    endAdding();
+    const std::string code = readTenant(m_session, m_session.CurrentTenantNo).TenantCode;
+    try {
+        saveTenantComments(m_session, code, f.comments);
+    } catch (const std::exception& e) {
+        m_prompter.tell(e.what(), Icon::Critical);
+    }
+    refillLists();
+    showTenant(m_session.CurrentTenantNo);
+    return true;
+}
+
+void TenantFrm::reject()
+{
+    // Stays open unless a way out is settled: a file error while saving keeps the window.
+    bool leave = false;
     guarded([&] {
-        if (!allowedOrTell(m_session, m_prompter, Protect::Editing))
+        TenantFields shown = m_fields->fields();
+        shown.pairs = m_pairs;
+        if (!m_state.adding || isBlank(shown)) {
+            leave = true;
             return;
-        TenantFields f = m_fields->fields();
-        f.pairs = m_pairs;
-        const std::string comments = m_fields->comments();
-        switch (saveTenant(m_session, m_state, f, m_prompter)) {
-        case SaveOutcome::Refused:
-            m_fields->setCode(f.code);
-            return;
-        case SaveOutcome::RefusedDuplicate:
+        }
+        switch (m_prompter.ask(kSaveChangesQuestion, Buttons::YesNoCancel, Icon::Question,
+                               kProgramTitle, Answer::Cancel)) {
+        case Answer::Yes: leave = saveShown(); break;
+        case Answer::No:
             endAdding();
-            showTenant(m_session.CurrentTenantNo);
-            return;
-        case SaveOutcome::Saved:
+            leave = true;
             break;
+        default: break;
         }
-        endAdding();
-        const std::string code = readTenant(m_session, m_session.CurrentTenantNo).TenantCode;
-        try {
-            saveTenantComments(m_session, code, comments);
-        } catch (const std::exception& e) {
-            m_prompter.tell(e.what(), Icon::Critical);
-        }
-        refillLists();
-        showTenant(m_session.CurrentTenantNo);
     });
+    if (leave)
+        QDialog::reject();
 }
 
 void TenantFrm::cancel()

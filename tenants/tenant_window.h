@@ -32,6 +32,10 @@ public:
     // and starts adding a tenant with that code.
     void startAddingWithCode(const QString& code);
 
+    // Escape and the window's close button come here as well as Exit. While a new tenant
+    // holds typed text, "Save Changes ?" is asked first, so it is never dropped unasked.
+    void reject() override;
+
 private:
     void buildMenus();
     void applyGate();
@@ -45,6 +49,8 @@ private:
     void choose(std::optional<std::int32_t> n);
     void add();
     void save();
+    // Saves the shown tenant and its comments; false when refused (the form keeps its text).
+    bool saveShown();
     void cancel();
     void remove();
     void sort();

@@ -3,6 +3,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/charges_tab.h"
+#include "properties/comments.h"
 #include "properties/descriptions.h"
 #include "properties/rental_tab.h"
 #include "store/data_files.h"
@@ -340,10 +341,18 @@ void TestRentalChargesTabs::rentalCommentsAndInsertDate()
     click(tab, "CmdSave2");
     QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 5/01/2026"));
     QCOMPARE(f.file("RentalComments.dat"),
-             QByteArray("Elm Cottage\r\nKeys with agent\r\nElm Cottage\r\nspare in safe "
-                        "5/01/2026\r\n"));
+             QByteArray("Elm Cottage\r\n\"Keys with agent, spare in safe 5/01/2026\"\r\n"));
     tab.fill();
-    QCOMPARE(box->toPlainText(), QString("Keys with agent\nspare in safe 5/01/2026\n"));
+    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 5/01/2026\n"));
+
+    // A double quote cannot be kept in the file: refused, and the box keeps what was typed.
+    const QByteArray before = f.file("RentalComments.dat");
+    box->setPlainText("Fitted a 6\" pipe");
+    click(tab, "CmdSave2");
+    QCOMPARE(f.prompter.texts(), std::vector<std::string>{rw::kQuoteInComment});
+    QCOMPARE(f.prompter.asked[0].icon, rw::Icon::Warning);
+    QCOMPARE(f.file("RentalComments.dat"), before);
+    QCOMPARE(box->toPlainText(), QString("Fitted a 6\" pipe"));
 }
 
 void TestRentalChargesTabs::rentalAsksBeforeLeaving()

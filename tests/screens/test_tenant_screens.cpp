@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -156,7 +157,10 @@ class TestTenantScreens : public QObject {
     Q_OBJECT
 private slots:
     void addingATenantAndSavingLocksTheCode();
-    void aDuplicateCodeShowsTheCurrentTenantAgain();
+    void aRefusedNewTenantKeepsWhatWasTyped();
+    void aBondThatIsNotAnAmountIsRefused();
+    void escapeWhileAddingAsksBeforeLeaving();
+    void escapeWithoutSavingOrTypingCloses();
     void browsingShowsEachTenantAndItsProperty();
     void deleteWithYesRemovesTheTenant();
     void userDefinedWindowSavesTheEightPairs();
@@ -167,6 +171,7 @@ private slots:
     void sortWindowClosedWithoutOkSortsNothing();
     void sortWindowOkSortsByTheChosenKey();
     void exportScreenWritesBothFiles();
+    void exportScreenOffersCsvAndGuardsExistingFiles();
 };
 
 void TestTenantScreens::addingATenantAndSavingLocksTheCode()
@@ -185,7 +190,7 @@ void TestTenantScreens::addingATenantAndSavingLocksTheCode()
     type(frm, "txtAddr1", "3 Elm Street");
     type(frm, "txtSub", "Glebe");
     type(frm, "TxtPhone_0", "02 9555 0000");
-    type(frm, "txtBOND", "1200.00 and more");
+    type(frm, "txtBOND", "1,200.00");
     child<QPlainTextEdit>(frm, "txtTenantComments")->setPlainText("Pays weekly, by card");
     click(frm, "cmdSaveTen");
 
@@ -195,11 +200,12 @@ void TestTenantScreens::addingATenantAndSavingLocksTheCode()
     QCOMPARE(saved.TenantCode, std::string("newbie12"));
     QCOMPARE(saved.TenantName, std::string("Nina Newbie"));
     QCOMPARE(saved.Phone, std::string("02 9555 0000"));
-    QCOMPARE(saved.Bond, std::string("1200.00 an"));
+    QCOMPARE(saved.Bond, std::string("1200.00"));
+    QCOMPARE(text(frm, "txtBOND"), QString("1200.00"));
     QCOMPARE(readFile(data.session.folder / rw::files::kComments),
-             std::string("newbie12\r\nPays weekly\r\nnewbie12\r\nby card\r\n"));
+             std::string("newbie12\r\n\"Pays weekly, by card\"\r\n"));
     QCOMPARE(child<QPlainTextEdit>(frm, "txtTenantComments")->toPlainText(),
-             QString("Pays weekly\nby card\n"));
+             QString("Pays weekly, by card\n"));
     QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  1 of  1"));
     QCOMPARE(items(frm, "cboTenantCode"), QStringList{"newbie12"});
     QCOMPARE(items(frm, "cboTenantName"), QStringList{"Nina Newbie"});
@@ -213,7 +219,7 @@ void TestTenantScreens::addingATenantAndSavingLocksTheCode()
     QCOMPARE(code->currentText(), QString("newbie12"));
 }
 
-void TestTenantScreens::aDuplicateCodeShowsTheCurrentTenantAgain()
+void TestTenantScreens::aRefusedNewTenantKeepsWhatWasTyped()
 {
     Data data({tenant("T1", "Tess One")}, {propertyRecord("FLAT1", "Flat", "")});
     rw::TenantFrm frm(data.session, data.prompter, kClock);
@@ -229,14 +235,113 @@ void TestTenantScreens::aDuplicateCodeShowsTheCurrentTenantAgain()
     QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kCodeIsPropertyCode});
     QCOMPARE(text(frm, "cboTenantName"), QString("Fred Flat"));
 
-    // A tenant's code ends the add and shows the current tenant again.
+    // So are another tenant's code and name: the new tenant is still being added.
     type(frm, "cboTenantCode", "T1");
     click(frm, "cmdSaveTen");
-    QCOMPARE(data.prompter.texts().back(), std::string(rw::kTenantCodeInUse));
+    type(frm, "cboTenantCode", "T2");
+    type(frm, "cboTenantName", "Tess One");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts(),
+             (std::vector<std::string>{rw::kCodeIsPropertyCode, rw::kTenantCodeInUse,
+                                       rw::kTenantNameInUse}));
     QCOMPARE(data.tenantBytes(), before);
+    QCOMPARE(text(frm, "cboTenantCode"), QString("T2"));
     QCOMPARE(text(frm, "cboTenantName"), QString("Tess One"));
-    QVERIFY(child<QComboBox>(frm, "cboTenantCode")->lineEdit()->isReadOnly());
+    QCOMPARE(text(frm, "txtAddr1"), QString("1 Road"));
+    QCOMPARE(text(frm, "txtSub"), QString("Town"));
+    QVERIFY(!child<QComboBox>(frm, "cboTenantCode")->lineEdit()->isReadOnly());
+    QVERIFY(!child<QPushButton>(frm, "ExitCmd")->isEnabled());
+
+    type(frm, "cboTenantName", "Fred Flat");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.asked.size(), std::size_t{3});
+    QCOMPARE(rw::tenantCodes(data.session), (std::vector<std::string>{"T1", "T2"}));
+    QCOMPARE(*data.tenantFile().readRaw(1), before);
+    QCOMPARE(data.tenantFile().read(2)->Address1, std::string("1 Road"));
     QVERIFY(child<QPushButton>(frm, "ExitCmd")->isEnabled());
+}
+
+void TestTenantScreens::aBondThatIsNotAnAmountIsRefused()
+{
+    Data data({tenant("T1", "Tess One")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    const std::string before = data.tenantBytes();
+    type(frm, "txtBOND", "1,45");
+    type(frm, "txtSub", "Moved");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts(),
+             std::vector<std::string>{
+                 "Bond/Deposit: \"1,45\" is not an amount. Type a number such as 1450.50."});
+    QCOMPARE(data.tenantBytes(), before);
+    QCOMPARE(text(frm, "txtBOND"), QString("1,45"));
+    QCOMPARE(text(frm, "txtSub"), QString("Moved"));
+
+    type(frm, "txtBOND", "");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(data.tenantFile().read(1)->Suburb, std::string("Moved"));
+}
+
+void TestTenantScreens::escapeWhileAddingAsksBeforeLeaving()
+{
+    Data data({tenant("T1", "Tess One")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    frm.show();
+    click(frm, "Command2");
+    type(frm, "cboTenantName", "Nina Newbie");
+
+    // Cancel stays, with what was typed.
+    data.prompter.script(rw::Answer::Cancel);
+    QTest::keyClick(&frm, Qt::Key_Escape);
+    QVERIFY(frm.isVisible());
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{"Save Changes ?"});
+    QCOMPARE(data.prompter.asked[0].buttons, rw::Buttons::YesNoCancel);
+    QCOMPARE(data.prompter.asked[0].defaultAnswer, std::optional(rw::Answer::Cancel));
+    QCOMPARE(text(frm, "cboTenantName"), QString("Nina Newbie"));
+
+    // Yes with a refused save stays too.
+    data.prompter.script(rw::Answer::Yes);
+    QTest::keyClick(&frm, Qt::Key_Escape);
+    QVERIFY(frm.isVisible());
+    QCOMPARE(data.prompter.texts().back(), std::string(rw::kNoTenantCode));
+    QCOMPARE(text(frm, "cboTenantName"), QString("Nina Newbie"));
+
+    // Yes with a full tenant saves it and leaves.
+    type(frm, "cboTenantCode", "NINA");
+    type(frm, "txtAddr1", "3 Elm Street");
+    type(frm, "txtSub", "Glebe");
+    data.prompter.script(rw::Answer::Yes);
+    frm.close();  // the window's close button goes the same way
+    QVERIFY(!frm.isVisible());
+    QCOMPARE(rw::tenantCodes(data.session), (std::vector<std::string>{"T1", "NINA"}));
+    QCOMPARE(data.prompter.asked.size(), std::size_t{4});
+}
+
+void TestTenantScreens::escapeWithoutSavingOrTypingCloses()
+{
+    Data data({tenant("T1", "Tess One")});
+    const std::string before = data.tenantBytes();
+    {
+        // No drops the new tenant and leaves.
+        rw::TenantFrm frm(data.session, data.prompter, kClock);
+        frm.show();
+        click(frm, "Command2");
+        type(frm, "txtAddr1", "Nowhere");
+        data.prompter.script(rw::Answer::No);
+        QTest::keyClick(&frm, Qt::Key_Escape);
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(data.prompter.texts(), std::vector<std::string>{"Save Changes ?"});
+    }
+    {
+        // A new tenant with nothing typed is left without a question.
+        rw::TenantFrm frm(data.session, data.prompter, kClock);
+        frm.show();
+        click(frm, "Command2");
+        QTest::keyClick(&frm, Qt::Key_Escape);
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(data.prompter.asked.size(), std::size_t{1});
+    }
+    QCOMPARE(data.tenantBytes(), before);
 }
 
 void TestTenantScreens::browsingShowsEachTenantAndItsProperty()
@@ -283,6 +388,15 @@ void TestTenantScreens::deleteWithYesRemovesTheTenant()
     QCOMPARE(items(frm, "cboTenantCode"), QStringList{"T2"});
     QCOMPARE(text(frm, "cboTenantName"), QString("Tom Two"));
     QCOMPARE(text(frm, "txtTENANT_NO"), QString("Record  1 of  1"));
+
+    // The tenant now shown is edited and saved as itself.
+    QVERIFY(child<QComboBox>(frm, "cboTenantCode")->lineEdit()->isReadOnly());
+    type(frm, "txtSub", "Moved");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kDeleteTenantQuestion});
+    QCOMPARE(data.tenantFile().count(), 1);
+    QCOMPARE(data.tenantFile().read(1)->Suburb, std::string("Moved"));
+    QCOMPARE(text(frm, "txtSub"), QString("Moved"));
 
     // The last one: nothing left, and the screen waits for a new tenant.
     data.prompter.script(rw::Answer::Yes);
@@ -492,6 +606,53 @@ void TestTenantScreens::exportScreenWritesBothFiles()
     click(screen, "cmdExport");
     QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kNothingTicked});
     QVERIFY(!fs::exists(folder / "empty.txt"));
+}
+
+void TestTenantScreens::exportScreenOffersCsvAndGuardsExistingFiles()
+{
+    Data data({tenant("T1", "Tess, \"One\"")});
+    const std::string tenantsBefore = data.tenantBytes();
+    QTemporaryDir out;
+    rw::ExportScreen screen(data.session, data.prompter);
+    screen.show();
+    QVERIFY(child<QRadioButton>(screen, "optQuotedLines")->isChecked());
+
+    // The format sets the ending of the offered name; so does the kind, in that format.
+    QTest::mouseClick(child<QRadioButton>(screen, "optCsv"), Qt::LeftButton);
+    QCOMPARE(text(screen, "FileNameTxt"), QString("Tenant.csv"));
+    QTest::mouseClick(child<QRadioButton>(screen, "Option1_1"), Qt::LeftButton);
+    QCOMPARE(text(screen, "FileNameTxt"), QString("Property.csv"));
+    QTest::mouseClick(child<QRadioButton>(screen, "Option1_0"), Qt::LeftButton);
+    QCOMPARE(text(screen, "FileNameTxt"), QString("Tenant.csv"));
+
+    // A data file of the data folder, in any case, is refused.
+    type(screen, "FileNameTxt", "tenant.DAT");
+    click(screen, "cmdExport");
+    QCOMPARE(data.prompter.texts(),
+             std::vector<std::string>{rw::exportIsDataFileMessage("tenant.DAT")});
+    QCOMPARE(data.tenantBytes(), tenantsBefore);
+
+    // CSV: a header row and quoted values.
+    type(screen, "DirSelected", out.path());
+    type(screen, "FileNameTxt", "Tenant.csv");
+    click(screen, "cmdExport");
+    const fs::path file = fs::path(out.path().toStdString()) / "Tenant.csv";
+    const std::string csv = "\"Tenant Name\",\"Address 1\",\"Address2\",\"Suburb\",\"Zip Code\"\r\n"
+                            "\"Tess, \"\"One\"\"\",\"Tess, \"\"One\"\" House\",\"\",\"Town\",\"\"\r\n";
+    QCOMPARE(readFile(file), csv);
+
+    // An existing file is replaced only after a Yes; No is the default.
+    QTest::mouseClick(child<QRadioButton>(screen, "optQuotedLines"), Qt::LeftButton);
+    QCOMPARE(text(screen, "FileNameTxt"), QString("Tenant.txt"));
+    type(screen, "FileNameTxt", "Tenant.csv");
+    data.prompter.script(rw::Answer::No);
+    click(screen, "cmdExport");
+    QCOMPARE(data.prompter.texts().back(), rw::replaceExportQuestion("Tenant.csv"));
+    QCOMPARE(data.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(readFile(file), csv);
+    data.prompter.script(rw::Answer::Yes);
+    click(screen, "cmdExport");
+    QCOMPARE(readFile(file), std::string("\"Tess, \"One\",Tess, \"One\" House,,Town,\"\r\n"));
 }
 
 QTEST_MAIN(TestTenantScreens)

@@ -47,25 +47,55 @@ TEST(CommentText, StripsTrailingCharactersOutsideTheRange)
         EXPECT_EQ(stripCommentEnd(c.in), c.out) << c.in;
 }
 
-TEST(CommentText, CutsIntoPiecesAtCommasAndLineEnds)
+TEST(CommentText, CutsIntoPiecesAtLineEndsOnly)
 {
-    EXPECT_EQ(commentPieces(" a, b ,,\r\n\n c"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(commentPieces(" a, b ,,\r\n\n c"), (std::vector<std::string>{"a, b ,,", "c"}));
     EXPECT_EQ(commentPieces("one line"), (std::vector<std::string>{"one line"}));
-    EXPECT_TRUE(commentPieces("  ,\n, ").empty());
+    EXPECT_EQ(commentPieces("  ,\n, "), (std::vector<std::string>{",", ","}));
+    EXPECT_TRUE(commentPieces("  \r\n\t\n ").empty());
 }
 
-TEST(Comments, ACommaSplitsOneLineIntoTwoTextLines)
+TEST(Comments, CommaTextComesBackExactlyAsTyped)
+{
+    const std::string texts[] = {
+        "Roof fixed, gutters next",
+        "Paid $1,200.00, on time",
+        ",starts with a comma",
+        "ends with a comma,",
+        "a,,b , c",
+        "Two lines, one comma\nand, another",
+        "Caf\xC3\xA9, r\xC3\xA9par\xC3\xA9 le toit",
+    };
+    for (const auto& typed : texts) {
+        test::TempFolder dir;
+        ScriptedPrompter prompter;
+        EXPECT_EQ(saveComments(dir.path(), kRental, " Harbour View ", typed), typed);
+        EXPECT_EQ(readComments(dir.path(), kRental, "Harbour View", prompter), typed + "\n")
+            << typed;
+        EXPECT_TRUE(prompter.asked.empty());
+    }
+    test::TempFolder dir;
+    saveComments(dir.path(), kRental, "Elm", "Roof fixed, gutters next\n  second line");
+    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "\"Roof fixed, gutters next\"", "Elm",
+                                       "\"second line\""}));
+}
+
+TEST(Comments, ADoubleQuoteIsRefusedAndNothingIsWritten)
 {
     test::TempFolder dir;
-    ScriptedPrompter prompter;
-    const auto shown =
-        saveComments(dir.path(), kRental, " Harbour View ", "Roof fixed, gutters next");
-    EXPECT_EQ(shown, "Roof fixed, gutters next");
-    EXPECT_EQ(dir.read(kRental),
-              crlf({"Harbour View", "Roof fixed", "Harbour View", "gutters next"}));
-    EXPECT_EQ(readComments(dir.path(), kRental, "Harbour View", prompter),
-              "Roof fixed\ngutters next\n");
-    EXPECT_TRUE(prompter.asked.empty());
+    const std::string before = crlf({"Oak", "\"old, oak\"", "Elm", "elm one"});
+    dir.write(kRental, before);
+    for (const std::string typed : {"6\" gutter", "\"quoted\"", "line one\nsays \"hi\""}) {
+        try {
+            saveComments(dir.path(), kRental, "Oak", typed);
+            ADD_FAILURE() << "not refused: " << typed;
+        } catch (const CommentRefused& e) {
+            EXPECT_STREQ(e.what(), kQuoteInComment);
+        }
+        EXPECT_EQ(dir.read(kRental), before) << typed;
+    }
+    EXPECT_EQ(commentRefusal("no quote, here"), nullptr);
+    EXPECT_STREQ(commentRefusal("a \" b"), kQuoteInComment);
 }
 
 TEST(Comments, TrailingBlankLinesAreNotSaved)
@@ -73,20 +103,22 @@ TEST(Comments, TrailingBlankLinesAreNotSaved)
     test::TempFolder dir;
     const auto shown = saveComments(dir.path(), kRental, "Elm", "Paint\n\nFence\n\n   \n");
     EXPECT_EQ(shown, "Paint\n\nFence");
-    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "Paint", "Elm", "Fence"}));
+    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "\"Paint\"", "Elm", "\"Fence\""}));
 }
 
 TEST(Comments, SavingPutsTheThingFirstAndKeepsEveryOtherPair)
 {
     test::TempFolder dir;
+    // Other keys' pairs are copied as they are, quoted or not.
     dir.write(kRental, crlf({"Oak", "old oak", "Elm", "elm one", "Oak ", "older oak", "Pine",
-                             "pine one"}));
+                             "\"pine, one\""}));
     saveComments(dir.path(), kRental, "Oak", "new oak");
-    EXPECT_EQ(dir.read(kRental), crlf({"Oak", "new oak", "Elm", "elm one", "Pine", "pine one"}));
+    EXPECT_EQ(dir.read(kRental),
+              crlf({"Oak", "\"new oak\"", "Elm", "elm one", "Pine", "\"pine, one\""}));
 
     // No comments left: the thing has no entry at all, the others stay.
     saveComments(dir.path(), kRental, "Oak", "  \n");
-    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "elm one", "Pine", "pine one"}));
+    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "elm one", "Pine", "\"pine, one\""}));
     ScriptedPrompter prompter;
     EXPECT_EQ(readComments(dir.path(), kRental, "Oak", prompter), "");
 }
@@ -113,7 +145,7 @@ TEST(Comments, NonAsciiTextRoundTrips)
 {
     test::TempFolder dir;
     saveComments(dir.path(), kRental, "Elm", "R\xC3\xA9par\xC3\xA9 le toit");
-    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "R\xE9par\xE9 le toit"}));
+    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "\"R\xE9par\xE9 le toit\""}));
     ScriptedPrompter prompter;
     EXPECT_EQ(readComments(dir.path(), kRental, "Elm", prompter),
               "R\xC3\xA9par\xC3\xA9 le toit\n");
@@ -135,7 +167,7 @@ TEST(Comments, ATruncatedFileIsReportedAndItsPairsStillServe)
     // Saving passes over it silently and keeps every readable pair.
     saveComments(dir.path(), kRental, "Pine", "pine one");
     EXPECT_EQ(dir.read(kRental),
-              crlf({"Pine", "pine one", "Elm", "elm one", "Oak", "oak one"}));
+              crlf({"Pine", "\"pine one\"", "Elm", "elm one", "Oak", "oak one"}));
 }
 
 // ---- clean-up of comments.dat ----
@@ -164,10 +196,10 @@ TEST(RemoveOldComments, KeepsTenantsOnFileAndDropsDeletedOnes)
     addTenant(dir, "T2");
     dir.write(files::kComments,
               crlf({"T1", "t1 note", "GONE", "deleted tenant", "P1", "p1 note", "T2", "  ",
-                    "P2", "p2 note", "T1", "t1 second", "t2", "other case"}));
+                    "P2", "\"p2, quoted\"", "T1", "\"t1, second\"", "t2", "other case"}));
     removeOldComments(dir.path());
-    EXPECT_EQ(dir.read(files::kComments), crlf({"P2", "p2 note", "P1", "p1 note", "T1",
-                                                "t1 note", "T1", "t1 second"}));
+    EXPECT_EQ(dir.read(files::kComments), crlf({"P2", "\"p2, quoted\"", "P1", "p1 note", "T1",
+                                                "t1 note", "T1", "\"t1, second\""}));
 }
 
 TEST(RemoveOldComments, ACodeHeldTwiceIsCopiedOnce)

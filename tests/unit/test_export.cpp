@@ -107,10 +107,11 @@ TEST(Export, ASpreadsheetReadsTheTenantFileBack)
     f.out.write(kTenantExportFile, "an older export that is replaced");
 
     const std::vector<bool> all(kTenantExportBoxes.size(), true);
+    f.prompter.script(Answer::Yes);
     ASSERT_EQ(exportRecords(f.s, ExportSource::Tenants, all, f.out.path(), kTenantExportFile,
                             f.prompter),
               2);
-    EXPECT_TRUE(f.prompter.asked.empty());
+    EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{replaceExportQuestion("Tenant.txt")});
     EXPECT_EQ(f.s.TenantCount, 2);
 
     const std::string text = f.out.read(kTenantExportFile);
@@ -145,6 +146,128 @@ TEST(Export, ASpreadsheetReadsTheTenantFileBack)
     EXPECT_EQ(rows[1][0], "BROWN");
     EXPECT_EQ(rows[1][1], "Bob Brown");
     EXPECT_EQ(rows[1][8], "Caf\xE9 owner          ");
+}
+
+TEST(Export, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    ExportFolders f;
+    TypedFile<TenantRecord>(f.data.path(), files::kTenant).append(fullTenant());
+    f.out.write("mail.txt", "keep me");
+    f.prompter.script(Answer::No);
+    EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(),
+                               "mail.txt", f.prompter));
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text,
+              "A file named \"mail.txt\" already exists in this folder. Replace it?");
+    EXPECT_EQ(f.prompter.asked[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(f.prompter.asked[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(f.out.read("mail.txt"), "keep me");
+
+    f.prompter.script(Answer::Yes);
+    EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(),
+                            "mail.txt", f.prompter),
+              1);
+    EXPECT_EQ(f.out.read("mail.txt"), "\"Jane Smith\"\r\n");
+}
+
+TEST(Export, TheProgramsOwnFilesInTheDataFolderAreRefused)
+{
+    const std::string names[] = {"Tenant.dat",    "TENANT.DAT",         "landlord.dat",
+                                 "Property.Dat",  "history.OLD",        "comments.dat",
+                                 "RENTALCOMMENTS.DAT", "Global.dat",    "Rprtdata.lst",
+                                 "lp.log",        "descriptions.dat",   ".rentwick.lock"};
+    for (const auto& name : names) {
+        ExportFolders f;
+        TypedFile<TenantRecord>(f.data.path(), files::kTenant).append(fullTenant());
+        if (name != files::kTenant)
+            f.data.write(name, "program data");
+        std::filesystem::create_directory(f.data.path() / "sub");
+        const std::string dataBefore = f.data.read(name);
+        const std::string before = f.data.read(files::kTenant);
+        // The data folder however it is spelt.
+        for (const auto& folder : {f.data.path(), f.data.path() / ".",
+                                   f.data.path() / "sub" / "..", f.data.path() / "x" / ".."}) {
+            f.prompter.asked.clear();
+            EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), folder, name,
+                                       f.prompter))
+                << name << " in " << folder;
+            EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{exportIsDataFileMessage(name)})
+                << name;
+        }
+        EXPECT_EQ(f.data.read(name), dataBefore) << name;
+        EXPECT_EQ(f.data.read(files::kTenant), before) << name;
+
+        // The same name in another folder is an ordinary export.
+        f.prompter.asked.clear();
+        EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(), name,
+                                f.prompter),
+                  1)
+            << name;
+        EXPECT_TRUE(f.prompter.asked.empty()) << name;
+    }
+    // Another name in the data folder is allowed.
+    ExportFolders f;
+    EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.data.path(),
+                            "Tenant.txt", f.prompter),
+              0);
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(Export, CsvHasAHeaderAndEveryValueQuoted)
+{
+    ExportFolders f;
+    const TypedFile<TenantRecord> tenants(f.data.path(), files::kTenant);
+    TenantRecord odd = fullTenant();
+    odd.TenantName = "Smith, \"Jo\"";
+    odd.Contact = "Caf\xC3\xA9 owner";
+    tenants.append(fullTenant());
+    tenants.append(odd);
+    ASSERT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1, 4, 8}, 11), f.out.path(),
+                            "Tenant.csv", f.prompter, ExportFormat::Csv),
+              2);
+    // UTF-8, values trimmed, a quote inside a value doubled.
+    EXPECT_EQ(f.out.read("Tenant.csv"), "\"Tenant Name\",\"Suburb\",\"Contact\"\r\n"
+                                        "\"Jane Smith\",\"Newtown\",\"Al\"\r\n"
+                                        "\"Smith, \"\"Jo\"\"\",\"Newtown\",\"Caf\xC3\xA9 owner\"\r\n");
+
+    PropertyRecord p = PropertyRecord::blank();
+    p.PropertyCode = "FLAT1";
+    p.PropertyName = "Harbour View";
+    p.Address1 = "1 Quay St, Level 2";
+    p.Address3 = "Sydney";
+    TypedFile<PropertyRecord>(f.data.path(), files::kProperty).append(p);
+    f.s.PropertyCount = 1;
+    ASSERT_EQ(exportRecords(f.s, ExportSource::Properties, {true, true, true, true},
+                            f.out.path(), "Property.csv", f.prompter, ExportFormat::Csv),
+              1);
+    EXPECT_EQ(f.out.read("Property.csv"),
+              "\"Property Code\",\"Property Description\",\"Address 1\",\"Suburb\"\r\n"
+              "\"FLAT1\",\"Harbour View\",\"1 Quay St, Level 2\",\"Sydney\"\r\n");
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(Export, TheFileNameFollowsTheFormat)
+{
+    EXPECT_EQ(defaultExportFileName(ExportSource::Tenants, ExportFormat::QuotedLines),
+              "Tenant.txt");
+    EXPECT_EQ(defaultExportFileName(ExportSource::Properties, ExportFormat::Csv),
+              "Property.csv");
+    struct Case {
+        std::string name;
+        ExportFormat format;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"Tenant.txt", ExportFormat::Csv, "Tenant.csv"},
+        {"mail.TXT", ExportFormat::Csv, "mail.csv"},
+        {"list.csv", ExportFormat::QuotedLines, "list.txt"},
+        {"list.csv", ExportFormat::Csv, "list.csv"},
+        {"letters.doc", ExportFormat::Csv, "letters.doc"},
+        {"noext", ExportFormat::Csv, "noext"},
+        {"", ExportFormat::Csv, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withExportExtension(c.name, c.format), c.result) << c.name;
 }
 
 TEST(Export, NoTenantsGiveAnEmptyFile)

@@ -223,9 +223,9 @@ TEST_F(RentalDetails, SaveStoresTheCommentsUnderThePropertyName)
     f.comments = "Keys with agent, spare in safe\n\n";
     ASSERT_TRUE(saveSecondTab(session, f));
     EXPECT_EQ(f.comments, "Keys with agent, spare in safe");
-    EXPECT_EQ(filled().comments, "Keys with agent\nspare in safe\n");
+    EXPECT_EQ(filled().comments, "Keys with agent, spare in safe\n");
     EXPECT_EQ(dir.read(files::kRentalComments),
-              "Elm Cottage\r\nKeys with agent\r\nElm Cottage\r\nspare in safe\r\n");
+              "Elm Cottage\r\n\"Keys with agent, spare in safe\"\r\n");
 }
 
 TEST_F(RentalDetails, ChangeCheckAsksPerDifferenceInOrder)

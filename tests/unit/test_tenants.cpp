@@ -2,6 +2,7 @@
 // "comments.dat" and the user-defined pairs.
 
 #include "platform/scripted_prompter.h"
+#include "properties/comments.h"
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace rw {
@@ -123,15 +125,15 @@ TEST(TenantSave, RefusalsShowTheirMessageAndWriteNothing)
         {"blank suburb", [](TenantFields& f) { f.suburb = " "; }, kNoSuburb,
          SaveOutcome::Refused},
         {"code in use", [](TenantFields& f) { f.code = "SMITH"; }, kTenantCodeInUse,
-         SaveOutcome::RefusedDuplicate},
+         SaveOutcome::Refused},
         {"code in use after the cut", [](TenantFields& f) { f.code = "LONGCODE99"; },
-         kTenantCodeInUse, SaveOutcome::RefusedDuplicate},
+         kTenantCodeInUse, SaveOutcome::Refused},
         {"name in use under another code",
          [](TenantFields& f) { f.name = " Jane Smith "; }, kTenantNameInUse,
-         SaveOutcome::RefusedDuplicate},
+         SaveOutcome::Refused},
         {"name in use after the cut to 40",
          [&](TenantFields& f) { f.name = longName + " and more"; }, kTenantNameInUse,
-         SaveOutcome::RefusedDuplicate},
+         SaveOutcome::Refused},
         {"property code", [](TenantFields& f) { f.code = "FLAT1"; }, kCodeIsPropertyCode,
          SaveOutcome::Refused},
     };
@@ -146,9 +148,73 @@ TEST(TenantSave, RefusalsShowTheirMessageAndWriteNothing)
         EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(reg.dir.read(files::kTenant), before) << c.what;
         EXPECT_EQ(reg.s.TenantCount, 2) << c.what;
-        // A failed duplicate check ends the adding state; the other refusals keep it.
-        EXPECT_EQ(reg.st.adding, c.outcome == SaveOutcome::Refused) << c.what;
+        // Every refusal keeps the adding state: the typed tenant stays to be corrected.
+        EXPECT_TRUE(reg.st.adding) << c.what;
     }
+}
+
+TEST(TenantSave, ADuplicateNameWhileEditingIsRefusedAndTheTenantStaysAsItWas)
+{
+    Register reg({tenant("T1", "One"), tenant("T2", "Two")});
+    const std::string before = reg.dir.read(files::kTenant);
+    reg.s.CurrentTenantNo = 2;
+    TenantFields f = tenantFields(*reg.file.read(2));
+    f.name = "One";
+    EXPECT_EQ(saveTenant(reg.s, reg.st, f, reg.prompter), SaveOutcome::Refused);
+    EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{kTenantNameInUse});
+    EXPECT_EQ(reg.dir.read(files::kTenant), before);
+    EXPECT_FALSE(reg.st.adding);
+    EXPECT_EQ(reg.s.CurrentTenantNo, 2);
+}
+
+TEST(TenantSave, BondTakesAnAmountWithOrWithoutSeparators)
+{
+    struct Case {
+        std::string typed;
+        std::optional<std::string> stored;  // nothing: refused
+    };
+    const Case cases[] = {
+        {"1450.50", "1450.50"},  {"1,450.50", "1450.50"}, {" 12,000 ", "12000"},
+        {"", ""},                {"   ", ""},              {".5", ".5"},
+        {"1,45", std::nullopt},  {"abc", std::nullopt},   {"12abc", std::nullopt},
+        {"1.2.3", std::nullopt}, {"$500", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Register reg({tenant("OLD", "Old Tenant")});
+        const std::string before = reg.dir.read(files::kTenant);
+        reg.st.adding = true;
+        TenantFields f = typed("NEW", "New Tenant");
+        f.bond = c.typed;
+        const SaveOutcome outcome = saveTenant(reg.s, reg.st, f, reg.prompter);
+        if (c.stored) {
+            ASSERT_EQ(outcome, SaveOutcome::Saved) << c.typed;
+            EXPECT_TRUE(reg.prompter.asked.empty()) << c.typed;
+            EXPECT_EQ(reg.file.read(2)->Bond, *c.stored) << c.typed;
+        } else {
+            EXPECT_EQ(outcome, SaveOutcome::Refused) << c.typed;
+            EXPECT_EQ(reg.prompter.texts(),
+                      std::vector<std::string>{"Bond/Deposit: \"" + trim(c.typed) +
+                                               "\" is not an amount. Type a number such as "
+                                               "1450.50."})
+                << c.typed;
+            EXPECT_EQ(reg.dir.read(files::kTenant), before) << c.typed;
+            EXPECT_EQ(f.bond, c.typed) << c.typed;  // the form keeps what was typed
+            EXPECT_TRUE(reg.st.adding) << c.typed;
+        }
+    }
+}
+
+TEST(TenantSave, ACommentWithADoubleQuoteRefusesTheWholeSave)
+{
+    Register reg({tenant("OLD", "Old Tenant")});
+    const std::string before = reg.dir.read(files::kTenant);
+    reg.s.CurrentTenantNo = 1;
+    TenantFields f = tenantFields(*reg.file.read(1));
+    f.suburb = "Moved";
+    f.comments = "Fitted a 6\" pipe";
+    EXPECT_EQ(saveTenant(reg.s, reg.st, f, reg.prompter), SaveOutcome::Refused);
+    EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{kQuoteInComment});
+    EXPECT_EQ(reg.dir.read(files::kTenant), before);
 }
 
 TEST(TenantSave, NewCodesAreCutToEightAndNeedOnlyAFirstLetter)
@@ -265,11 +331,27 @@ TEST(TenantDelete, RemovesTheCurrentTenantAndItsOldCommentFile)
         EXPECT_EQ(reg.codes(), c.left);
         EXPECT_EQ(reg.s.TenantCount, static_cast<int>(c.left.size()));
         EXPECT_EQ(reg.s.CurrentTenantNo, c.currentAfter);
-        EXPECT_TRUE(reg.st.adding);
+        // The tenant now shown is edited, not added; adding only when none is left.
+        EXPECT_EQ(reg.st.adding, c.left.empty());
         EXPECT_FALSE(reg.dir.exists(doomed + ".cmt"));
         EXPECT_TRUE(reg.dir.exists("T0.cmt"));
         EXPECT_EQ(reg.dir.read(files::kComments), crlf({doomed, "stays in comments.dat"}));
     }
+}
+
+TEST(TenantDelete, TheTenantShownAfterwardsCanBeEditedAndSaved)
+{
+    Register reg({tenant("T1", "One"), tenant("T2", "Two"), tenant("T3", "Three")});
+    reg.s.CurrentTenantNo = 1;
+    reg.prompter.script(Answer::Yes);
+    ASSERT_TRUE(deleteTenant(reg.s, reg.st, reg.prompter));
+    ASSERT_EQ(reg.s.CurrentTenantNo, 1);
+    TenantFields f = tenantFields(*reg.file.read(1));
+    f.suburb = "Moved Town";
+    EXPECT_EQ(saveTenant(reg.s, reg.st, f, reg.prompter), SaveOutcome::Saved);
+    EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{kDeleteTenantQuestion});
+    EXPECT_EQ(reg.codes(), (std::vector<std::string>{"T2", "T3"}));
+    EXPECT_EQ(reg.file.read(1)->Suburb, "Moved Town");
 }
 
 TEST(TenantDelete, NoLeavesEverythingAsItWas)
@@ -407,15 +489,32 @@ TEST(TenantComments, SavedPiecesComeFirstAndShowOnePerLine)
     reg.dir.write(files::kComments, crlf({"XY", "other tenant", "P1", "a property's"}));
     saveTenantComments(reg.s, "AB ", "  Pays weekly, by card\r\n\r\nKey held  \n");
     EXPECT_EQ(reg.dir.read(files::kComments),
-              crlf({"AB", "Pays weekly", "AB", "by card", "AB", "Key held", "XY",
+              crlf({"AB", "\"Pays weekly, by card\"", "AB", "\"Key held\"", "XY",
                     "other tenant", "P1", "a property's"}));
-    EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "Pays weekly\nby card\nKey held\n");
+    EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "Pays weekly, by card\nKey held\n");
+
+    // Another tenant's save copies these pairs in their quoted form.
+    saveTenantComments(reg.s, "XY", "x, again");
+    EXPECT_EQ(reg.dir.read(files::kComments),
+              crlf({"XY", "\"x, again\"", "AB", "\"Pays weekly, by card\"", "AB",
+                    "\"Key held\"", "P1", "a property's"}));
+    saveTenantComments(reg.s, "XY", "other tenant");
 
     // Saving an empty box removes the tenant's pairs and nothing else.
     saveTenantComments(reg.s, "AB", " \n ");
-    EXPECT_EQ(reg.dir.read(files::kComments), crlf({"XY", "other tenant", "P1", "a property's"}));
+    EXPECT_EQ(reg.dir.read(files::kComments),
+              crlf({"XY", "\"other tenant\"", "P1", "a property's"}));
     EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "");
     EXPECT_TRUE(reg.prompter.asked.empty());
+}
+
+TEST(TenantComments, ADoubleQuoteIsRefusedAndNothingIsWritten)
+{
+    Register reg({tenant("AB", "A B")});
+    const std::string before = crlf({"AB", "\"kept, as it was\""});
+    reg.dir.write(files::kComments, before);
+    EXPECT_THROW(saveTenantComments(reg.s, "AB", "The 6\" pipe, again"), CommentRefused);
+    EXPECT_EQ(reg.dir.read(files::kComments), before);
 }
 
 TEST(TenantComments, ADamagedFileKeepsTheOtherTenantsComments)
@@ -427,13 +526,13 @@ TEST(TenantComments, ADamagedFileKeepsTheOtherTenantsComments)
     };
     const Case cases[] = {
         {"last key without its text", crlf({"A", "a1", "ME", "old", "B"}),
-         crlf({"ME", "mine", "A", "a1", "B", ""})},
+         crlf({"ME", "\"mine\"", "A", "a1", "B", ""})},
         {"a key line lost in the middle", crlf({"A", "a1", "b1", "C", "c1"}),
-         crlf({"ME", "mine", "A", "a1", "b1", "C", "c1", ""})},
+         crlf({"ME", "\"mine\"", "A", "a1", "b1", "C", "c1", ""})},
         {"line ends of carriage returns only", "A\ra1\rB\rb1\r",
-         crlf({"ME", "mine", "A\ra1\rB\rb1", ""})},
+         crlf({"ME", "\"mine\"", "A\ra1\rB\rb1", ""})},
         {"no line end after the last text", "A\r\na1\r\nB\r\nb1",
-         crlf({"ME", "mine", "A", "a1", "B", "b1"})},
+         crlf({"ME", "\"mine\"", "A", "a1", "B", "b1"})},
     };
     for (const auto& c : cases) {
         Register reg({tenant("ME", "Me")});
