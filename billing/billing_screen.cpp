@@ -13,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "store/dates.h"
+#include "store/numbers.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -312,9 +313,14 @@ void BillingScreen::tenantChosen(int index)
 
 void BillingScreen::lateFeeRecalculate()
 {
-    const auto failure = recalculateLateFee(request(true), m_shown,
-                                            typedNumber(m_lateFee->daysLate()),
-                                            typedNumber(m_lateFee->taxRate()));
+    const std::string typedRate = m_lateFee->taxRate();
+    const auto rate = lateFeeTaxRate(typedRate);
+    if (!rate) {
+        m_prompter.tell(notAnAmountMessage(kLateFeeTaxRateBox, typedRate), Icon::Warning);
+        return;
+    }
+    const auto failure =
+        recalculateLateFee(request(true), m_shown, typedNumber(m_lateFee->daysLate()), *rate);
     if (failure) {
         const std::string date = formatDatePattern(m_clock.today(), m_clock.shortDatePattern());
         appendLateFeeLog(m_session.folder,

@@ -54,4 +54,12 @@ double typedNumber(const std::string& text)
     return leadingNumber(text);
 }
 
+std::optional<double> lateFeeTaxRate(const std::string& text)
+{
+    const auto plain = typedAmount(text);
+    if (!plain)
+        return std::nullopt;
+    return leadingNumber(*plain);
+}
+
 }  // namespace rw

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,13 @@ std::string propertyNameCaption(const LandlordRecord& settings);
 
 // The number typed in a box (blank or no number reads 0).
 double typedNumber(const std::string& text);
+
+// The late-fee panel's tax rate box as a refusal names it.
+inline constexpr const char* kLateFeeTaxRateBox = "Tax Rate on Late Fee";
+
+// The tax rate typed in the late-fee panel: a number, with or without thousands separators,
+// blank reading 0. Nothing when the text is no number: the screen then tells
+// notAnAmountMessage and recalculates nothing.
+std::optional<double> lateFeeTaxRate(const std::string& text);
 
 }  // namespace rw

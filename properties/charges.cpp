@@ -2,6 +2,7 @@
 
 #include "properties/descriptions.h"
 #include "properties/register.h"
+#include "properties/typed_amounts.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
@@ -24,7 +25,15 @@ std::optional<PropertyRecord> readCurrent(const Session& session, Prompter& prom
         .read(session.CurrentPropertyNo);
 }
 
-float boxNumber(std::string_view text) { return static_cast<float>(leadingNumber(text)); }
+float boxNumber(std::string_view text) { return static_cast<float>(shownAmount(text)); }
+
+// The boxes of line i as a refusal names them: the line's description, or "Charge i" while it
+// has none; the rate with " Tax %" after it.
+std::string amountBox(const ChargesFields& fields, std::size_t i)
+{
+    const std::string description = trim(fields.descriptions[i]);
+    return description.empty() ? "Charge " + std::to_string(i + 1) : description;
+}
 
 }  // namespace
 
@@ -63,9 +72,9 @@ ChargesTotals chargesTotals(const ChargesFields& fields)
         const std::int64_t cents = lineTotalCents(fields.amounts[i], fields.percents[i]);
         t.lineTotals[i] = cents == 0 ? std::string() : formatCents(cents, kTotalMask);
         net += cents;
-        const double amount = leadingNumber(fields.amounts[i]);
+        const double amount = shownAmount(fields.amounts[i]);
         amounts += amount;
-        tax += amount * leadingNumber(fields.percents[i]) / 100;
+        tax += amount * shownAmount(fields.percents[i]) / 100;
     }
     t.amountTotal = formatMask(amounts, kTotalMask);
     t.taxTotal = formatMask(tax, kTotalMask);
@@ -78,10 +87,24 @@ bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompt
     auto rec = readCurrent(session, prompter);
     if (!rec)
         return false;
+    // Every box is read before the record is touched: one refused box saves nothing.
+    std::array<float, kChargeLines> amounts{};
+    std::array<float, kChargeLines> percents{};
+    for (std::size_t i = 0; i < kChargeLines; ++i) {
+        const auto amount = amountValue(amountBox(fields, i), fields.amounts[i], prompter);
+        if (!amount)
+            return false;
+        const auto percent =
+            amountValue(amountBox(fields, i) + " Tax %", fields.percents[i], prompter);
+        if (!percent)
+            return false;
+        amounts[i] = *amount;
+        percents[i] = *percent;
+    }
     for (std::size_t i = 0; i < kChargeLines; ++i) {
         rec->ChargeDesc[i + 1] = leftCut(fields.descriptions[i], 40);
-        rec->ChargeAmount[i + 1] = boxNumber(fields.amounts[i]);
-        rec->ChargeTaxPct[i + 1] = boxNumber(fields.percents[i]);
+        rec->ChargeAmount[i + 1] = amounts[i];
+        rec->ChargeTaxPct[i + 1] = percents[i];
     }
     TypedFile<PropertyRecord>(session.folder, files::kProperty)
         .write(session.CurrentPropertyNo, *rec);

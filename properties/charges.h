@@ -41,17 +41,18 @@ struct ChargesTotals {
 std::optional<ChargesFields> fillThirdTab(const Session& session, Prompter& prompter);
 
 // A line's total in cents: amount + amount x percent / 100 in single precision, then the
-// whole part of ((total + 0.005) x 100).
+// whole part of ((total + 0.005) x 100). The boxes are read as shownAmount reads them.
 std::int64_t lineTotalCents(std::string_view amount, std::string_view percent);
 
 // The line totals, the sum of the amounts, the tax (amount x percent / 100 summed, not
 // rounded per line) and the sum of the shown line totals, all through "####.00".
 ChargesTotals chargesTotals(const ChargesFields& fields);
 
-// SaveChargesRecord: descriptions (cut to 40), amounts and percentages (read by their
-// leading number) into record CurrentPropertyNo, then the description list is saved and
+// SaveChargesRecord: descriptions (cut to 40), amounts and percentages (typed amounts, see
+// typed_amounts.h) into record CurrentPropertyNo, then the description list is saved and
 // the fields are filled again from the record. A CurrentPropertyNo of 0 tells "No Data to
-// process". False when nothing was saved.
+// process"; a box that holds no amount is refused by its line's description ("Rent",
+// "Rent Tax %"; "Charge 3" for a line without one). False when nothing was saved.
 bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompter);
 
 // CheckIfThirdTabChanged: asks "Save Changes ?" for each difference, Yes saving by

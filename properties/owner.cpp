@@ -1,6 +1,7 @@
 #include "properties/owner.h"
 
 #include "properties/side_records.h"
+#include "properties/typed_amounts.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
@@ -14,6 +15,8 @@ std::string masked(std::string_view amount)
 {
     return formatMask(leadingNumber(amount), kOwnerPriceMask);
 }
+
+constexpr std::size_t kOwnerPriceWidth = 10;
 
 std::int16_t flag(bool ticked) { return ticked ? std::int16_t{-1} : std::int16_t{0}; }
 
@@ -38,11 +41,18 @@ OwnerFields ownerFieldsOf(const PropertyRecord& record)
 
 std::string ownerSellingPrice(std::string_view netPrice, std::string_view commission)
 {
-    return formatMask(leadingNumber(netPrice) + leadingNumber(commission), kOwnerPriceMask);
+    return formatMask(shownAmount(netPrice) + shownAmount(commission), kOwnerPriceMask);
 }
 
-void SaveOwnerRecord(const Session& session, const OwnerFields& fields)
+bool SaveOwnerRecord(const Session& session, const OwnerFields& fields, Prompter& prompter)
 {
+    const auto net = amountText(kOwnerNetPriceBox, fields.netPrice, kOwnerPriceWidth, prompter);
+    if (!net)
+        return false;
+    const auto commission =
+        amountText(kOwnerCommissionBox, fields.commission, kOwnerPriceWidth, prompter);
+    if (!commission)
+        return false;
     // Fresh from the file: another tab may have written the record since it was shown.
     PropertyRecord r = currentProperty(session);
     r.OwnerName = fields.name;
@@ -52,12 +62,13 @@ void SaveOwnerRecord(const Session& session, const OwnerFields& fields)
     r.OwnerContact = fields.contact;
     r.OwnerPhone = fields.phone;
     r.OwnerFax = fields.fax;
-    r.OwnerNetPrice = fields.netPrice;
-    r.OwnerCommission = fields.commission;
+    r.OwnerNetPrice = *net;
+    r.OwnerCommission = *commission;
     r.ForSale = flag(fields.forSale);
     r.Sold = flag(fields.sold);
     const TypedFile<PropertyRecord> file(session.folder, files::kProperty);
     file.write(session.CurrentPropertyNo, r);
+    return true;
 }
 
 }  // namespace rw

@@ -1,7 +1,9 @@
 #pragma once
 // The owner of a property and the owner's asking price, kept in the property record.
-// Store failures are passed up as StoreError.
+// Store failures are passed up as StoreError; a price that is no amount is told through the
+// Prompter.
 
+#include "platform/prompter.h"
 #include "store/records.h"
 #include "store/session.h"
 
@@ -11,6 +13,9 @@
 namespace rw {
 
 inline constexpr const char* kOwnerPriceMask = "######.00";
+// The price boxes as a refusal names them.
+inline constexpr const char* kOwnerNetPriceBox = "Net Price";
+inline constexpr const char* kOwnerCommissionBox = "Commission";
 
 // The Owner tab's boxes.
 struct OwnerFields {
@@ -31,12 +36,14 @@ struct OwnerFields {
 // shown through the owner mask.
 OwnerFields ownerFieldsOf(const PropertyRecord& record);
 
-// Net price + commission, each read as a number, through the owner mask. Not stored.
+// Net price + commission, each read as shownAmount reads it, through the owner mask. Not
+// stored.
 std::string ownerSellingPrice(std::string_view netPrice, std::string_view commission);
 
 // Reads record session.CurrentPropertyNo fresh, sets the owner fields (cut to their
 // widths) and the For Sale and Sold flags, and writes it back; every other field keeps
-// its bytes.
-void SaveOwnerRecord(const Session& session, const OwnerFields& fields);
+// its bytes. The two prices are typed amounts stored as text of 10 characters
+// (typed_amounts.h); a refused one writes nothing and gives false.
+bool SaveOwnerRecord(const Session& session, const OwnerFields& fields, Prompter& prompter);
 
 }  // namespace rw

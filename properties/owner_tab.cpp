@@ -54,8 +54,10 @@ OwnerTab::OwnerTab(Session& session, Prompter& prompter, QWidget* parent)
 
     m_priceFrame = new QGroupBox("Price", this);
     m_priceFrame->setObjectName("FrmPrice");
-    m_netPrice = textBox(m_priceFrame, "OwnerNetPricetxt", 10, 11);
-    m_commission = textBox(m_priceFrame, "OwnerCommissionTxt", 10, 11);
+    // Room for thousands separators: a save stores the price without them in its 10
+    // characters and refuses one that does not fit.
+    m_netPrice = textBox(m_priceFrame, "OwnerNetPricetxt", 13, 11);
+    m_commission = textBox(m_priceFrame, "OwnerCommissionTxt", 13, 11);
     m_sellPrice = readOnlyBox(m_priceFrame, "OwnerSellPriceTxt", 11);
     auto* priceRows = new QGridLayout(m_priceFrame);
     const std::array<std::pair<const char*, QLineEdit*>, 3> prices = {
@@ -157,7 +159,7 @@ void OwnerTab::save()
     f.commission = text(m_commission);
     f.forSale = m_forSale->isChecked();
     f.sold = m_sold->isChecked();
-    guarded(m_prompter, [&] { SaveOwnerRecord(m_session, f); });
+    guarded(m_prompter, [&] { SaveOwnerRecord(m_session, f, m_prompter); });
 }
 
 }  // namespace rw

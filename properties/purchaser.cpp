@@ -1,5 +1,6 @@
 #include "properties/purchaser.h"
 
+#include "properties/typed_amounts.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
@@ -31,8 +32,6 @@ std::optional<std::size_t> indexOf(const std::vector<PurchaserRecord>& all,
 }
 
 std::string masked(float amount) { return formatMask(amount, kPurchaserPriceMask); }
-
-float amountOf(std::string_view typed) { return static_cast<float>(leadingNumber(typed)); }
 
 }  // namespace
 
@@ -75,12 +74,12 @@ PurchaserFields noPurchaser(std::string_view propertyCode)
 
 std::string purchaserSellingPrice(std::string_view netPrice, std::string_view commission)
 {
-    return formatMask(leadingNumber(netPrice) + leadingNumber(commission), kPurchaserPriceMask);
+    return formatMask(shownAmount(netPrice) + shownAmount(commission), kPurchaserPriceMask);
 }
 
 std::string purchaserSellingSum(std::string_view netPrice, std::string_view commission)
 {
-    return shortNumber(leadingNumber(netPrice) + leadingNumber(commission));
+    return shortNumber(shownAmount(netPrice) + shownAmount(commission));
 }
 
 bool savePurchaser(const std::filesystem::path& folder, const PurchaserFields& fields,
@@ -94,6 +93,15 @@ bool savePurchaser(const std::filesystem::path& folder, const PurchaserFields& f
         prompter.tell(kPurchaserCodeRequired);
         return false;
     }
+    const auto rent = amountValue(kOccupationalRentBox, fields.occupationalRent, prompter);
+    if (!rent)
+        return false;
+    const auto net = amountValue(kPurchaserNetPriceBox, fields.netPrice, prompter);
+    if (!net)
+        return false;
+    const auto commission = amountValue(kPurchaserCommissionBox, fields.commission, prompter);
+    if (!commission)
+        return false;
     const auto file = purchaserFile(folder);
     const auto all = file.readAll();
     const auto i = indexOf(all, fields.propertyCode);
@@ -109,9 +117,9 @@ bool savePurchaser(const std::filesystem::path& folder, const PurchaserFields& f
     r.Phone = fields.phone;
     r.Fax = fields.fax;
     r.OccupancyDate = fields.occupancyDate;
-    r.OccupationalRent = amountOf(fields.occupationalRent);
-    r.NetPrice = amountOf(fields.netPrice);
-    r.Commission = amountOf(fields.commission);
+    r.OccupationalRent = *rent;
+    r.NetPrice = *net;
+    r.Commission = *commission;
     r.SaleDate = fields.saleDate;
     r.TransferDate = fields.transferDate;
     if (i)

@@ -1,7 +1,7 @@
 #pragma once
 // The purchaser of a sold property, kept in purchasers.dat: one record per property code.
-// Store failures are passed up as StoreError; the required-code messages and the delete
-// question go through the Prompter.
+// Store failures are passed up as StoreError; the required-code messages, the refusal of an
+// amount and the delete question go through the Prompter.
 
 #include "platform/prompter.h"
 
@@ -17,6 +17,10 @@ inline constexpr const char* kPurchaserPriceMask = "#####.00";
 inline constexpr const char* kPropertyIdRequired = "ERROR!! Requires a Property ID Code!!.";
 inline constexpr const char* kPurchaserCodeRequired = "ERROR!! Requires a Purchaser Code!!.";
 inline constexpr const char* kDeletePurchaserQuestion = "Delete this Purchaser?";
+// The amount boxes as a refusal names them.
+inline constexpr const char* kOccupationalRentBox = "Occupational Rent";
+inline constexpr const char* kPurchaserNetPriceBox = "Net Price";
+inline constexpr const char* kPurchaserCommissionBox = "Commission";
 
 // The Purchaser tab's boxes; the amounts are texts as shown or typed.
 struct PurchaserFields {
@@ -45,14 +49,14 @@ std::optional<PurchaserFields> FindRightPurchaser(const std::filesystem::path& f
 // The boxes when a property has no purchaser: all blank, the three amounts "0".
 PurchaserFields noPurchaser(std::string_view propertyCode);
 
-// Net price + commission, each read as a number. The tab shows the sum through the mask
-// after the commission changes, and as a plain number after the net price changes.
+// Net price + commission, each read as shownAmount reads it. The tab shows the sum through
+// the mask after the commission changes, and as a plain number after the net price changes.
 std::string purchaserSellingPrice(std::string_view netPrice, std::string_view commission);
 std::string purchaserSellingSum(std::string_view netPrice, std::string_view commission);
 
-// Replaces the record of fields.propertyCode or appends one; amounts are stored as
-// numbers (text without a leading number is 0). A blank property code or purchaser code
-// shows its message, writes nothing and returns false.
+// Replaces the record of fields.propertyCode or appends one; the three amounts are typed
+// amounts stored as Singles (typed_amounts.h). A blank property code or purchaser code, or
+// an amount box that holds no amount, shows its message, writes nothing and returns false.
 bool savePurchaser(const std::filesystem::path& folder, const PurchaserFields& fields,
                    Prompter& prompter);
 

@@ -2,6 +2,7 @@
 
 #include "properties/comments.h"
 #include "properties/register.h"
+#include "properties/typed_amounts.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
@@ -32,6 +33,17 @@ std::string masked(std::string_view text, std::string_view mask)
 }
 
 std::string flag(bool on) { return on ? "-1" : "0"; }
+
+constexpr std::size_t kCommencingRentWidth = 10;
+constexpr std::size_t kLateFeeAmountWidth = 6;
+
+// The typed commencing rent as the change check compares it: an amount through the mask; a
+// text that is no amount as it stands, so it never passes for the stored rent.
+std::string typedRentMasked(std::string_view typed)
+{
+    const auto plain = typedAmount(typed);
+    return plain ? masked(*plain, "####.00") : trim(typed);
+}
 
 }  // namespace
 
@@ -148,11 +160,24 @@ void storeLateFeeShowingRule(const Session& session) { rewriteLateFee(session, f
 
 void writeLateFeeBoxCleared(const Session& session) { rewriteLateFee(session, true); }
 
-bool saveSecondTab(const Session& session, RentalDetailsFields& fields)
+bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter& prompter)
 {
     auto rec = currentRecord(session);
     if (!rec)
         return false;
+    // The amounts are read before anything is written: a refused one saves nothing.
+    const auto rent =
+        amountText(kCommencingRentBox, fields.commencingRent, kCommencingRentWidth, prompter);
+    if (!rent)
+        return false;
+    std::optional<std::string> lateFee;  // only the fee of the form being saved is read
+    if (fields.lateFeeOn && fields.form != LateFeeForm::None) {
+        const std::string& typed =
+            fields.form == LateFeeForm::ByPeriod ? fields.periodAmount : fields.dayAmount;
+        lateFee = amountText(kLateFeeBox, typed, kLateFeeAmountWidth, prompter);
+        if (!lateFee)
+            return false;
+    }
     rec->LeaseStart = leftCut(fields.leaseStart, 10);
     rec->LeaseEnd = leftCut(fields.leaseEnd, 10);
     rec->RentReview = leftCut(fields.rentReview, 10);
@@ -166,14 +191,14 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields)
         rec->LateFeeOn = 0;  // the late-fee fields keep their values
     } else if (fields.form == LateFeeForm::ByPeriod) {
         rec->LateFeeOn = -1;
-        rec->LateFeeAmount = leftCut(fields.periodAmount, 6);
+        rec->LateFeeAmount = *lateFee;
         rec->LateFeeEvery = leftCut(fields.periodDays, 3);
         rec->LateFeeDay.clear();
         fields.dayAmount.clear();
         fields.dayOfMonth.clear();
     } else if (fields.form == LateFeeForm::ByDay) {
         rec->LateFeeOn = -1;
-        rec->LateFeeAmount = leftCut(fields.dayAmount, 6);
+        rec->LateFeeAmount = *lateFee;
         rec->LateFeeDay = leftCut(fields.dayOfMonth, 5);
         rec->LateFeeEvery.clear();
         fields.periodAmount.clear();
@@ -181,7 +206,7 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields)
     } else {
         rec->LateFeeOn = 0;
     }
-    rec->CommencingRent = leftCut(fields.commencingRent, 10);
+    rec->CommencingRent = *rent;
     propertyFile(session).write(session.CurrentPropertyNo, *rec);
     fields.comments = saveComments(session.folder, files::kRentalComments,
                                    trim(rec->PropertyName), fields.comments);
@@ -200,7 +225,7 @@ ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsF
         {trim(rec->LeaseEnd), trim(fields.leaseEnd)},
         {trim(rec->RentReview), trim(fields.rentReview)},
         {trim(rec->PaymentDue), trim(fields.paymentDue)},
-        {masked(rec->CommencingRent, "####.00"), masked(fields.commencingRent, "####.00")},
+        {masked(rec->CommencingRent, "####.00"), typedRentMasked(fields.commencingRent)},
         {flag(storedOn), flag(fields.lateFeeOn)},
     };
     if (fields.lateFeeOn) {
@@ -220,7 +245,7 @@ ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsF
     } else {
         pairs.push_back({flag(storedOn), flag(false)});
     }
-    return checkChanges(pairs, prompter, [&] { saveSecondTab(session, fields); }, true);
+    return checkChanges(pairs, prompter, [&] { saveSecondTab(session, fields, prompter); }, true);
 }
 
 }  // namespace rw

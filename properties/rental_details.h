@@ -16,6 +16,9 @@
 namespace rw {
 
 inline constexpr const char* kDefaultLateFeeDay = "10th.";
+// The money boxes as a refusal names them.
+inline constexpr const char* kCommencingRentBox = "Commencing Rent";
+inline constexpr const char* kLateFeeBox = "Late Fee";
 
 // The late fee's two forms: by period ("Every" N "Days Late") or by a day of the month.
 enum class LateFeeForm { None, ByPeriod, ByDay };
@@ -81,8 +84,11 @@ void writeLateFeeBoxCleared(const Session& session);
 
 // SaveSecondTab: reads record CurrentPropertyNo, applies the fields, writes it back and saves
 // the comments under the property's name. Blanks the late-fee boxes of the form not saved
-// and strips the comments' end, as the tab then shows them. False when there is no record.
-bool saveSecondTab(const Session& session, RentalDetailsFields& fields);
+// and strips the comments' end, as the tab then shows them. The commencing rent and the
+// late fee being saved are typed amounts stored as text (typed_amounts.h; 10 and 6
+// characters); one that is refused saves nothing, record and comments alike. False when
+// nothing was saved.
+bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter& prompter);
 
 // CheckIfSecondTabChanged: asks "Save Changes ?" for each difference, Yes saving by
 // saveSecondTab; a No to the first one ends the check.

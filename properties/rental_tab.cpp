@@ -82,7 +82,9 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     m_end = box(this, "txtEND", 10, 11, "Enter the Occupancy or Lease End Date.");
     m_review = box(this, "txtREVIEW", 10, 11, "Enter Date of Rent Review.");
     m_due = box(this, "txtDueDate", 17, 18);
-    m_commence = box(this, "txtCommenceRental", 10, 11, "Enter the Rent at Start of Occupency.");
+    // The money boxes leave room for thousands separators: a save stores the number without
+    // them (10 and 6 characters) and refuses one that does not fit.
+    m_commence = box(this, "txtCommenceRental", 13, 11, "Enter the Rent at Start of Occupency.");
     auto* dates = new QGridLayout;
     dates->addWidget(new QLabel("Lease Start", this), 0, 0);
     dates->addWidget(m_start, 0, 2);
@@ -134,10 +136,10 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     auto* forms = new QButtonGroup(this);
     forms->addButton(m_byPeriod);
     forms->addButton(m_byDay);
-    m_periodAmount = box(c, "LateFeeAmountTxt", 6, 7, "Amount per period.");
+    m_periodAmount = box(c, "LateFeeAmountTxt", 8, 7, "Amount per period.");
     m_periodDays =
         box(c, "LateFeePeriodTxt", 3, 4, "Number of late days used to calculate late fee.");
-    m_dayAmount = box(c, "LateFeeAmount2Txt", 6, 7);
+    m_dayAmount = box(c, "LateFeeAmount2Txt", 8, 7);
     m_day = new QComboBox(c);
     m_day->setObjectName("LateFeeDateCb");
     for (const auto& day : lateFeeDayTexts())
@@ -224,7 +226,7 @@ void RentalTab::save()
 {
     guarded([&] {
         auto f = collect();
-        if (saveSecondTab(m_session, f))
+        if (saveSecondTab(m_session, f, m_prompter))
             display(f);
     });
 }

@@ -317,6 +317,15 @@ std::optional<std::string> typedAmount(std::string_view text)
     return out;
 }
 
+std::string notAnAmountMessage(std::string_view box, std::string_view typed)
+{
+    std::string text(box);
+    text += ": \"";
+    text += typed;
+    text += "\" is not an amount. Type a number such as 1450.50.";
+    return text;
+}
+
 double leadingNumber(std::string_view text)
 {
     std::string number;

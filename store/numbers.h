@@ -47,6 +47,10 @@ double leadingNumber(std::string_view text);
 // text is not such a number ("abc", "1,45", "1.2.3", "12abc").
 std::optional<std::string> typedAmount(std::string_view text);
 
+// What a money or percentage box says when its text is not an amount, naming the box by its
+// caption: Rent: "1,45" is not an amount. Type a number such as 1450.50.
+std::string notAnAmountMessage(std::string_view box, std::string_view typed);
+
 // Whole-number rounding with halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // NaN gives 0; values beyond the int64 range are clamped.
 std::int64_t roundHalfEven(double value);

@@ -194,6 +194,7 @@ private slots:
     void updateLedgerPostsOnceUntilAPropertyIsChosen();
     void applyChargesTakesTheChargesOutAndBack();
     void failedRecalculationIsLoggedAndASuccessfulOneIsNot();
+    void aTaxRateThatIsNoAmountIsRefused();
     void editedMessagesArePrintedButNotStored();
     void batchRunsAskBeforePostingTwiceInAMonth();
 };
@@ -429,6 +430,29 @@ void TestBillingScreens::failedRecalculationIsLoggedAndASuccessfulOneIsNot()
     QCOMPARE(text(*screen, "lblPercent7"), QString("2.10"));
     QCOMPARE(text(*screen, "txtAmountDue"), QString("753.10"));
     QCOMPARE(fileBytes(log), line);
+}
+
+void TestBillingScreens::aTaxRateThatIsNoAmountIsRefused()
+{
+    Portfolio f;
+    f.lateFee(1, "yes", "7", "10.50");  // owes 100.00
+    const auto log = f.s.folder / rw::kLateFeeLogFile;
+    auto screen = f.screen();
+    child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
+    child<QLineEdit>(*screen, "LatePercentTxt")->setText("1,0");
+    click(*screen, "CmdRecalculate");
+    QCOMPARE(f.prompter.texts(),
+             std::vector<std::string>{"Tax Rate on Late Fee: \"1,0\" is not an amount. Type a "
+                                      "number such as 1450.50."});
+    QCOMPARE(text(*screen, "lblCharges7"), QString());  // nothing recalculated
+    QCOMPARE(text(*screen, "LatePercentTxt"), QString("1,0"));
+    QVERIFY(!std::filesystem::exists(log));
+
+    child<QLineEdit>(*screen, "LatePercentTxt")->setText("1,000");
+    click(*screen, "CmdRecalculate");
+    QCOMPARE(f.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(text(*screen, "lblCharges7"), QString("21.00"));
+    QCOMPARE(text(*screen, "lblPercent7"), QString("210.00"));
 }
 
 void TestBillingScreens::editedMessagesArePrintedButNotStored()

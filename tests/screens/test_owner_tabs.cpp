@@ -88,6 +88,7 @@ private slots:
     void agentIsSharedByNamesWithTheSameStart();
     void purchaserFollowsTheSoldFlagAndTheChosenCode();
     void purchaserSaveAndDelete();
+    void pricesThatAreNoAmountAreRefused();
     void userDefinedSaveWritesValuesAndSharedLabels();
     void backButtonsAskToLeave();
 };
@@ -267,6 +268,49 @@ void TestOwnerTabs::purchaserSaveAndDelete()
     QCOMPARE(file.count(), 0);
     QCOMPARE(textOf(tab, "TxtPurchaserName"), QString());
     QCOMPARE(textOf(tab, "TxtNetPrice7"), QString("0"));
+}
+
+void TestOwnerTabs::pricesThatAreNoAmountAreRefused()
+{
+    Folder f;
+    f.session.CurrentPropertyNo = 2;
+    const auto bytes = [&](const char* name) {
+        QFile file(f.dir.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    const QByteArray before = bytes("Property.dat");
+    rw::OwnerTab owner(f.session, f.prompter);
+    owner.show();
+    owner.fill();
+    QTest::mouseClick(child<QCheckBox>(owner, "ChkForSale"), Qt::LeftButton);
+    type(owner, "OwnerNetPricetxt", "1,45");
+    click(owner, "CmdSave5");
+    QCOMPARE(f.prompter.texts(),
+             std::vector<std::string>{
+                 "Net Price: \"1,45\" is not an amount. Type a number such as 1450.50."});
+    QCOMPARE(bytes("Property.dat"), before);
+    QCOMPARE(textOf(owner, "OwnerNetPricetxt"), QString("1,45"));
+    QVERIFY(child<QCheckBox>(owner, "ChkForSale")->isChecked());
+
+    type(owner, "OwnerNetPricetxt", "1,250,000.50");  // room for the separators
+    QCOMPARE(textOf(owner, "OwnerSellPriceTxt"), QString("1250000.50"));
+    click(owner, "CmdSave5");
+    QCOMPARE(f.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(f.stored(2).OwnerNetPrice, std::string("1250000.50"));
+
+    f.session.CurrentPropertyNo = 1;  // sold: the purchaser's prices are shown
+    rw::PurchaserTab purchaser(f.session, f.prompter);
+    purchaser.show();
+    purchaser.fill();
+    type(purchaser, "PropID7", "BUYER1");
+    type(purchaser, "TxtCommission7", "abc");
+    const QByteArray purchasers = bytes("purchasers.dat");
+    click(purchaser, "CmdSave7");
+    QCOMPARE(f.prompter.texts().back(),
+             std::string("Commission: \"abc\" is not an amount. Type a number such as 1450.50."));
+    QCOMPARE(bytes("purchasers.dat"), purchasers);
+    QCOMPARE(textOf(purchaser, "TxtCommission7"), QString("abc"));
 }
 
 void TestOwnerTabs::userDefinedSaveWritesValuesAndSharedLabels()

@@ -121,6 +121,7 @@ private slots:
     void chargesTotalsFollowTyping();
     void chargesNewOneTimeDescriptionJoinsTheList();
     void chargesAskBeforeLeaving();
+    void chargesRefuseABoxThatHoldsNoAmount();
     void rentalShowsTheRecord();
     void rentalLateFeeFormsSwitch();
     void rentalClearingTheBoxWritesTheRecord();
@@ -128,6 +129,7 @@ private slots:
     void rentalCommentsAndInsertDate();
     void rentalAsksBeforeLeaving();
     void rentalChangeMessageSavesFirst();
+    void rentalRefusesALateFeeThatIsNoAmount();
 };
 
 void TestRentalChargesTabs::chargesSaveStoresSinglesAndShowsTotals()
@@ -221,6 +223,32 @@ void TestRentalChargesTabs::chargesAskBeforeLeaving()
     QVERIFY(tab.checkChanged().saved);
     QCOMPARE(f.stored(1).ChargeAmount[1], 120.0f);
     QCOMPARE(child<QLineEdit>(tab, "txtTOTAL1")->text(), QString("132.00"));
+}
+
+void TestRentalChargesTabs::chargesRefuseABoxThatHoldsNoAmount()
+{
+    Folder f;
+    rw::ChargesTab tab(f.session, f.prompter, f.clock);
+    tab.show();
+    tab.fill();
+    const QByteArray before = f.file("Property.dat");
+    retype(tab, "txtCHARGES2", "50");
+    retype(tab, "txtCHARGES1", "1,45");
+    click(tab, "cmdSAVE3");
+    QCOMPARE(f.prompter.texts(),
+             std::vector<std::string>{
+                 "Rent: \"1,45\" is not an amount. Type a number such as 1450.50."});
+    QCOMPARE(f.file("Property.dat"), before);
+    QCOMPARE(child<QLineEdit>(tab, "txtCHARGES1")->text(), QString("1,45"));  // kept as typed
+    QCOMPARE(child<QLineEdit>(tab, "txtCHARGES2")->text(), QString("50"));
+
+    retype(tab, "txtCHARGES1", "1,450");
+    QCOMPARE(child<QLineEdit>(tab, "txtTOTAL1")->text(), QString("1595.00"));
+    click(tab, "cmdSAVE3");
+    QCOMPARE(f.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(f.stored(1).ChargeAmount[1], 1450.0f);
+    QCOMPARE(f.stored(1).ChargeAmount[2], 50.0f);
+    QCOMPARE(child<QLineEdit>(tab, "txtCHARGES1")->text(), QString("1450"));
 }
 
 void TestRentalChargesTabs::rentalShowsTheRecord()
@@ -391,6 +419,30 @@ void TestRentalChargesTabs::rentalChangeMessageSavesFirst()
     click(tab, "CmdChangeMessage");
     QCOMPARE(spy.count(), 1);
     QCOMPARE(f.stored(1).RentReview, std::string("1/08/2026"));
+}
+
+void TestRentalChargesTabs::rentalRefusesALateFeeThatIsNoAmount()
+{
+    Folder f;
+    rw::RentalTab tab(f.session, f.prompter, f.clock);
+    tab.show();
+    tab.showing();
+    const QByteArray before = f.file("Property.dat");
+    retype(tab, "txtCommenceRental", "1,450");
+    retype(tab, "LateFeeAmountTxt", "abc");
+    click(tab, "CmdSave2");
+    QCOMPARE(f.prompter.texts(),
+             std::vector<std::string>{
+                 "Late Fee: \"abc\" is not an amount. Type a number such as 1450.50."});
+    QCOMPARE(f.file("Property.dat"), before);
+    QCOMPARE(child<QLineEdit>(tab, "LateFeeAmountTxt")->text(), QString("abc"));
+    QCOMPARE(child<QLineEdit>(tab, "txtCommenceRental")->text(), QString("1,450"));
+
+    retype(tab, "LateFeeAmountTxt", "1,450.50");  // room for the separator
+    click(tab, "CmdSave2");
+    QCOMPARE(f.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(f.stored(1).CommencingRent, std::string("1450"));
+    QCOMPARE(f.stored(1).LateFeeAmount, std::string("1450.5"));  // the same number in 6
 }
 
 QTEST_MAIN(TestRentalChargesTabs)

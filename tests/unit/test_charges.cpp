@@ -44,6 +44,7 @@ TEST(ChargeTotals, LineTotalsRoundAtTheHalfCentInSinglePrecision)
         {"0.004", "0", ""},          // shows as zero
         {"-5", "0", "-5.00"},
         {"0.1", "0", ".10"},
+        {"1,450", "10", "1595.00"},  // a typed amount counts whole, separators and all
     };
     for (const auto& c : cases) {
         auto f = lines({c.amount, "0", "0", "0", "0", "0"}, {c.percent, "0", "0", "0", "0", "0"});
@@ -136,10 +137,10 @@ TEST_F(Charges, NoCurrentPropertyHasNoDataToProcess)
               (std::vector<std::string>{"No Data to process", "No Data to process"}));
 }
 
-TEST_F(Charges, SaveStoresLeadingNumbersAsSinglesAndKeepsOtherFields)
+TEST_F(Charges, SaveStoresTypedAmountsAsSinglesAndKeepsOtherFields)
 {
     auto f = filled();
-    f.amounts = {"150.50abc", " 7.5", "", "x", "0", "1e2"};
+    f.amounts = {"150.50", " 7.5", "", "0", "0", "100"};
     f.percents = {"12.5", "10", "", "", "", "0"};
     f.descriptions[0] = std::string(45, 'R');
     f.descriptions[3] = "Key cutting";
@@ -155,6 +156,73 @@ TEST_F(Charges, SaveStoresLeadingNumbersAsSinglesAndKeepsOtherFields)
     EXPECT_EQ(f.amounts[0], "150.5");
     EXPECT_EQ(f.amounts[5], "100");
     EXPECT_EQ(f.descriptions[0], std::string(40, 'R'));
+}
+
+TEST_F(Charges, AmountsAndRatesMayCarryThousandsSeparators)
+{
+    struct Case {
+        const char* typed;
+        float stored;
+    };
+    const Case cases[] = {
+        {"1,450", 1450}, {"1,450.50", 1450.5f}, {"", 0}, {" 12.5 ", 12.5f}, {"-1,000", -1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto f = filled();
+        f.amounts[0] = c.typed;
+        f.percents[3] = c.typed;
+        ASSERT_TRUE(saveChargesRecord(session, f, prompter));
+        EXPECT_EQ(stored().ChargeAmount[1], c.stored);
+        EXPECT_EQ(stored().ChargeTaxPct[4], c.stored);
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(Charges, AnAmountShownWithAnExponentSavesBackUnchanged)
+{
+    auto p = stored();
+    p.ChargeAmount[2] = 1.5e7f;
+    TypedFile<PropertyRecord>(dir.path(), files::kProperty).write(1, p);
+    auto f = filled();
+    ASSERT_EQ(f.amounts[1], "1.5E+07");
+    ASSERT_TRUE(saveChargesRecord(session, f, prompter));
+    EXPECT_EQ(stored().ChargeAmount[2], 1.5e7f);
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(Charges, ABoxThatHoldsNoAmountRefusesTheWholeSave)
+{
+    struct Case {
+        std::size_t line;  // 0-based
+        bool percent;
+        std::string typed;
+        std::string box;  // as the message names it
+    };
+    const Case cases[] = {
+        {0, false, "abc", "Rent"},
+        {0, false, "1,45", "Rent"},
+        {1, false, "150.50abc", "Rates"},
+        {3, true, "12.5x", "Cleaning Tax %"},
+        {2, false, "1e2", "Charge 3"},                         // a line with no description
+        {5, true, "1" + std::string(39, '0'), "Charge 6 Tax %"},  // beyond a Single
+    };
+    const std::string property = dir.read(files::kProperty);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedPrompter p;
+        auto f = filled();
+        f.amounts[1] = "99";  // a good box before the bad one is not written either
+        f.descriptions[4] = "Window cleaning";
+        (c.percent ? f.percents : f.amounts)[c.line] = c.typed;
+        EXPECT_FALSE(saveChargesRecord(session, f, p));
+        EXPECT_EQ(p.texts(), std::vector<std::string>{c.box + ": \"" + c.typed +
+                                                      "\" is not an amount. Type a number "
+                                                      "such as 1450.50."});
+        EXPECT_EQ(dir.read(files::kProperty), property);
+        EXPECT_EQ(dir.read(files::kDescriptions), "");
+        EXPECT_EQ((c.percent ? f.percents : f.amounts)[c.line], c.typed);  // as typed
+    }
 }
 
 TEST_F(Charges, ANewOneTimeDescriptionAddsOneLineOnce)

@@ -234,6 +234,14 @@ TEST(TypedAmounts, SeparatorsAcceptedAnythingElseRefused)
     }
 }
 
+TEST(TypedAmounts, RefusalNamesTheBoxAndQuotesTheText)
+{
+    EXPECT_EQ(rw::notAnAmountMessage("Rent", "1,45"),
+              "Rent: \"1,45\" is not an amount. Type a number such as 1450.50.");
+    EXPECT_EQ(rw::notAnAmountMessage("Net Price", " abc "),
+              "Net Price: \" abc \" is not an amount. Type a number such as 1450.50.");
+}
+
 TEST(WholeNumbers, HalvesToEvenAndFloor)
 {
     struct Case {

@@ -57,6 +57,7 @@ TEST(SellingPrice, NetPlusCommissionThroughEachTabsText)
     };
     const Case cases[] = {
         {"250000", "7500", "257500.00", "257500.00", "257500"},
+        {"250,000", "7,500.50", "257500.50", "257500.50", "257500.5"},
         {"", "", ".00", ".00", "0"},
         {"abc", "12.5x", "12.50", "12.50", "12.5"},  // leading numbers only
         {"100.005", "0", "100.01", "100.01", "100.005"},
@@ -102,7 +103,8 @@ TEST(OwnerRecord, SaveChangesOnlyTheOwnerFieldsOfTheCurrentProperty)
     f.netPrice = "250000";
     f.commission = "7500";
     f.forSale = true;
-    SaveOwnerRecord(s, f);
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(SaveOwnerRecord(s, f, prompter));
 
     const std::string after = dir.read(files::kProperty);
     ASSERT_EQ(after.size(), 2 * PropertyRecord::kLength);
@@ -128,6 +130,120 @@ TEST(OwnerRecord, SaveChangesOnlyTheOwnerFieldsOfTheCurrentProperty)
     EXPECT_EQ(shown.commission, "7500.00");
     EXPECT_TRUE(shown.forSale);
     EXPECT_FALSE(shown.sold);
+}
+
+std::string notAnAmount(const std::string& box, const std::string& typed)
+{
+    return box + ": \"" + typed + "\" is not an amount. Type a number such as 1450.50.";
+}
+
+TEST(OwnerRecord, PricesStoreTheTypedNumberWithoutSeparators)
+{
+    TempFolder dir;
+    TypedFile<PropertyRecord>(dir.path(), files::kProperty).append(PropertyRecord::blank());
+    Session s;
+    s.folder = dir.path();
+    s.PropertyCount = 1;
+    s.CurrentPropertyNo = 1;
+    struct Case {
+        const char* typed;
+        const char* stored;  // 10 characters at most
+    };
+    const Case cases[] = {
+        {"1,450", "1450"},
+        {"1,450.50", "1450.50"},
+        {"", ""},
+        {"1,234,567.50", "1234567.50"},
+        {"1,234,567.500", "1234567.5"},  // the same number, made to fit
+    };
+    ScriptedPrompter prompter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OwnerFields f;
+        f.netPrice = c.typed;
+        f.commission = c.typed;
+        ASSERT_TRUE(SaveOwnerRecord(s, f, prompter));
+        const PropertyRecord r = *TypedFile<PropertyRecord>(dir.path(), files::kProperty).read(1);
+        EXPECT_EQ(r.OwnerNetPrice, c.stored);
+        EXPECT_EQ(r.OwnerCommission, c.stored);
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST(OwnerRecord, APriceThatIsNoNumberOrTooWideWritesNothing)
+{
+    TempFolder dir;
+    auto p = PropertyRecord::blank();
+    p.OwnerNetPrice = "250000";
+    p.OwnerCommission = "7500";
+    TypedFile<PropertyRecord>(dir.path(), files::kProperty).append(p);
+    const std::string before = dir.read(files::kProperty);
+    Session s;
+    s.folder = dir.path();
+    s.PropertyCount = 1;
+    s.CurrentPropertyNo = 1;
+    struct Case {
+        const char* net;
+        const char* commission;
+        const char* box;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"abc", "7500", "Net Price", "abc"},
+        {"250000", "1,45", "Commission", "1,45"},
+        {"250000", "7.5%", "Commission", "7.5%"},
+        {"123,456,789.50", "7500", "Net Price", "123,456,789.50"},  // 11 even as "...789.5"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ScriptedPrompter prompter;
+        OwnerFields f;
+        f.name = "Not written";
+        f.netPrice = c.net;
+        f.commission = c.commission;
+        f.forSale = true;
+        EXPECT_FALSE(SaveOwnerRecord(s, f, prompter));
+        EXPECT_EQ(prompter.texts(), std::vector<std::string>{notAnAmount(c.box, c.refused)});
+        EXPECT_EQ(dir.read(files::kProperty), before);
+    }
+}
+
+TEST(Purchaser, AmountsStoreTheTypedNumberAndAnythingElseWritesNothing)
+{
+    TempFolder dir;
+    ScriptedPrompter prompter;
+    PurchaserFields f = purchaser("P1", "B1", "Bob");
+    f.occupationalRent = "1,450";
+    f.netPrice = "1,450.50";
+    f.commission = "";
+    ASSERT_TRUE(savePurchaser(dir.path(), f, prompter));
+    const TypedFile<PurchaserRecord> file(dir.path(), files::kPurchasers);
+    EXPECT_EQ(file.read(1)->OccupationalRent, 1450.0f);
+    EXPECT_EQ(file.read(1)->NetPrice, 1450.5f);
+    EXPECT_EQ(file.read(1)->Commission, 0.0f);
+    EXPECT_TRUE(prompter.asked.empty());
+
+    const std::string before = dir.read(files::kPurchasers);
+    struct Case {
+        const char* box;
+        std::string PurchaserFields::*field;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"Occupational Rent", &PurchaserFields::occupationalRent, "abc"},
+        {"Net Price", &PurchaserFields::netPrice, "1,45"},
+        {"Commission", &PurchaserFields::commission, "12.5x"},
+        {"Net Price", &PurchaserFields::netPrice, "9" + std::string(40, '9')},  // beyond a Single
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedPrompter refused;
+        PurchaserFields g = purchaser("P1", "B2", "Carol");
+        g.*c.field = c.typed;
+        EXPECT_FALSE(savePurchaser(dir.path(), g, refused));
+        EXPECT_EQ(refused.texts(), std::vector<std::string>{notAnAmount(c.box, c.typed)});
+        EXPECT_EQ(dir.read(files::kPurchasers), before);
+    }
 }
 
 TEST(Agent, PropertiesSharingTenNameCharactersShareTheFirstAgent)
@@ -291,8 +407,8 @@ TEST(Purchaser, SaveReplacesThePurchaserOfTheSameProperty)
     ASSERT_TRUE(savePurchaser(dir.path(), purchaser("P2", "B2", "Ann"), prompter));
 
     PurchaserFields carol = purchaser(" P1 ", "B3", "Carol");
-    carol.occupationalRent = "abc";
-    carol.netPrice = "1500.75x";
+    carol.occupationalRent = "";
+    carol.netPrice = "1,500.75";
     carol.commission = " 99.5";
     carol.saleDate = "1/02/2026";
     ASSERT_TRUE(savePurchaser(dir.path(), carol, prompter));

@@ -106,7 +106,7 @@ TEST_F(RentalDetails, NothingToFillWithoutProperties)
     session.PropertyCount = 0;
     EXPECT_FALSE(fillSecondTab(session, prompter).has_value());
     RentalDetailsFields f;
-    EXPECT_FALSE(saveSecondTab(session, f));
+    EXPECT_FALSE(saveSecondTab(session, f, prompter));
 }
 
 TEST_F(RentalDetails, ALateFeeOfZeroShowsTheBoxClearedAndShowingStoresIt)
@@ -165,7 +165,7 @@ TEST_F(RentalDetails, FormTwoStoresABlankPeriodAndShowsFormTwoAgain)
     f.form = LateFeeForm::ByDay;
     f.dayAmount = "12.50";
     f.dayOfMonth = "10th.";
-    ASSERT_TRUE(saveSecondTab(session, f));
+    ASSERT_TRUE(saveSecondTab(session, f, prompter));
     EXPECT_EQ(f.periodAmount, "");  // the form-1 boxes are blanked
     EXPECT_EQ(f.periodDays, "");
     const auto p = stored();
@@ -187,7 +187,7 @@ TEST_F(RentalDetails, AClearedBoxKeepsTheLateFeeFields)
     auto f = filled();
     f.lateFeeOn = false;
     lateFeeBoxClicked(f);
-    ASSERT_TRUE(saveSecondTab(session, f));
+    ASSERT_TRUE(saveSecondTab(session, f, prompter));
     const auto p = stored();
     EXPECT_EQ(p.LateFeeOn, 0);
     EXPECT_EQ(p.LateFeeYesNo, "no");
@@ -200,10 +200,10 @@ TEST_F(RentalDetails, SaveCutsToWidthsAndKeepsWhatTheTabDoesNotEdit)
     auto f = filled();
     f.leaseStart = "01/02/2026xyz";
     f.paymentDue = "On the first Monday of each month";
-    f.commencingRent = "1234567.891";
+    f.commencingRent = "1,234,567.89";  // fits its 10 characters once the commas are out
     f.billMessage = "an older message";  // what the read-only box still showed
     f.description.reset();
-    ASSERT_TRUE(saveSecondTab(session, f));
+    ASSERT_TRUE(saveSecondTab(session, f, prompter));
     const auto p = stored();
     EXPECT_EQ(p.LeaseStart, "01/02/2026");
     EXPECT_EQ(p.PaymentDue, "On the first Monday");
@@ -213,15 +213,83 @@ TEST_F(RentalDetails, SaveCutsToWidthsAndKeepsWhatTheTabDoesNotEdit)
     EXPECT_EQ(p.PropertyCode, "ELM");
 
     f.description = "Three bedrooms";
-    ASSERT_TRUE(saveSecondTab(session, f));
+    ASSERT_TRUE(saveSecondTab(session, f, prompter));
     EXPECT_EQ(stored().PropertyDescription, "Three bedrooms");
+}
+
+TEST_F(RentalDetails, RentAndLateFeeStoreTheTypedNumberWithoutSeparators)
+{
+    struct Case {
+        LateFeeForm form;
+        const char* typed;
+        const char* rent;  // CommencingRent, 10 characters
+        const char* fee;   // LateFeeAmount, 6 characters
+    };
+    const Case cases[] = {
+        {LateFeeForm::ByPeriod, "1,450", "1450", "1450"},
+        {LateFeeForm::ByDay, "1,450.50", "1450.50", "1450.5"},  // same number, fits the fee
+        {LateFeeForm::ByPeriod, "", "", ""},
+        {LateFeeForm::ByDay, " 25.00 ", "25.00", "25.00"},
+        {LateFeeForm::ByPeriod, "-.5", "-.5", "-.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto f = filled();
+        f.lateFeeOn = true;  // a fee that reads 0 or less shows the box cleared
+        f.form = c.form;
+        f.commencingRent = c.typed;
+        (c.form == LateFeeForm::ByPeriod ? f.periodAmount : f.dayAmount) = c.typed;
+        ASSERT_TRUE(saveSecondTab(session, f, prompter));
+        EXPECT_EQ(stored().CommencingRent, c.rent);
+        EXPECT_EQ(stored().LateFeeAmount, c.fee);
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(RentalDetails, AnAmountThatIsNoNumberOrTooWideRefusesTheSave)
+{
+    struct Case {
+        const char* box;  // as the message names it
+        LateFeeForm form;
+        const char* rent;
+        const char* fee;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"Commencing Rent", LateFeeForm::ByPeriod, "abc", "5", "abc"},
+        {"Commencing Rent", LateFeeForm::ByPeriod, "1,45", "5", "1,45"},
+        {"Commencing Rent", LateFeeForm::ByPeriod, "1234567.891", "5", "1234567.891"},
+        {"Commencing Rent", LateFeeForm::ByPeriod, "12345678901", "5", "12345678901"},
+        {"Late Fee", LateFeeForm::ByPeriod, "850", "1,45", "1,45"},
+        {"Late Fee", LateFeeForm::ByDay, "850", "five", "five"},
+        {"Late Fee", LateFeeForm::ByDay, "850", "1234567", "1234567"},  // wider than 6
+    };
+    const std::string property = dir.read(files::kProperty);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ScriptedPrompter p;
+        auto f = filled();
+        f.leaseEnd = "1/1/2028";
+        f.comments = "not written either";
+        f.form = c.form;
+        f.commencingRent = c.rent;
+        (c.form == LateFeeForm::ByPeriod ? f.periodAmount : f.dayAmount) = c.fee;
+        EXPECT_FALSE(saveSecondTab(session, f, p));
+        EXPECT_EQ(p.texts(), std::vector<std::string>{std::string(c.box) + ": \"" + c.refused +
+                                                      "\" is not an amount. Type a number "
+                                                      "such as 1450.50."});
+        EXPECT_EQ(dir.read(files::kProperty), property);
+        EXPECT_EQ(dir.read(files::kRentalComments), "");
+        EXPECT_EQ(f.commencingRent, c.rent);  // the boxes keep what was typed
+        EXPECT_EQ(c.form == LateFeeForm::ByPeriod ? f.periodAmount : f.dayAmount, c.fee);
+    }
 }
 
 TEST_F(RentalDetails, SaveStoresTheCommentsUnderThePropertyName)
 {
     auto f = filled();
     f.comments = "Keys with agent, spare in safe\n\n";
-    ASSERT_TRUE(saveSecondTab(session, f));
+    ASSERT_TRUE(saveSecondTab(session, f, prompter));
     EXPECT_EQ(f.comments, "Keys with agent, spare in safe");
     EXPECT_EQ(filled().comments, "Keys with agent, spare in safe\n");
     EXPECT_EQ(dir.read(files::kRentalComments),
@@ -263,6 +331,8 @@ TEST_F(RentalDetails, ChangeCheckAsksPerDifferenceInOrder)
          {Answer::Yes}, 1, true},
         {"late fee amount", [](RentalDetailsFields& f) { f.periodAmount = "6"; }, {Answer::No},
          1, false},
+        {"rent that is no amount", [](RentalDetailsFields& f) { f.commencingRent = "850abc"; },
+         {Answer::No}, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
