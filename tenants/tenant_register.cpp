@@ -162,12 +162,6 @@ RentedProperty findRentedProperty(const Session& s, const std::string& tenantCod
     return {};
 }
 
-std::string notAnAmountMessage(std::string_view caption, std::string_view typed)
-{
-    return std::string(caption) + ": \"" + trim(typed) +
-           "\" is not an amount. Type a number such as 1450.50.";
-}
-
 std::string cutTenantCode(std::string_view typed) { return leftCut(typed, kTenantCodeLength); }
 
 bool startsWithLetter(std::string_view code)

@@ -94,9 +94,6 @@ std::string cutTenantCode(std::string_view typed);
 // The first character's code lies between 65 ("A") and 122 ("z").
 bool startsWithLetter(std::string_view code);
 
-// The refusal of a money box's text: `Caption: "typed" is not an amount. ...`.
-std::string notAnAmountMessage(std::string_view caption, std::string_view typed);
-
 enum class SaveOutcome {
     Saved,
     Refused,  // a check failed; nothing is written and the screen keeps what was typed

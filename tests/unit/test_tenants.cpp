@@ -193,9 +193,7 @@ TEST(TenantSave, BondTakesAnAmountWithOrWithoutSeparators)
         } else {
             EXPECT_EQ(outcome, SaveOutcome::Refused) << c.typed;
             EXPECT_EQ(reg.prompter.texts(),
-                      std::vector<std::string>{"Bond/Deposit: \"" + trim(c.typed) +
-                                               "\" is not an amount. Type a number such as "
-                                               "1450.50."})
+                      std::vector<std::string>{notAnAmountMessage("Bond/Deposit", c.typed)})
                 << c.typed;
             EXPECT_EQ(reg.dir.read(files::kTenant), before) << c.typed;
             EXPECT_EQ(f.bond, c.typed) << c.typed;  // the form keeps what was typed
