@@ -5,6 +5,7 @@
 #include "properties/comments.h"
 #include "store/codec.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/text.h"
 #include "temp_folder.h"
