@@ -165,7 +165,12 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
     auto rec = currentRecord(session);
     if (!rec)
         return false;
-    // The amounts are read before anything is written: a refused one saves nothing.
+    // The comment and the amounts are checked before anything is written: a refused one
+    // saves nothing.
+    if (const char* refusal = commentRefusal(fields.comments)) {
+        prompter.tell(refusal, Icon::Warning);
+        return false;
+    }
     const auto rent =
         amountText(kCommencingRentBox, fields.commencingRent, kCommencingRentWidth, prompter);
     if (!rent)

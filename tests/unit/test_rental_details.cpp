@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted_prompter.h"
+#include "properties/comments.h"
 #include "properties/rental_details.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -283,6 +284,20 @@ TEST_F(RentalDetails, AnAmountThatIsNoNumberOrTooWideRefusesTheSave)
         EXPECT_EQ(f.commencingRent, c.rent);  // the boxes keep what was typed
         EXPECT_EQ(c.form == LateFeeForm::ByPeriod ? f.periodAmount : f.dayAmount, c.fee);
     }
+}
+
+TEST_F(RentalDetails, ACommentTheFileCannotKeepRefusesTheWholeSave)
+{
+    const std::string property = dir.read(files::kProperty);
+    ScriptedPrompter p;
+    auto f = filled();
+    f.leaseEnd = "1/1/2028";
+    f.comments = "the \"blue\" door";
+    EXPECT_FALSE(saveSecondTab(session, f, p));
+    EXPECT_EQ(p.texts(), std::vector<std::string>{kQuoteInComment});
+    EXPECT_EQ(dir.read(files::kProperty), property);
+    EXPECT_EQ(dir.read(files::kRentalComments), "");
+    EXPECT_EQ(f.comments, "the \"blue\" door");
 }
 
 TEST_F(RentalDetails, SaveStoresTheCommentsUnderThePropertyName)
