@@ -30,12 +30,17 @@ constexpr const char* kUsage =
     "      Prints every bill into one PDF file, one invoice per page; with --post the\n"
     "      bills are posted to the ledger too.\n"
     "\n"
-    "Runs on the data in the current folder. --date is the bill date as the data's date\n"
-    "order writes it (default today); --period is the billing period printed on the bills\n"
-    "(default the period the billing screen proposes). When password protection is on,\n"
-    "the Level 1 password is read from standard input.\n"
-    "Exit status: 0 done, 1 failed, 2 wrong usage, 3 refused (bills already posted this\n"
-    "month: add --again to post them once more).\n";
+    "Runs on the data in the current folder. --date is the bill date in the data's date\n"
+    "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
+    "month/day/year otherwise (default today); the bills are dated in that order too.\n"
+    "--period is the billing period printed on the bills (default the period the billing\n"
+    "screen proposes). When password protection is on, the Level 1 password is read from\n"
+    "standard input. The PDF file is opened before any bill is posted: when it cannot be\n"
+    "written, nothing is posted. A property with a damaged charge gets no bill; the run\n"
+    "goes on with the others.\n"
+    "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
+    "(bills already posted in the month of the bill date: add --again to post them once\n"
+    "more).\n";
 
 struct Options {
     std::string command;
@@ -140,16 +145,17 @@ int main(int argc, char* argv[])
         run.today = today;
         run.periodCommencing =
             options->period ? *options->period : rw::defaultPeriodText(settings.ChargedBy, today);
+        rw::Date billDay = today;
         if (options->date) {
             const auto d = rw::parseDate(*options->date, order);
             if (!d)
                 return fail("--date \"" + *options->date + "\" is not a date in the order " +
                             (order == rw::DateOrder::DayFirst ? "day/month/year" : "month/day/year"), 2);
-            run.billDate = rw::formatDatePattern(*d, clock.shortDatePattern());
-        } else {
-            run.billDate = rw::formatDatePattern(today, clock.shortDatePattern());
+            billDay = *d;
         }
-        if (run.post && !options->again && rw::billsPostedThisMonth(session, today))
+        // Written in the data's order: the system's may be the other one.
+        run.billDate = rw::formatDataDate(billDay, order, clock.shortDatePattern());
+        if (run.post && !options->again && rw::billsPostedInMonthOf(session, billDay))
             return fail(std::string(rw::kPostedThisMonth) +
                         " Nothing was done; run again with --again to post once more.", 3);
 
@@ -166,9 +172,8 @@ int main(int argc, char* argv[])
                                      message == rw::kLedgerUpdated;
                 (closing ? std::cout : std::cerr) << message << "\n";
             });
-        if (pdf && !pdf->finish())
-            return fail("the PDF file \"" + *options->pdf + "\" could not be written");
-        if (result.properties == 0)
+        // The run has told why on standard error.
+        if (!result.printFailure.empty() || result.properties == 0)
             return 1;
         return 0;
     } catch (const std::exception& e) {

@@ -127,7 +127,7 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
         const DateOrder order = dateOrderFromFormat(record.DateFormat);
         skippingFileErrors([&] {
             addRprtdata(folder, earliestLedgerDate(ctx, order),
-                        formatDatePattern(ctx.today, ctx.shortDatePattern));
+                        formatDataDate(ctx.today, order, ctx.shortDatePattern));
         });
         if (trim(record.PostReceiptsNow) == "yes")
             s.PostToLedger = "yes";

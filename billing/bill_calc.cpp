@@ -294,6 +294,36 @@ ComputedBill computeBill(const BillRequest& request)
     return out;
 }
 
+std::optional<std::string> invalidChargeMessage(const ComputedBill& computed)
+{
+    // 99,999.99 is the widest figure "#####.00" shows.
+    constexpr std::int64_t kWidestCents = 9'999'999;
+    bool invalid = false;
+    if (computed.property) {
+        const PropertyRecord& p = *computed.property;
+        const auto periods = static_cast<float>(computed.bill.PeriodCount);
+        for (int k = 1; k <= kChargeLineCount; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            const float amount = p.ChargeAmount[slot];
+            const float billed = k <= kPermanentLines ? amount * periods : amount;
+            invalid = invalid || !std::isfinite(billed) || !std::isfinite(p.ChargeTaxPct[slot]);
+        }
+    }
+    for (int k = 1; k <= kLateFeeLine; ++k) {
+        const BillLine& line = computed.bill.Lines[static_cast<std::size_t>(k)];
+        for (const std::string* figure : {&line.Net, &line.Tax, &line.Total}) {
+            const double value = leadingNumber(*figure);
+            const std::int64_t cents = toCents(value);
+            invalid =
+                invalid || !std::isfinite(value) || cents > kWidestCents || cents < -kWidestCents;
+        }
+    }
+    if (!invalid)
+        return std::nullopt;
+    return "Property " + computed.bill.PropertyCode +
+           " has a charge that is not a valid amount; no bill was made for it.";
+}
+
 std::optional<LateFeeFailure> recalculateLateFee(BillRequest request, ComputedBill& shown,
                                                  double daysLate, double taxRate)
 {

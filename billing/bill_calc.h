@@ -116,6 +116,16 @@ struct ComputedBill {
 // balances.
 ComputedBill computeBill(const BillRequest& request);
 
+// A bill that damaged data would make: an amount or tax rate of a charge line that is not
+// a finite number, or a line whose net, tax or total does not fit "#####.00" (more than
+// five digits before the point: a figure of 100,000.00 or more, either sign), the width of
+// the invoice's amount columns. Seven such lines always total within "#######.00", the
+// widest figure the ledger shows. The message names the trimmed property code:
+// "Property P00001 has a charge that is not a valid amount; no bill was made for it."
+// Nothing for a sound bill. Runs skip such a property; the billing screen neither prints
+// nor posts it.
+std::optional<std::string> invalidChargeMessage(const ComputedBill& computed);
+
 // The "Recalculate" button: computeLateFee on the shown bill, then the bill computed again
 // with the new line 7 kept.
 std::optional<LateFeeFailure> recalculateLateFee(BillRequest request, ComputedBill& shown,

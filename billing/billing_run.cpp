@@ -15,26 +15,27 @@ namespace rw {
 
 std::string defaultPeriodText(const std::string& chargedBy, const Date& today)
 {
-    const int next = today.month == 12 ? 1 : today.month + 1;
+    // The year is the one of the month named: December proposes January of the next.
+    const Date next = addMonths(Date{today.year, today.month, 1}, 1);
     const std::string unit = trim(chargedBy);
-    const std::string year = std::to_string(today.year);
+    const std::string year = std::to_string(next.year);
     if (unit == "Month")
-        return monthName(next) + "  " + year;
+        return monthName(next.month) + "  " + year;
     if (unit == "Year") {
-        const std::string m = monthNameShort(next);
-        return m + " " + year + " to " + m + " " + std::to_string(today.year + 1);
+        const std::string m = monthNameShort(next.month);
+        return m + " " + year + " to " + m + " " + std::to_string(next.year + 1);
     }
     return formatDatePattern(today, "d-MMM-yyyy");
 }
 
-bool billsPostedThisMonth(const Session& s, const Date& today)
+bool billsPostedInMonthOf(const Session& s, const Date& billDate)
 {
     const DateOrder order = dateOrderFromFormat(s.DateFormat);
     for (const auto& h : TypedFile<HistoryRecord>(s.folder, files::kHistory).readAll()) {
         if (!isBillMarker(h))
             continue;
         const auto d = parseDate(h.EntryDate, order);
-        if (d && d->year == today.year && d->month == today.month)
+        if (d && d->year == billDate.year && d->month == billDate.month)
             return true;
     }
     return false;
@@ -52,13 +53,23 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
         tell(kNoPropertiesOnFile);
         return result;
     }
+    Session posting = s;
+    posting.PostToLedger = (run.mode == BillingMode::PostOnly || run.post) ? "yes" : "no";
+    const bool post = posting.PostToLedger == "yes";
+    if (printing && printer) {
+        // Nothing is posted before the output is known to take the bills.
+        if (const auto why = printer->openOutput()) {
+            result.printFailure = *why;
+            result.finalMessage = (post ? kNothingPrintedOrPosted : kNothingPrinted) + *why;
+            tell(result.finalMessage);
+            return result;
+        }
+    }
     const LandlordRecord settings = loadSettings(s.folder);
     const std::vector<TenantRecord> tenants =
         TypedFile<TenantRecord>(s.folder, files::kTenant).readAll();
     LedgerIndex ledger = LedgerIndex::read(s.folder);
     const std::string globalMessage = readGlobalMessage(s.folder);
-    Session posting = s;
-    posting.PostToLedger = (run.mode == BillingMode::PostOnly || run.post) ? "yes" : "no";
     s.PostToLedger = posting.PostToLedger;
     s.PeriodCommencing = run.periodCommencing;
 
@@ -86,11 +97,16 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
             tell(message);
             continue;
         }
+        if (auto damaged = invalidChargeMessage(computed)) {
+            result.invalid.push_back(*damaged);
+            tell(*damaged);
+            continue;
+        }
         if (printing && printer) {
             printInvoice(*printer, settings, computed.bill, run.periodCommencing);
             ++result.printed;
         }
-        if (posting.PostToLedger == "yes") {
+        if (post) {
             const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger);
             if (appended > 0) {
                 ++result.posted;
@@ -99,8 +115,15 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
         }
     }
     s.HistoryCount = ledger.count();
-    if (printing)
-        result.finalMessage = posting.PostToLedger == "yes" ? kSentAndUpdated : kSentToPrinter;
+    if (printing && printer) {
+        if (const auto why = printer->closeOutput())
+            result.printFailure = *why;
+    }
+    if (!result.printFailure.empty())
+        result.finalMessage =
+            (result.posted > 0 ? kUpdatedButNotPrinted : kNotPrinted) + result.printFailure;
+    else if (printing)
+        result.finalMessage = post ? kSentAndUpdated : kSentToPrinter;
     else
         result.finalMessage = kLedgerUpdated;
     tell(result.finalMessage);

@@ -26,15 +26,24 @@ enum class BillingMode { PrintAll, ViewEach, PostOnly, MultiplePeriods };
 // The period text the "Select Process" dialog proposes for the billing unit.
 std::string defaultPeriodText(const std::string& chargedBy, const Date& today);
 
-// Some property already has a bill marker dated in today's month (dates read in the
-// session's order).
-bool billsPostedThisMonth(const Session& s, const Date& today);
+// The messages of a print run whose printer or PDF file cannot be opened (nothing was
+// printed or posted) or could not finish (the ledger may have been updated), each followed
+// by the system's reason.
+inline constexpr const char* kNothingPrintedOrPosted = "Nothing was printed or posted: ";
+inline constexpr const char* kNothingPrinted = "Nothing was printed: ";
+inline constexpr const char* kUpdatedButNotPrinted =
+    "The Ledger has been Updated, but the bills could not be printed: ";
+inline constexpr const char* kNotPrinted = "The bills could not be printed: ";
+
+// Some property already has a bill marker dated in the month of `billDate`, the date the
+// bills about to be posted carry (marker dates read in the session's order).
+bool billsPostedInMonthOf(const Session& s, const Date& billDate);
 
 struct BatchRun {
     BillingMode mode = BillingMode::PostOnly;  // PrintAll or PostOnly
     bool post = true;                          // print-all: "Update Ledger when Printed? "
     std::string periodCommencing;
-    std::string billDate;  // date text of the bills
+    std::string billDate;  // date text of the bills, in the data's order
     Date today;            // dates the late-fee entries (none in a batch run)
 };
 
@@ -44,14 +53,19 @@ struct BatchResult {
     int posted = 0;
     int entriesAppended = 0;
     std::vector<std::string> noTenant;  // the messages, in property order
+    std::vector<std::string> invalid;   // properties skipped for a damaged charge
+    std::string printFailure;           // why printing failed; empty when it did not
     std::string finalMessage;           // empty when nothing ran
 };
 
-// Runs the period over every property in record order. Each "No Tenant for ..." message
-// and the final message go through `tell` (the screens show them in a message box, the
-// command line writes them out). `printer` is needed for print-all. `progress(i, n)`
-// follows the properties. Reads the tenants and the ledger once and keeps the figures
-// current as bills are posted.
+// Runs the period over every property in record order. Each "No Tenant for ..." message,
+// each damaged-charge message (invalidChargeMessage: that property is neither printed nor
+// posted) and the final message go through `tell` (the screens show them in a message box,
+// the command line writes them out). `printer` is needed for print-all: it is opened before
+// the first property, and when it cannot be the run stops there with the reason, before
+// anything is posted; it is closed before the final message, which tells when the output
+// failed instead of claiming it was printed. `progress(i, n)` follows the properties. Reads
+// the tenants and the ledger once and keeps the figures current as bills are posted.
 BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
                      const std::function<void(const std::string&)>& tell,
                      const std::function<void(int, int)>& progress = {});

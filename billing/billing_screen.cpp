@@ -190,6 +190,9 @@ QWidget* BillingScreen::buildNavigation()
     m_date = new QDateEdit(row);
     m_date->setObjectName("DTPicker1");
     m_date->setCalendarPopup(true);
+    // Shown and typed in the data's order, whatever the system's locale.
+    m_date->setDisplayFormat(
+        qs(dataDatePattern(dateOrderFromFormat(m_session.DateFormat), m_clock.shortDatePattern())));
     const Date today = m_clock.today();
     m_date->setDate(QDate(today.year, today.month, today.day));
     layout->addWidget(m_previous);
@@ -238,6 +241,13 @@ QWidget* BillingScreen::buildAddressRow()
     return row;
 }
 
+std::string BillingScreen::billDate() const
+{
+    const QDate d = m_date->date();
+    return formatDataDate(Date{d.year(), d.month(), d.day()},
+                          dateOrderFromFormat(m_session.DateFormat), m_clock.shortDatePattern());
+}
+
 BillRequest BillingScreen::request(bool keepLine7) const
 {
     BillRequest r;
@@ -245,9 +255,7 @@ BillRequest BillingScreen::request(bool keepLine7) const
     r.propertyNo = m_session.CurrentPropertyNo;
     r.tenantCount = m_tenantCount;
     r.ledgerCount = m_ledgerCount;
-    const QDate d = m_date->date();
-    r.billDate = formatDatePattern(Date{d.year(), d.month(), d.day()},
-                                   m_clock.shortDatePattern());
+    r.billDate = billDate();
     r.globalMessage = readGlobalMessage(m_session.folder);
     if (keepLine7)
         r.keep(m_shown.bill);
@@ -329,19 +337,37 @@ void BillingScreen::lateFeeRecalculate()
     showShown();
 }
 
+bool BillingScreen::refusedAsDamaged()
+{
+    const auto damaged = invalidChargeMessage(m_shown);
+    if (damaged)
+        m_prompter.tell(*damaged, Icon::Warning);
+    return damaged.has_value();
+}
+
 void BillingScreen::print()
 {
+    if (refusedAsDamaged())
+        return;
     if (!m_printer) {
         m_printer = m_printers();
         m_printer->choose(this);
     }
     // The invoice carries the messages as they stand in the boxes.
     Bill bill = m_shown.bill;
+    bill.BillDate = billDate();
     bill.GlobalMessage = m_globalMessage->text().toStdString();
     bill.PropertyMessage = m_propertyMessage->text().toStdString();
-    {
-        const auto job = m_printer->startJob();
-        printInvoice(*job, loadSettings(m_session.folder), bill, m_session.PeriodCommencing);
+    const LandlordRecord settings = loadSettings(m_session.folder);
+    const auto job = m_printer->startJob();
+    if (const auto why = job->openOutput()) {
+        m_prompter.tell("The bill cannot be printed: " + *why, Icon::Critical);
+        return;
+    }
+    printInvoice(*job, settings, bill, m_session.PeriodCommencing);
+    if (const auto why = job->closeOutput()) {
+        m_prompter.tell("The bill could not be printed: " + *why, Icon::Critical);
+        return;
     }
     m_prompter.tell("Bill Sent to Printer ");
     m_lateFee->hide();
@@ -349,6 +375,10 @@ void BillingScreen::print()
 
 void BillingScreen::post()
 {
+    if (refusedAsDamaged())
+        return;
+    // The date in the chooser now, though it changed after the bill was shown.
+    m_shown.bill.BillDate = billDate();
     m_session.PostToLedger = "yes";
     m_ledgerCount +=
         postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today());

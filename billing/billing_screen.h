@@ -45,12 +45,16 @@ protected:
 private:
     QWidget* buildAddressRow();
     QWidget* buildNavigation();
+    // The chooser's date as the data files hold dates.
+    std::string billDate() const;
     BillRequest request(bool keepLine7) const;
     void showBill(bool keepLine7);
     void showShown();
     void step(int delta);
     void tenantChosen(int index);
     void lateFeeRecalculate();
+    // A bill of a damaged charge is neither printed nor posted: says so.
+    bool refusedAsDamaged();
     void print();
     void post();
     // Runs a slot's work, showing a file error instead of letting it escape.

@@ -16,10 +16,10 @@ namespace rw {
 
 namespace {
 
-// Before posting a second time in a month the user confirms; No stops the run.
-bool confirmPostingAgain(const BillingRunContext& c)
+// Before posting a second time in the bills' month the user confirms; No stops the run.
+bool confirmPostingAgain(const BillingRunContext& c, const Date& billDay)
 {
-    if (!billsPostedThisMonth(c.session, c.clock.today()))
+    if (!billsPostedInMonthOf(c.session, billDay))
         return true;
     return c.prompter.ask(kPostedThisMonth, Buttons::YesNo, Icon::Question, kProgramTitle) ==
            Answer::Yes;
@@ -59,7 +59,9 @@ bool runChoice(const BillingRunContext& c, BillingMode mode, const std::string& 
     run.mode = mode;
     run.periodCommencing = period;
     run.today = c.clock.today();
-    run.billDate = formatDatePattern(run.today, c.clock.shortDatePattern());
+    // The runs date their bills today, in the data's order whatever the system's.
+    run.billDate = formatDataDate(run.today, dateOrderFromFormat(c.session.DateFormat),
+                                  c.clock.shortDatePattern());
     switch (mode) {
     case BillingMode::PrintAll: {
         const Answer a =
@@ -68,13 +70,13 @@ bool runChoice(const BillingRunContext& c, BillingMode mode, const std::string& 
         if (a == Answer::Cancel)
             return false;
         run.post = a == Answer::Yes;
-        if (run.post && !confirmPostingAgain(c))
+        if (run.post && !confirmPostingAgain(c, run.today))
             return false;
         runBatchWithProgress(c, run);
         return true;
     }
     case BillingMode::PostOnly:
-        if (!confirmPostingAgain(c))
+        if (!confirmPostingAgain(c, run.today))
             return false;
         runBatchWithProgress(c, run);
         return true;

@@ -103,6 +103,16 @@ public:
 
     void endDocument();
 
+    // The whole job
+    // - openOutput() opens the printer or the output file now, before anything that depends
+    //   on the print is done (a run posts its bills only once this succeeded). Nothing when
+    //   it is ready, else the reason it cannot be, in the system's words. Without it the
+    //   output opens with the first thing drawn.
+    // - closeOutput() ends the job and delivers it (a file takes its name only when it is
+    //   complete). Nothing when done, else the reason; asking again gives the same answer.
+    virtual std::optional<std::string> openOutput() { return std::nullopt; }
+    virtual std::optional<std::string> closeOutput() { return std::nullopt; }
+
 protected:
     PrintDocument() = default;
     // Copied only as part of an implementation (a recording is a value); never sliced.

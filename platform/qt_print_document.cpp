@@ -1,5 +1,6 @@
 #include "platform/qt_print_document.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
@@ -9,8 +10,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rw {
 
@@ -27,6 +38,77 @@ constexpr std::array<std::pair<char, int>, 27> kLetterWeights{{
     {'o', 56}, {'p', 17}, {'q', 4},  {'r', 49}, {'s', 56},  {'t', 71},  {'u', 31},
     {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166},
 }};
+
+std::string systemReason(int error)
+{
+    return std::generic_category().message(error);
+}
+
+std::string pdfName(const QString& file)
+{
+    return "the PDF file \"" + file.toStdString() + "\"";
+}
+
+// An empty file of its own beside `target`, with the permissions a new file gets: its name,
+// or the reason it cannot be made (no such folder, a file where the folder should be, no
+// right to write there, a full disk).
+std::string makeTempBeside(const std::filesystem::path& target, std::string& reason)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) {
+        reason = systemReason(EISDIR);
+        return {};
+    }
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        reason = systemReason(errno);
+        return {};
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    return name.data();
+}
+
+// The written PDF ends with its end-of-file mark: a write that failed part way (a full disk)
+// leaves it without.
+bool pdfComplete(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0)
+        return false;
+    const std::streamoff tail = std::min<std::streamoff>(size, 64);
+    std::string last(static_cast<std::size_t>(tail), '\0');
+    in.seekg(size - tail);
+    in.read(last.data(), tail);
+    return in && last.find("%%EOF") != std::string::npos;
+}
+
+// The complete temporary file flushed to disk and renamed over the target; the reason when
+// that fails.
+std::optional<std::string> putInPlace(const std::string& temp, const std::string& target)
+{
+    if (!pdfComplete(temp))
+        return "it could not be written completely (the disk may be full)";
+    const int fd = ::open(temp.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return systemReason(error);
+    }
+    ::close(fd);
+    if (std::rename(temp.c_str(), target.c_str()) != 0)
+        return systemReason(errno);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -51,12 +133,97 @@ QtPrintDocument::~QtPrintDocument()
 
 bool QtPrintDocument::finish()
 {
+    return !closeOutput().has_value();
+}
+
+void QtPrintDocument::fail(std::string reason)
+{
+    if (!m_failed)
+        m_error = std::move(reason);
+    m_failed = true;
+}
+
+std::optional<std::string> QtPrintDocument::openOutput()
+{
+    if (m_failed)
+        return m_error;
+    if (m_closed)
+        return std::string("the print job has already ended");
+    if (m_painter)
+        return std::nullopt;
+    const bool pdf =
+        m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty();
+    if (pdf) {
+        // Made first, so that the system says why the folder will not take the file.
+        m_pdfFile = m_printer->outputFileName();
+        std::string reason;
+        m_tempFile = makeTempBeside(QFile::encodeName(m_pdfFile).toStdString(), reason);
+        if (m_tempFile.empty()) {
+            fail(pdfName(m_pdfFile) + " cannot be written: " + reason);
+            return m_error;
+        }
+        m_printer->setOutputFileName(QFile::decodeName(m_tempFile.c_str()));
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer)) {
+        m_painter.reset();
+        if (pdf) {
+            std::remove(m_tempFile.c_str());
+            m_tempFile.clear();
+            m_printer->setOutputFileName(m_pdfFile);
+            fail(pdfName(m_pdfFile) + " cannot be written");
+        } else {
+            const QString name = m_printer->printerName();
+            fail(name.isEmpty() ? std::string("the default printer cannot be opened")
+                                : "the printer \"" + name.toStdString() + "\" cannot be opened");
+        }
+        return m_error;
+    }
+    QPen pen(Qt::black);
+    pen.setWidthF(toDevice(kPenTwips));
+    m_painter->setPen(pen);
+    return std::nullopt;
+}
+
+std::optional<std::string> QtPrintDocument::closeOutput()
+{
+    if (!m_closed) {
+        m_closed = true;
+        if (auto why = deliver())
+            fail(std::move(*why));
+    }
+    if (m_failed)
+        return m_error;
+    return std::nullopt;
+}
+
+std::optional<std::string> QtPrintDocument::deliver()
+{
+    std::optional<std::string> why;
     if (m_painter) {
-        if (!m_painter->end())
-            m_failed = true;
+        if (!m_drawn) {
+            // Nothing to print: no empty sheet goes to the printer.
+            m_printer->abort();
+            m_painter->end();
+        } else if (!m_painter->end() && !m_failed) {
+            why = m_pdfFile.isEmpty() ? std::string("the printer could not finish the job")
+                                      : pdfName(m_pdfFile) + " could not be finished";
+        }
         m_painter.reset();
     }
-    return !m_failed;
+    if (m_tempFile.empty())
+        return why;
+    // The printer may be the caller's: it gets the file name it was given back.
+    m_printer->setOutputFileName(m_pdfFile);
+    if (!why && !m_failed && m_drawn) {
+        if (auto reason = putInPlace(m_tempFile, QFile::encodeName(m_pdfFile).toStdString()))
+            why = pdfName(m_pdfFile) + " could not be written: " + *reason;
+    }
+    if (why || m_failed || !m_drawn)
+        std::remove(m_tempFile.c_str());
+    m_tempFile.clear();
+    return why;
 }
 
 double QtPrintDocument::toDevice(int twips) const
@@ -118,21 +285,15 @@ bool QtPrintDocument::ready()
     if (m_failed)
         return false;
     if (!m_painter) {
-        m_painter = std::make_unique<QPainter>();
-        if (!m_painter->begin(m_printer)) {
-            m_painter.reset();
-            m_failed = true;
+        if (openOutput())
             return false;
-        }
-        QPen pen(Qt::black);
-        pen.setWidthF(toDevice(kPenTwips));
-        m_painter->setPen(pen);
     } else if (m_sheetPending && !m_printer->newPage()) {
-        m_failed = true;
+        fail("a new page could not be started");
         return false;
     }
     m_sheetPending = false;
     m_pageUsed = true;
+    m_drawn = true;
     return true;
 }
 
@@ -187,7 +348,7 @@ bool QtPrintDocument::paintPicture(const std::string& file, int x, int y, Pictur
 void QtPrintDocument::startNewPage()
 {
     if (m_painter && m_pageUsed && !m_printer->newPage())
-        m_failed = true;
+        fail("a new page could not be started");
     m_pageUsed = false;
 }
 

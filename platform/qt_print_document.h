@@ -2,7 +2,7 @@
 // The PrintDocument painted with QPainter on a high-resolution QPrinter: a printer, or a PDF
 // file. One print job per object: documents follow each other on new pages of the same job
 // (one invoice per page of a PDF), and the job is sent or written when finish() is called or
-// the object is destroyed. Nothing is started until something is drawn.
+// the object is destroyed. Nothing is started until openOutput() or the first thing drawn.
 //
 // Fonts: the names are given to Qt as they are; fontconfig resolves them, mapping Arial,
 // Courier New, Times New Roman and Verdana to their metric-compatible faces (Liberation
@@ -15,6 +15,10 @@
 // third further right, pushing the far columns of the layouts off the page.
 // Pictures: read with QImageReader; natural size from the picture's resolution (96 dpi when
 // it has none).
+// A PDF file is written under a temporary name in its own folder (made when the output
+// opens, which is where a missing or unwritable folder shows with the system's reason) and
+// renamed into place only when it is complete, so a failed job leaves no truncated file and
+// an earlier file of the name stays as it was. A job that drew nothing writes no file.
 
 #include "platform/print_document.h"
 
@@ -23,6 +27,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class QPainter;
 class QPrinter;
@@ -40,8 +46,11 @@ public:
     ~QtPrintDocument() override;
 
     // Ends the print job. False when the output could not be started or finished (a PDF
-    // file that cannot be written, a printer that is not there).
+    // file that cannot be written, a printer that is not there); closeOutput() says why.
     bool finish();
+
+    std::optional<std::string> openOutput() override;
+    std::optional<std::string> closeOutput() override;
 
     int printableWidth() const override;
     int printableHeight() const override;
@@ -65,11 +74,19 @@ private:
     int toTwips(double device) const;
     // Begins the job, or the next sheet after an ended document. False when it cannot.
     bool ready();
+    // Ends the painter and puts the PDF file in place; the reason when either fails.
+    std::optional<std::string> deliver();
+    void fail(std::string reason);
 
     std::unique_ptr<QPrinter> m_ownPrinter;
     QPrinter* m_printer;
     std::unique_ptr<QPainter> m_painter;
     bool m_failed = false;
+    bool m_closed = false;
+    bool m_drawn = false;   // anything at all was drawn in this job
+    std::string m_error;    // why the job failed
+    QString m_pdfFile;      // the PDF file asked for
+    std::string m_tempFile; // where it is written until complete
     bool m_pageUsed = false;
     bool m_sheetPending = false; // a document ended on the current sheet
     QString m_pictureFile;       // the last picture read, kept for drawing it

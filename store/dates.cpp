@@ -195,6 +195,33 @@ std::string formatDatePattern(const Date& d, std::string_view pattern)
     return out;
 }
 
+std::string dataDatePattern(DateOrder order, std::string_view systemPattern)
+{
+    const char first = order == DateOrder::DayFirst ? 'd' : 'M';
+    const char second = order == DateOrder::DayFirst ? 'M' : 'd';
+    // A run of one or two `field` letters from position i, then `after`.
+    const auto field = [&](std::size_t& i, char letter, char after) {
+        std::size_t run = 0;
+        while (i < systemPattern.size() && systemPattern[i] == letter && run < 3) {
+            ++i;
+            ++run;
+        }
+        if (run < 1 || run > 2 || i >= systemPattern.size() || systemPattern[i] != after)
+            return false;
+        ++i;
+        return true;
+    };
+    std::size_t i = 0;
+    if (field(i, first, '/') && field(i, second, '/') && systemPattern.substr(i) == "yyyy")
+        return std::string(systemPattern);
+    return order == DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy";
+}
+
+std::string formatDataDate(const Date& d, DateOrder order, std::string_view systemPattern)
+{
+    return formatDatePattern(d, dataDatePattern(order, systemPattern));
+}
+
 double dateKey(const Date& d)
 {
     return d.year * 12.0 + d.month + d.day / 100.0;

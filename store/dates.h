@@ -40,6 +40,13 @@ std::string formatDateFixed(const Date& d, DateOrder order);
 // minutes in a date), so the written forms "d-mmm-yyyy" and "dd-mmmm-yyyy" work as they are.
 std::string formatDatePattern(const Date& d, std::string_view pattern);
 
+// The pattern a date taken from the clock or a date chooser is written with into a data
+// file: always in the data's order, whatever the system's. The system's short-date pattern
+// ("d/MM/yyyy", "M/d/yyyy", ...) is kept when it is day, month and four-digit year in that
+// order; any other gives the fixed form of the order ("dd/MM/yyyy" or "MM/dd/yyyy").
+std::string dataDatePattern(DateOrder order, std::string_view systemPattern);
+std::string formatDataDate(const Date& d, DateOrder order, std::string_view systemPattern);
+
 // year x 12 + month + day / 100: the number by which ledger and expense dates compare.
 double dateKey(const Date& d);
 

@@ -126,7 +126,7 @@ std::string earliestLedgerDate(const UpgradeContext& ctx, DateOrder order)
         }
     } catch (const StoreError&) {
     }
-    return formatDatePattern(d, ctx.shortDatePattern);
+    return formatDataDate(d, order, ctx.shortDatePattern);
 }
 
 void addRprtdata(const fs::path& folder, const std::string& firstDate, const std::string& today)
@@ -192,7 +192,7 @@ UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record)
         return UpgradeResult::TooOld;
 
     const DateOrder order = dateOrderFromFormat(record.DateFormat);
-    const std::string today = formatDatePattern(ctx.today, ctx.shortDatePattern);
+    const std::string today = formatDataDate(ctx.today, order, ctx.shortDatePattern);
 
     struct Step {
         const char* from;

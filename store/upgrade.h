@@ -21,7 +21,8 @@ inline constexpr const char* kCannotUpgradeMessage =
 struct UpgradeContext {
     std::filesystem::path folder;
     Date today;
-    // The system's short-date pattern: dates written into the report settings.
+    // The system's short-date pattern: the report settings' dates keep its padding when it
+    // has the data's order (formatDataDate).
     std::string shortDatePattern = "d/MM/yyyy";
     // Runs between the steps up to "4.45" and the later ones; returns false to end the
     // program (a wrong password).
@@ -35,8 +36,8 @@ enum class UpgradeResult { Done, TooOld, Stopped };
 // The version test and the steps, on the settings record just read (it is updated).
 UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record);
 
-// The first ledger entry's date text (read in the settings' date order) or today, in the
-// short-date form.
+// The first ledger entry's date (read in the settings' date order) or today, as date text
+// in that order (formatDataDate).
 std::string earliestLedgerDate(const UpgradeContext& ctx, DateOrder order);
 
 // The report settings file of a new installation, written when it is missing.

@@ -1,11 +1,15 @@
 // rentwick-batch run as a separate program on a temporary data folder.
 
 #include "settings/passwords.h"
+#include "store/dates.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,10 +22,18 @@ struct Run {
     QString err;
 };
 
-Run batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& input = {})
+// `locale`: the system's locale of the run (LC_ALL), which gives its short-date order.
+Run batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& input = {},
+          const QString& locale = {})
 {
     QProcess p;
     p.setWorkingDirectory(dir.path());
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LC_ALL", locale);
+        env.insert("LANG", locale);
+        p.setProcessEnvironment(env);
+    }
     p.start(RW_BATCH_EXE, args);
     p.write(input);
     p.closeWriteChannel();
@@ -59,6 +71,18 @@ int ledgerEntries(const QTemporaryDir& dir)
     return rw::RecordFile(dir.path().toStdString(), rw::files::kHistory, 170).count();
 }
 
+std::vector<rw::HistoryRecord> ledger(const QTemporaryDir& dir)
+{
+    return rw::TypedFile<rw::HistoryRecord>(dir.path().toStdString(), rw::files::kHistory)
+        .readAll();
+}
+
+// A day in the "aus" order of the test data.
+QString ausDate(const QDate& d)
+{
+    return d.toString("dd/MM/yyyy");
+}
+
 }  // namespace
 
 class TestBatchCli : public QObject {
@@ -66,6 +90,11 @@ class TestBatchCli : public QObject {
 private slots:
     void usageAndWrongArguments();
     void postBillsOnceThenAskedToConfirm();
+    void postedThisMonthMeansTheMonthOfTheBillDate();
+    void billDatesInTheDataOrderOnEitherSystem_data();
+    void billDatesInTheDataOrderOnEitherSystem();
+    void damagedChargeIsReportedAndTheRunGoesOn();
+    void pdfThatCannotBeWrittenPostsNothing();
     void printBillsIntoOnePdf();
     void passwordProtectionNeedsLevel1();
 };
@@ -104,6 +133,121 @@ void TestBatchCli::postBillsOnceThenAskedToConfirm()
     QCOMPARE(batch(dir, {"post-bills", "--again", "--date", "31/31/2026"}).exitCode, 2);
 }
 
+// A run today, then bills dated in a later month: that month has none yet, so they post;
+// a second run for that month is refused, and so is another one for this month.
+void TestBatchCli::postedThisMonthMeansTheMonthOfTheBillDate()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    QCOMPARE(batch(dir, {"post-bills"}).exitCode, 0);
+    const QDate later = QDate::currentDate().addMonths(2);
+    const Run ahead = batch(dir, {"post-bills", "--date", ausDate(later)});
+    QVERIFY2(ahead.exitCode == 0, qPrintable(ahead.err));
+    QCOMPARE(ledgerEntries(dir), 4);
+    const Run sameLaterMonth =
+        batch(dir, {"post-bills", "--date", ausDate(QDate(later.year(), later.month(), 1))});
+    QCOMPARE(sameLaterMonth.exitCode, 3);
+    QCOMPARE(batch(dir, {"post-bills"}).exitCode, 3);
+    QCOMPARE(ledgerEntries(dir), 4);
+}
+
+void TestBatchCli::billDatesInTheDataOrderOnEitherSystem_data()
+{
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QDate>("expected");
+    // Days of 12 or less too: taken in the wrong order they would be another date.
+    for (const char* locale : {"en_GB.UTF-8", "en_US.UTF-8"}) {
+        const QByteArray system = QByteArray(locale).left(5);
+        QTest::newRow(system + " usa") << "usa" << locale << "05/13/2027" << QDate(2027, 5, 13);
+        QTest::newRow(system + " usa low day") << "usa" << locale << "3/4/2027" << QDate(2027, 3, 4);
+        QTest::newRow(system + " blank") << "" << locale << "03/04/2027" << QDate(2027, 3, 4);
+        QTest::newRow(system + " aus") << "aus" << locale << "13/05/2027" << QDate(2027, 5, 13);
+        QTest::newRow(system + " aus low day") << "aus" << locale << "4/03/2027" << QDate(2027, 3, 4);
+    }
+}
+
+void TestBatchCli::billDatesInTheDataOrderOnEitherSystem()
+{
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    QFETCH(QDate, expected);
+    QTemporaryDir dir;
+    makeData(dir);
+    rw::updateSettings(dir.path().toStdString(),
+                       [&](rw::LandlordRecord& r) { r.DateFormat = dateFormat.toStdString(); });
+    const Run r = batch(dir, {"post-bills", "--date", date}, {}, locale);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const auto entries = ledger(dir);
+    QCOMPARE(entries.size(), std::size_t(2));
+    const rw::DateOrder order = rw::dateOrderFromFormat(dateFormat.toStdString());
+    for (const auto& e : entries) {
+        const auto read = rw::parseDate(e.EntryDate, order);
+        QVERIFY2(read.has_value(), e.EntryDate.c_str());
+        QCOMPARE(QDate(read->year, read->month, read->day), expected);
+    }
+}
+
+void TestBatchCli::damagedChargeIsReportedAndTheRunGoesOn()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    rw::PropertyRecord p = rw::PropertyRecord::blank();
+    p.PropertyCode = "P00001";
+    p.PropertyName = "Damaged";
+    p.TenantCode = "TA";
+    p.ChargeDesc[1] = "Rent";
+    p.ChargeAmount[1] = 500.0f;
+    p.ChargeTaxPct[1] = 1.8e20f;
+    rw::TypedFile<rw::PropertyRecord>(folder, rw::files::kProperty).append(p);
+    const Run r = batch(dir, {"post-bills", "--date", "1/12/2026"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.contains("Property P00001 has a charge that is not a valid amount; no bill "
+                            "was made for it."),
+             qPrintable(r.err));
+    QVERIFY(!r.out.contains("P00001"));
+    const auto entries = ledger(dir);
+    QCOMPARE(entries.size(), std::size_t(2));  // A1's rent and marker only
+    for (const auto& e : entries)
+        QCOMPARE(QString::fromStdString(e.PropertyCode).trimmed(), QString("A1"));
+}
+
+// Root writes into read-only folders, so the folders here cannot take a file for anyone:
+// one that does not exist and a "folder" that is a file.
+void TestBatchCli::pdfThatCannotBeWrittenPostsNothing()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    auto p = *rw::TypedFile<rw::PropertyRecord>(folder, rw::files::kProperty).read(1);
+    p.ChargeDesc[4] = "Repairs";
+    p.ChargeAmount[4] = 80.0f;
+    rw::TypedFile<rw::PropertyRecord>(folder, rw::files::kProperty).write(1, p);
+    QFile plain(dir.filePath("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const std::pair<QString, QString> targets[] = {
+        {dir.filePath("missing/bills.pdf"), "No such file or directory"},
+        {dir.filePath("plain.txt/bills.pdf"), "Not a directory"},
+    };
+    for (const auto& [pdf, reason] : targets) {
+        const Run r = batch(dir, {"print-bills", "--pdf", pdf, "--post"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(pdf) && r.err.contains(reason), qPrintable(r.err));
+        QVERIFY2(!r.out.contains("Ledger Updated") && !r.out.contains("sent to Printer"),
+                 qPrintable(r.out));
+        QCOMPARE(ledgerEntries(dir), 0);
+        QCOMPARE(rw::TypedFile<rw::PropertyRecord>(folder, rw::files::kProperty)
+                     .read(1)
+                     ->ChargeAmount[4],
+                 80.0f);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".pdf").size(), 0);
+}
+
 void TestBatchCli::printBillsIntoOnePdf()
 {
     QTemporaryDir dir;
@@ -121,6 +265,15 @@ void TestBatchCli::printBillsIntoOnePdf()
                  page.contains("500.00") && page.contains("January"),
              qPrintable(page));
     QVERIFY(!page.contains("Property B2"));  // the vacant property gets no invoice
+
+    // Written under another name and renamed when complete: an earlier file of the name is
+    // replaced whole and nothing else is left beside it.
+    QCOMPARE(batch(dir, {"print-bills", "--pdf", pdf, "--period", "February  2027"}).exitCode, 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".pdf"),
+             QStringList{"bills.pdf"});
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("February"));
 }
 
 void TestBatchCli::passwordProtectionNeedsLevel1()

@@ -7,6 +7,7 @@
 #include "billing/late_fee_log.h"
 #include "billing/select_process_dialog.h"
 #include "platform/fixed_clock.h"
+#include "platform/qt_print_document.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
 #include "store/data_files.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +200,10 @@ private slots:
     void aTaxRateThatIsNoAmountIsRefused();
     void editedMessagesArePrintedButNotStored();
     void batchRunsAskBeforePostingTwiceInAMonth();
+    void billsDatedInTheDataOrderOnEitherSystem_data();
+    void billsDatedInTheDataOrderOnEitherSystem();
+    void damagedChargeIsNeitherPrintedNorPosted();
+    void outputThatCannotBeOpenedPostsNothing();
 };
 
 void TestBillingScreens::dialogProposesThePeriodForTheUnit_data()
@@ -205,8 +212,9 @@ void TestBillingScreens::dialogProposesThePeriodForTheUnit_data()
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("day");
     QTest::addColumn<QString>("expected");
-    // December rolls the month over to January but keeps the current year.
-    QTest::newRow("month") << "Month" << 12 << 20 << "January  2026";
+    // December proposes January of the next year.
+    QTest::newRow("month") << "Month" << 12 << 20 << "January  2027";
+    QTest::newRow("year in December") << "Year" << 12 << 20 << "Jan 2027 to Jan 2028";
     QTest::newRow("year") << "Year" << 1 << 5 << "Feb 2026 to Feb 2027";
     QTest::newRow("week") << "Week" << 1 << 5 << "5-Jan-2026";
 }
@@ -533,6 +541,130 @@ void TestBillingScreens::batchRunsAskBeforePostingTwiceInAMonth()
     f.prompter.script(rw::Answer::Yes);
     QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
     QVERIFY(f.history().count() > posted);
+}
+
+void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem_data()
+{
+    QTest::addColumn<QString>("dateFormat");
+    QTest::addColumn<QString>("system");  // the clock's short-date pattern
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("usa data, day-first system") << "usa" << "d/MM/yyyy" << "en_GB";
+    QTest::newRow("blank data, day-first system") << "" << "d/MM/yyyy" << "en_GB";
+    QTest::newRow("aus data, month-first system") << "aus" << "M/d/yyyy" << "en_US";
+    QTest::newRow("usa data, month-first system") << "usa" << "M/d/yyyy" << "en_US";
+    QTest::newRow("aus data, day-first system") << "aus" << "d/MM/yyyy" << "en_GB";
+}
+
+// The date chooser shows and takes dates in the data's order, and the bills posted from
+// the screen and by a run are dated in it; days of 12 or less, which the other order would
+// read as another date.
+void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem()
+{
+    QFETCH(QString, dateFormat);
+    QFETCH(QString, system);
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    Portfolio f;
+    f.s.DateFormat = dateFormat.toStdString();
+    rw::updateSettings(f.s.folder, [&](rw::LandlordRecord& r) { r.DateFormat = f.s.DateFormat; });
+    f.clock = rw::FixedClock({2027, 3, 4}, system.toStdString());
+    const rw::DateOrder order = rw::dateOrderFromFormat(f.s.DateFormat);
+    const auto readDate = [&](const std::string& text) {
+        const auto d = rw::parseDate(text, order);
+        return d ? QDate(d->year, d->month, d->day) : QDate();
+    };
+
+    auto screen = f.screen();
+    auto* picker = child<QDateEdit>(*screen, "DTPicker1");
+    QCOMPARE(readDate(picker->text().toStdString()), QDate(2027, 3, 4));
+    // A date typed in over the shown one.
+    child<QLineEdit>(*picker, "qt_spinbox_lineedit")
+        ->setText(QDate(2027, 5, 6).toString(order == rw::DateOrder::DayFirst ? "dd/MM/yyyy"
+                                                                              : "MM/dd/yyyy"));
+    QCOMPARE(picker->date(), QDate(2027, 5, 6));
+    click(*screen, "cmdPost");
+    auto entries = f.history().readAll();
+    QCOMPARE(entries.size(), std::size_t(2 + 3));
+    for (std::size_t i = 2; i < entries.size(); ++i)
+        QCOMPARE(readDate(entries[i].EntryDate), QDate(2027, 5, 6));
+    click(*screen, "cmdExit");
+
+    QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "April  2027"));
+    entries = f.history().readAll();
+    QCOMPARE(entries.size(), std::size_t(2 + 3 + 2 + 3));  // A1 has no one-time charge now
+    for (std::size_t i = 5; i < entries.size(); ++i)
+        QCOMPARE(readDate(entries[i].EntryDate), QDate(2027, 3, 4));
+    QLocale::setDefault(before);
+}
+
+void TestBillingScreens::damagedChargeIsNeitherPrintedNorPosted()
+{
+    Portfolio f;
+    auto p = *f.properties().read(1);
+    p.ChargeTaxPct[1] = 1.8e20f;
+    f.properties().write(1, p);
+    const std::string message =
+        "Property A1 has a charge that is not a valid amount; no bill was made for it.";
+    auto screen = f.screen();
+    click(*screen, "cmdPrint");
+    click(*screen, "cmdPost");
+    QCOMPARE(f.prompter.texts(), (std::vector<std::string>{message, message}));
+    QVERIFY(f.printers.jobs.empty());
+    QCOMPARE(f.history().count(), 2);
+    QCOMPARE(f.properties().read(1)->ChargeAmount[4], 80.0f);
+    click(*screen, "cmdExit");
+
+    // A run skips it with the same message and bills the others.
+    f.prompter.asked.clear();
+    QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
+    QCOMPARE(f.prompter.texts().front(), message);
+    QCOMPARE(f.history().count(), 2 + 3);  // C3's rent, repairs and marker
+}
+
+// Prints to a PDF file in a folder that does not exist, through the real printer service.
+struct UnwritablePdf : rw::BillingPrinter {
+    explicit UnwritablePdf(std::string f) : file(std::move(f)) {}
+    void choose(QWidget*) override {}
+    std::shared_ptr<rw::PrintDocument> startJob() override
+    {
+        rw::PrinterChoice choice;
+        choice.pdfFile = file;
+        return std::make_shared<rw::QtPrintDocument>(choice);
+    }
+    std::string file;
+};
+
+void TestBillingScreens::outputThatCannotBeOpenedPostsNothing()
+{
+    Portfolio f;
+    const std::string pdf = (f.s.folder / "missing" / "bill.pdf").string();
+    const auto reasonGiven = [&](const std::string& text) {
+        return text.find(pdf) != std::string::npos &&
+               text.find("No such file or directory") != std::string::npos;
+    };
+    rw::BillingRunContext context = f.context();
+    context.printers = [&] { return std::make_unique<UnwritablePdf>(pdf); };
+    rw::BillingScreen screen(f.s, f.prompter, f.clock, context.printers);
+    click(screen, "cmdPrint");
+    QCOMPARE(f.prompter.texts().size(), std::size_t(1));
+    QVERIFY2(f.prompter.texts()[0].starts_with("The bill cannot be printed: ") &&
+                 reasonGiven(f.prompter.texts()[0]),
+             f.prompter.texts()[0].c_str());
+    click(screen, "cmdExit");
+
+    f.prompter.asked.clear();
+    f.prompter.script(rw::Answer::Yes);  // "Update Ledger when Printed? "
+    rw::runChoice(context, rw::BillingMode::PrintAll, "January  2027");
+    const auto told = f.prompter.texts();
+    QVERIFY(std::none_of(told.begin(), told.end(), [](const std::string& t) {
+        return t == rw::kSentAndUpdated || t == rw::kSentToPrinter;
+    }));
+    QVERIFY2(told.back().starts_with("Nothing was printed or posted: ") && reasonGiven(told.back()),
+             told.back().c_str());
+    QCOMPARE(f.history().count(), 2);
+    QCOMPARE(f.properties().read(1)->ChargeAmount[4], 80.0f);
+    QVERIFY(!std::filesystem::exists(f.s.folder / "missing"));
 }
 
 QTEST_MAIN(TestBillingScreens)

@@ -8,6 +8,7 @@
 #include "store/record_file.h"
 #include "temp_folder.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,62 @@ TEST_F(BillTest, SeveralPeriodsMultiplyOnlyThePermanentCharges)
                           {"2.5", 2}, {"3.5", 4}, {"12 periods", 12}};
     for (const auto& c : cases)
         EXPECT_EQ(periodCount(c.text), c.periods) << c.text;
+}
+
+// Damaged amounts and rates: not finite, or a line figure wider than "#####.00".
+TEST_F(BillTest, ChargeThatIsNotAValidAmountIsNamed)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int slot;
+        float amount;
+        float rate;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {1, 500, 1.8e20f, true},   // a tax of 9e22
+        {1, kNaN, 10, true},
+        {2, -kInf, 0, true},
+        {4, 500, kNaN, true},
+        {3, 0, kInf, true},        // even on an unused line
+        {5, 100000, 0, true},      // net 100000.00
+        {1, -100000, 0, true},
+        {1, 95000, 10, true},      // total 104500.00
+        {1, 50000, 150, true},     // tax 75000.00 fits, total 125000.00 does not
+        {1, 99999.99f, 0, false},  // the widest that fits
+        {6, -99999.99f, 0, false},
+        {1, 90000, 10, false},     // total 99000.00
+        {3, 0, 1.8e20f, false},    // an unused line's rate taxes nothing
+        {1, 500, 10, false},
+    };
+    for (const auto& c : cases) {
+        test::TempFolder folder;
+        PropertyRecord p = property("  P00001 ", "T1");
+        p.ChargeDesc[static_cast<std::size_t>(c.slot)] = "Charge";
+        p.ChargeAmount[static_cast<std::size_t>(c.slot)] = c.amount;
+        p.ChargeTaxPct[static_cast<std::size_t>(c.slot)] = c.rate;
+        TypedFile<PropertyRecord>(folder.path(), files::kProperty).append(p);
+        BillRequest r;
+        r.folder = folder.path();
+        r.propertyNo = 1;
+        const auto message = invalidChargeMessage(computeBill(r));
+        ASSERT_EQ(message.has_value(), c.invalid) << c.slot << " " << c.amount << " " << c.rate;
+        if (message) {
+            EXPECT_EQ(*message, "Property P00001 has a charge that is not a valid amount; no "
+                                "bill was made for it.");
+        }
+    }
+
+    // A late fee taxed at a rate typed beyond reason is refused the same way.
+    PropertyRecord p = property("P2", "T1");
+    p.LateFeeAmount = "20";
+    addProperty(p);
+    ComputedBill shown = computeBill(request());
+    recalculateLateFee(request(), shown, 0, 1e9);
+    EXPECT_TRUE(invalidChargeMessage(shown).has_value());
+    recalculateLateFee(request(), shown, 0, 10);
+    EXPECT_FALSE(invalidChargeMessage(shown).has_value());
 }
 
 TEST_F(BillTest, MissingPropertyGivesAnEmptyBill)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace rw {
 namespace {
@@ -118,21 +120,116 @@ TEST(BillingRun, PrintAllWithoutPostingLeavesTheLedger)
 TEST(BillingRun, PostOnlyPostsWithoutPrintingAndAgainWhenRunTwice)
 {
     Period p;
-    EXPECT_FALSE(billsPostedThisMonth(p.s, kToday));
+    EXPECT_FALSE(billsPostedInMonthOf(p.s, kToday));
     auto r = p.run(BillingMode::PostOnly, true, nullptr);
     EXPECT_EQ(r.posted, 2);
     EXPECT_EQ(p.told.front(),
               "No Tenant for " + padRight("Property B2", 40) + " No Bill will be printed");
     EXPECT_EQ(p.told.back(), "Ledger has been Updated");
     EXPECT_EQ(p.ledger().size(), 6u);
-    EXPECT_TRUE(billsPostedThisMonth(p.s, kToday));
-    EXPECT_FALSE(billsPostedThisMonth(p.s, {2027, 1, 3}));
+    EXPECT_TRUE(billsPostedInMonthOf(p.s, kToday));
+    EXPECT_FALSE(billsPostedInMonthOf(p.s, {2027, 1, 3}));
 
     // A second run posts again (the caller asks first); the previous balance now counts.
     r = p.run(BillingMode::PostOnly, true, nullptr);
     EXPECT_EQ(r.posted, 2);
     EXPECT_EQ(p.ledger().size(), 10u);  // no one-time charge the second time
     EXPECT_EQ(LedgerIndex::read(p.dir.path()).figures("A1").balanceCents, 2 * 55000 + 8000);
+}
+
+// A property whose record holds a damaged tax rate is reported and gets no bill; the run
+// goes on with the others.
+TEST(BillingRun, DamagedChargeIsReportedAndThePropertySkipped)
+{
+    const std::string message =
+        "Property A1 has a charge that is not a valid amount; no bill was made for it.";
+    for (const bool printing : {false, true}) {
+        Period p;
+        const TypedFile<PropertyRecord> properties(p.dir.path(), files::kProperty);
+        auto damaged = *properties.read(1);
+        damaged.PropertyCode = "  A1  ";
+        damaged.ChargeTaxPct[1] = 1.8e20f;
+        properties.write(1, damaged);
+        RecordingPrintDocument doc;
+        const auto r = printing ? p.run(BillingMode::PrintAll, true, &doc)
+                                : p.run(BillingMode::PostOnly, true, nullptr);
+        EXPECT_EQ(std::count(p.told.begin(), p.told.end(), message), 1) << printing;
+        EXPECT_EQ(r.posted, 1);
+        EXPECT_EQ(documents(doc), printing ? 1 : 0);
+        const auto ledger = p.ledger();
+        ASSERT_EQ(ledger.size(), 3u);  // C3 alone
+        for (const auto& e : ledger)
+            EXPECT_EQ(trim(e.PropertyCode), "C3");
+        EXPECT_EQ(properties.read(1)->ChargeAmount[4], 80.0f);  // nothing cleared
+        EXPECT_EQ(p.told.back(), printing ? kSentAndUpdated : kLedgerUpdated);
+    }
+}
+
+// An output that cannot be opened, or that fails at the end, as the printer service
+// reports it.
+class FailingOutput final : public PrintDocument {
+public:
+    std::optional<std::string> opening;
+    std::optional<std::string> closing;
+    int drawn = 0;
+    std::optional<std::string> openOutput() override { return opening; }
+    std::optional<std::string> closeOutput() override { return closing; }
+    int printableWidth() const override { return 11520; }
+    int printableHeight() const override { return 15120; }
+
+protected:
+    int measureText(const PrintFont&, std::string_view text) const override
+    {
+        return static_cast<int>(text.size()) * 120;
+    }
+    int averageCharWidth(const PrintFont&) const override { return 120; }
+    int fontLineHeight(const PrintFont&) const override { return 240; }
+    void drawText(int, int, const PrintFont&, std::string_view) override { ++drawn; }
+    void drawLine(int, int, int, int) override {}
+    std::optional<PictureSize> readPicture(const std::string&) override { return std::nullopt; }
+    bool paintPicture(const std::string&, int, int, PictureSize) override { return false; }
+    void startNewPage() override {}
+    void finishDocument() override {}
+};
+
+TEST(BillingRun, OutputThatCannotBeOpenedPostsNothing)
+{
+    const std::string reason = "the PDF file \"/gone/bills.pdf\" cannot be written: No such file";
+    for (const bool post : {true, false}) {
+        Period p;
+        FailingOutput out;
+        out.opening = reason;
+        const auto r = p.run(BillingMode::PrintAll, post, &out);
+        EXPECT_EQ(p.told, std::vector<std::string>{(post ? std::string(kNothingPrintedOrPosted)
+                                                         : std::string(kNothingPrinted)) +
+                                                   reason});
+        EXPECT_EQ(r.printFailure, reason);
+        EXPECT_EQ(r.printed + r.posted, 0);
+        EXPECT_EQ(out.drawn, 0);
+        EXPECT_TRUE(p.ledger().empty());
+        EXPECT_EQ(
+            TypedFile<PropertyRecord>(p.dir.path(), files::kProperty).read(1)->ChargeAmount[4],
+            80.0f);
+    }
+}
+
+TEST(BillingRun, OutputThatFailsAtTheEndIsNotCalledSent)
+{
+    const std::string reason = "the PDF file \"bills.pdf\" could not be written: No space left";
+    Period p;
+    FailingOutput out;
+    out.closing = reason;
+    const auto r = p.run(BillingMode::PrintAll, true, &out);
+    EXPECT_EQ(r.posted, 2);  // posted as each bill went to the output
+    EXPECT_EQ(r.printFailure, reason);
+    EXPECT_EQ(p.told.back(), kUpdatedButNotPrinted + reason);
+    EXPECT_EQ(std::count(p.told.begin(), p.told.end(), kSentAndUpdated), 0);
+
+    Period q;
+    FailingOutput notPosting;
+    notPosting.closing = reason;
+    q.run(BillingMode::PrintAll, false, &notPosting);
+    EXPECT_EQ(q.told.back(), kNotPrinted + reason);
 }
 
 TEST(BillingRun, NoPropertiesSaysSo)
@@ -151,9 +248,12 @@ TEST(BillingRun, NoPropertiesSaysSo)
 TEST(BillingRun, DefaultPeriodTextFollowsTheBillingUnit)
 {
     const std::tuple<const char*, Date, const char*> cases[] = {
-        {"Month", {2026, 12, 20}, "January  2026"},
+        // December names next January: the year is that month's.
+        {"Month", {2026, 12, 20}, "January  2027"},
+        {"Month", {2026, 11, 30}, "December  2026"},
         {"Month", {2026, 3, 1}, "April  2026"},
-        {"Year", {2026, 12, 20}, "Jan 2026 to Jan 2027"},
+        {"Year", {2026, 12, 20}, "Jan 2027 to Jan 2028"},
+        {"Year", {2026, 1, 5}, "Feb 2026 to Feb 2027"},
         {"Week", {2026, 1, 5}, "5-Jan-2026"},
         {"Day", {2026, 11, 30}, "30-Nov-2026"},
     };

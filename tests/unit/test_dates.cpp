@@ -143,6 +143,43 @@ TEST(Dates, FormattedDatesParseBack)
     }
 }
 
+// A date from the clock or a chooser is written in the data's order on a system of either
+// order, keeping the system's padding only where the two orders agree.
+TEST(Dates, DataDatesFollowTheDataOrderNotTheSystem)
+{
+    constexpr auto D = DateOrder::DayFirst;
+    constexpr auto M = DateOrder::MonthFirst;
+    struct Case {
+        DateOrder data;
+        const char* system;
+        const char* pattern;
+    };
+    const std::vector<Case> cases = {
+        {D, "d/MM/yyyy", "d/MM/yyyy"},   {D, "dd/MM/yyyy", "dd/MM/yyyy"},
+        {D, "M/d/yyyy", "dd/MM/yyyy"},   {D, "MM/dd/yyyy", "dd/MM/yyyy"},
+        {M, "M/d/yyyy", "M/d/yyyy"},     {M, "MM/dd/yyyy", "MM/dd/yyyy"},
+        {M, "d/MM/yyyy", "MM/dd/yyyy"},  {M, "dd/MM/yyyy", "MM/dd/yyyy"},
+        // Anything but day, month and a four-digit year gives the fixed form.
+        {D, "yyyy-MM-dd", "dd/MM/yyyy"}, {D, "d/MM/yy", "dd/MM/yyyy"},
+        {M, "M-d-yyyy", "MM/dd/yyyy"},   {M, "MMM/d/yyyy", "MM/dd/yyyy"},
+        {D, "", "dd/MM/yyyy"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rw::dataDatePattern(c.data, c.system), c.pattern) << c.system;
+
+    // Whatever the system, the text reads back as the same day in the data's order; a day
+    // of 12 or less included.
+    for (const char* system : {"d/MM/yyyy", "M/d/yyyy", "dd/MM/yyyy", "MM/dd/yyyy"}) {
+        for (const DateOrder order : {D, M}) {
+            for (const Date d : {Date{2027, 5, 13}, Date{2027, 3, 4}, Date{2026, 12, 1}}) {
+                EXPECT_EQ(rw::parseDate(rw::formatDataDate(d, order, system), order), d) << system;
+            }
+        }
+    }
+    EXPECT_EQ(rw::formatDataDate(Date{2027, 5, 13}, M, "d/MM/yyyy"), "05/13/2027");
+    EXPECT_EQ(rw::formatDataDate(Date{2027, 5, 13}, D, "M/d/yyyy"), "13/05/2027");
+}
+
 TEST(Dates, DateKey)
 {
     EXPECT_DOUBLE_EQ(rw::dateKey(Date{2004, 3, 15}), 24051.15);

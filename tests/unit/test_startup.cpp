@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <set>
 
 namespace rw {
@@ -118,8 +120,9 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(sizes[i], expectedSizes[i]) << i;
 
-    // The 4.40 report settings with the lines of the "[Report]" step, dated today.
-    EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("16/12/2026", "16/12/2026"));
+    // The 4.40 report settings with the lines of the "[Report]" step, dated today; month
+    // first, as a blank date format is read.
+    EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("12/16/2026", "12/16/2026"));
 
     EXPECT_EQ(launch.configurationShown, 1);
     EXPECT_EQ(launch.session.FirstRunMessage, "yes");
@@ -182,7 +185,7 @@ TEST(Upgrade, VersionsAsTheChainTakesThem)
         EXPECT_EQ(r.DataVersion, "5.3");
         EXPECT_EQ(r.TaxName, "Tax");
         EXPECT_EQ(r.ShowTaxColumn, -1);
-        EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("16/12/2026", "16/12/2026"));
+        EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("12/16/2026", "12/16/2026"));
     }
     {
         // An old record whose newer fields were never written: the steps that clear them
@@ -244,6 +247,52 @@ TEST(Upgrade, LedgerDatesAndDescriptionSteps)
     EXPECT_EQ(launch.session.DescriptionCount, 2);
     EXPECT_EQ(lines(dir, "chargesdesc.dat"), (std::vector<std::string>{"Rent", "Water"}));
     EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("3/02/2025", "16/12/2026"));
+}
+
+// The report settings' dates are written in the data's order on a system of either order,
+// by the upgrade step and by a start that finds the file missing.
+TEST(Upgrade, ReportDatesFollowTheDataOrderNotTheSystem)
+{
+    struct Case {
+        const char* dateFormat;
+        const char* system;
+        const char* firstEntry;  // in the data's order
+    };
+    const Case cases[] = {
+        {"usa", "d/MM/yyyy", "03/04/2025"},
+        {"", "d/MM/yyyy", "03/04/2025"},
+        {"usa", "M/d/yyyy", "3/4/2025"},
+        {"aus", "M/d/yyyy", "04/03/2025"},
+        {"aus", "d/MM/yyyy", "4/03/2025"},
+    };
+    for (const char* version : {"4.28", "5.3"}) {
+        for (const auto& c : cases) {
+            TempFolder dir;
+            prepareVersion(dir, version);
+            updateSettings(dir.path(), [&](LandlordRecord& r) { r.DateFormat = c.dateFormat; });
+            HistoryRecord h;
+            h.EntryDate = c.firstEntry;
+            h.Description = "Rent";
+            TypedFile<HistoryRecord>(dir.path(), files::kHistory).append(h);
+            Launch launch(dir);
+            launch.clock = FixedClock(Date{2026, 12, 5}, c.system);
+            ASSERT_EQ(launch.run(), StartResult::Ready);
+            const DateOrder order = dateOrderFromFormat(c.dateFormat);
+            std::map<std::string, std::optional<Date>> dates;
+            for (const auto& line : lines(dir, "Rprtdata.lst")) {
+                const auto eq = line.find('=');
+                if (line.starts_with("Date") && eq != std::string::npos)
+                    dates[line.substr(0, eq)] = parseDate(line.substr(eq + 1), order);
+            }
+            const std::string where = std::string(version) + " '" + c.dateFormat + "' " + c.system;
+            ASSERT_EQ(dates.size(), 6u) << where;
+            for (const auto& [key, date] : dates) {
+                const Date expected =
+                    key.find("Start") != std::string::npos ? Date{2025, 3, 4} : Date{2026, 12, 5};
+                EXPECT_EQ(date, std::optional<Date>(expected)) << where << " " << key;
+            }
+        }
+    }
 }
 
 TEST(Upgrade, OneLedgerEntryWritesNoDescription)
