@@ -123,6 +123,11 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
         });
     });
     connect(m_purchaser, &PurchaserTab::propertyChosen, this, [this](int recordNo) {
+        // While adding, the new property stays the current one, with what was typed for it.
+        if (m_state.addingNew) {
+            m_session.CurrentPropertyNo = m_session.PropertyCount + 1;
+            return;
+        }
         m_session.CurrentPropertyNo = recordNo;
         guarded([&] { fillFirstTab(); });
     });
@@ -397,20 +402,22 @@ void PropertyEditFrm::tabChanged(int tab)
             m_rental->showing();
         else if (tab == 2)
             m_charges->fill();
-        else
-            fillFirstTab();
+        else if (!m_state.addingNew)
+            fillFirstTab();  // while adding, the boxes keep what was typed for the new property
         m_pages->setCurrentIndex(0);
     });
 }
 
 void PropertyEditFrm::codeChosen(const QString& code)
 {
+    // While adding, the code box is where the new code is typed: a code picked or typed
+    // there is the new property's, even one in use (its save refuses that), and never brings
+    // up the property that has it.
+    if (m_state.addingNew)
+        return;
     guarded([&] {
-        if (auto n = findPropertyByCode(m_session, code.toStdString())) {
-            if (m_state.addingNew)
-                cancelAdding(m_session, m_state);
+        if (auto n = findPropertyByCode(m_session, code.toStdString()))
             m_session.CurrentPropertyNo = *n;
-        }
         fillFirstTab();
     });
 }
