@@ -8,12 +8,12 @@
 #include "properties/comments.h"
 #include "properties/descriptions.h"
 #include "properties/details_tab.h"
+#include "properties/editing_lock.h"
 #include "properties/owner_tab.h"
 #include "properties/purchaser_tab.h"
 #include "properties/rental_tab.h"
 #include "properties/sort_frame.h"
 #include "properties/user_defined_tab.h"
-#include "settings/passwords.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -361,7 +361,8 @@ bool PropertyEditFrm::checkShownTab()
 void PropertyEditFrm::browse(int step)
 {
     guarded([&] {
-        checkShownTab();
+        if (!editingLocked(m_session))
+            checkShownTab();
         // Moving away from a new property that was not saved abandons it.
         if (m_state.addingNew)
             cancelAdding(m_session, m_state);
@@ -392,7 +393,7 @@ bool PropertyEditFrm::saveTab(int tab)
 void PropertyEditFrm::tabChanged(int tab)
 {
     guarded([&] {
-        if (tab != m_shownTab && m_session.PropertyCount > 0)
+        if (tab != m_shownTab && m_session.PropertyCount > 0 && !editingLocked(m_session))
             saveTab(m_shownTab);
         m_shownTab = tab;
         const bool first = tab == 0;
@@ -425,7 +426,7 @@ void PropertyEditFrm::codeChosen(const QString& code)
 void PropertyEditFrm::save()
 {
     guarded([&] {
-        if (m_session.PasswordOn != 0 && !allowedOrTell(m_session, m_prompter, Protect::Editing))
+        if (!editingAllowedOrTell(m_session, m_prompter))
             return;
         // A refused save keeps what the user typed on the screen.
         if (saveTab(0))
@@ -436,7 +437,7 @@ void PropertyEditFrm::save()
 void PropertyEditFrm::add()
 {
     guarded([&] {
-        if (m_state.addingNew)
+        if (m_state.addingNew || !editingAllowedOrTell(m_session, m_prompter))
             return;
         addProperty(m_session, m_state);
         m_tabs->setCurrentIndex(0);
@@ -461,7 +462,7 @@ void PropertyEditFrm::remove()
             m_purchaser->deletePurchaser();
             return;
         }
-        if (m_tabs->currentIndex() != 0)
+        if (m_tabs->currentIndex() != 0 || !editingAllowedOrTell(m_session, m_prompter))
             return;
         if (!deleteProperty(m_session, m_state, m_details->fields().code, m_prompter))
             return;
@@ -473,6 +474,8 @@ void PropertyEditFrm::remove()
 
 void PropertyEditFrm::startSort()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     m_fileMenu->setEnabled(false);
     m_details->setSorting(true);
     m_sortFrame->show();
@@ -510,6 +513,8 @@ void PropertyEditFrm::endSort()
 void PropertyEditFrm::picture()
 {
     guarded([&] {
+        if (!editingAllowedOrTell(m_session, m_prompter))
+            return;
         if (m_details->hasPicture()) {
             m_details->clearPicture();
             storePicturePath(m_session, m_state, {});
@@ -559,6 +564,8 @@ void PropertyEditFrm::tenantCodeLeft(const QString& code)
 void PropertyEditFrm::closeEvent(QCloseEvent* event)
 {
     guarded([&] {
+        if (editingLocked(m_session))
+            return;
         cancelAdding(m_session, m_state);
         removeOldComments(m_session.folder);
     });
