@@ -137,6 +137,17 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     reload();
 }
 
+PropertyEditFrm::~PropertyEditFrm()
+{
+    // The tabs are deleted after this window's own members. What they signal on the way out
+    // (a tab taken away, the code box losing the focus and matching its text to a code) must
+    // not reach handlers that use those members.
+    for (QObject* part : std::initializer_list<QObject*>{
+             m_tabs, m_advanced, m_details, m_rental, m_charges, m_owner, m_agent, m_purchaser,
+             m_userDefined, m_sortFrame})
+        disconnect(part, nullptr, this, nullptr);
+}
+
 void PropertyEditFrm::guarded(const std::function<void()>& work)
 {
     showingErrors(m_prompter, work);
