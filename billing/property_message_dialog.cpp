@@ -3,6 +3,7 @@
 #include "billing/messages.h"
 #include "platform/prompter.h"
 #include "platform/qt_screen_helpers.h"
+#include "properties/editing_lock.h"
 #include "properties/register.h"
 #include "store/session.h"
 
@@ -99,6 +100,8 @@ void PropertyMessageDialog::show(const QString& code)
 void PropertyMessageDialog::save()
 {
     try {
+        if (!editingAllowedOrTell(m_session, m_prompter))
+            return;
         const QString code = m_property->currentText();
         const std::int16_t kind = m_once->isChecked() ? 1 : 2;
         if (savePropertyMessage(m_session, code.toStdString(), m_message->text().toStdString(),

@@ -1,5 +1,6 @@
 #include "properties/agent_tab.h"
 
+#include "properties/editing_lock.h"
 #include "properties/agent.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
@@ -81,6 +82,8 @@ void AgentTab::fill()
 
 void AgentTab::save()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     AgentFields f;
     f.code = text(m_code);
     f.name = text(m_name);

@@ -2,6 +2,7 @@
 
 #include "platform/qt_screen_helpers.h"
 #include "properties/descriptions.h"
+#include "properties/editing_lock.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -171,6 +172,8 @@ void ChargesTab::fill()
 
 void ChargesTab::save()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     guarded([&] {
         auto f = collect();
         if (saveChargesRecord(m_session, f, m_prompter)) {

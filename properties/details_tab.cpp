@@ -63,6 +63,8 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_code->setObjectName("cboPropertyId");
     m_code->setEditable(true);
     m_code->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: a new code typed here is kept as typed, not grown into an existing one.
+    m_code->setCompleter(nullptr);
     m_code->lineEdit()->setMaxLength(10);
     m_code->setToolTip("The Property ID can be any code as long as it commences with a letter. "
                        "It is used only for internal sorting.");

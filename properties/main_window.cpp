@@ -8,13 +8,13 @@
 #include "properties/comments.h"
 #include "properties/descriptions.h"
 #include "properties/details_tab.h"
+#include "properties/editing_lock.h"
 #include "properties/owner_tab.h"
 #include "properties/picture.h"
 #include "properties/purchaser_tab.h"
 #include "properties/rental_tab.h"
 #include "properties/sort_frame.h"
 #include "properties/user_defined_tab.h"
-#include "settings/passwords.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -125,6 +125,11 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
         });
     });
     connect(m_purchaser, &PurchaserTab::propertyChosen, this, [this](int recordNo) {
+        // While adding, the new property stays the current one, with what was typed for it.
+        if (m_state.addingNew) {
+            m_session.CurrentPropertyNo = m_session.PropertyCount + 1;
+            return;
+        }
         m_session.CurrentPropertyNo = recordNo;
         guarded([&] { fillFirstTab(); });
     });
@@ -132,6 +137,17 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     connect(m_sortFrame, &SortFrame::cancelPressed, this, &PropertyEditFrm::endSort);
     resize(940, 660);
     reload();
+}
+
+PropertyEditFrm::~PropertyEditFrm()
+{
+    // The tabs are deleted after this window's own members. What they signal on the way out
+    // (a tab taken away, the code box losing the focus and matching its text to a code) must
+    // not reach handlers that use those members.
+    for (QObject* part : std::initializer_list<QObject*>{
+             m_tabs, m_advanced, m_details, m_rental, m_charges, m_owner, m_agent, m_purchaser,
+             m_userDefined, m_sortFrame})
+        disconnect(part, nullptr, this, nullptr);
 }
 
 void PropertyEditFrm::guarded(const std::function<void()>& work)
@@ -358,7 +374,8 @@ bool PropertyEditFrm::checkShownTab()
 void PropertyEditFrm::browse(int step)
 {
     guarded([&] {
-        checkShownTab();
+        if (!editingLocked(m_session))
+            checkShownTab();
         // Moving away from a new property that was not saved abandons it.
         if (m_state.addingNew)
             cancelAdding(m_session, m_state);
@@ -389,7 +406,7 @@ bool PropertyEditFrm::saveTab(int tab)
 void PropertyEditFrm::tabChanged(int tab)
 {
     guarded([&] {
-        if (tab != m_shownTab && m_session.PropertyCount > 0)
+        if (tab != m_shownTab && m_session.PropertyCount > 0 && !editingLocked(m_session))
             saveTab(m_shownTab);
         m_shownTab = tab;
         const bool first = tab == 0;
@@ -399,20 +416,22 @@ void PropertyEditFrm::tabChanged(int tab)
             m_rental->showing();
         else if (tab == 2)
             m_charges->fill();
-        else
-            fillFirstTab();
+        else if (!m_state.addingNew)
+            fillFirstTab();  // while adding, the boxes keep what was typed for the new property
         m_pages->setCurrentIndex(0);
     });
 }
 
 void PropertyEditFrm::codeChosen(const QString& code)
 {
+    // While adding, the code box is where the new code is typed: a code picked or typed
+    // there is the new property's, even one in use (its save refuses that), and never brings
+    // up the property that has it.
+    if (m_state.addingNew)
+        return;
     guarded([&] {
-        if (auto n = findPropertyByCode(m_session, code.toStdString())) {
-            if (m_state.addingNew)
-                cancelAdding(m_session, m_state);
+        if (auto n = findPropertyByCode(m_session, code.toStdString()))
             m_session.CurrentPropertyNo = *n;
-        }
         fillFirstTab();
     });
 }
@@ -420,7 +439,7 @@ void PropertyEditFrm::codeChosen(const QString& code)
 void PropertyEditFrm::save()
 {
     guarded([&] {
-        if (m_session.PasswordOn != 0 && !allowedOrTell(m_session, m_prompter, Protect::Editing))
+        if (!editingAllowedOrTell(m_session, m_prompter))
             return;
         // A refused save keeps what the user typed on the screen.
         if (saveTab(0))
@@ -431,7 +450,7 @@ void PropertyEditFrm::save()
 void PropertyEditFrm::add()
 {
     guarded([&] {
-        if (m_state.addingNew)
+        if (m_state.addingNew || !editingAllowedOrTell(m_session, m_prompter))
             return;
         addProperty(m_session, m_state);
         m_tabs->setCurrentIndex(0);
@@ -456,7 +475,7 @@ void PropertyEditFrm::remove()
             m_purchaser->deletePurchaser();
             return;
         }
-        if (m_tabs->currentIndex() != 0)
+        if (m_tabs->currentIndex() != 0 || !editingAllowedOrTell(m_session, m_prompter))
             return;
         if (!deleteProperty(m_session, m_state, m_details->fields().code, m_prompter))
             return;
@@ -468,6 +487,8 @@ void PropertyEditFrm::remove()
 
 void PropertyEditFrm::startSort()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     m_fileMenu->setEnabled(false);
     m_details->setSorting(true);
     m_sortFrame->show();
@@ -505,6 +526,8 @@ void PropertyEditFrm::endSort()
 void PropertyEditFrm::picture()
 {
     guarded([&] {
+        if (!editingAllowedOrTell(m_session, m_prompter))
+            return;
         if (m_details->hasPicture()) {
             m_details->clearPicture();
             storePicturePath(m_session, m_state, {});
@@ -557,6 +580,8 @@ void PropertyEditFrm::tenantCodeLeft(const QString& code)
 void PropertyEditFrm::closeEvent(QCloseEvent* event)
 {
     guarded([&] {
+        if (editingLocked(m_session))
+            return;
         cancelAdding(m_session, m_state);
         removeOldComments(m_session.folder);
     });

@@ -32,6 +32,7 @@ class PropertyEditFrm : public QMainWindow {
 public:
     PropertyEditFrm(Session& session, Prompter& prompter, const Clock& clock,
                     QWidget* parent = nullptr);
+    ~PropertyEditFrm() override;
 
     // Attaches what a toolbar button or menu entry does (by object name, e.g. "BtnTenants",
     // "mnuTenant") and enables it; password gates stay with the caller.

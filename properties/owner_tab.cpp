@@ -1,5 +1,6 @@
 #include "properties/owner_tab.h"
 
+#include "properties/editing_lock.h"
 #include "properties/owner.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
@@ -147,6 +148,8 @@ void OwnerTab::showSellingPrice()
 
 void OwnerTab::save()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     OwnerFields f;
     f.name = text(m_name);
     f.address1 = text(m_address1);

@@ -1,5 +1,6 @@
 #include "properties/purchaser_tab.h"
 
+#include "properties/editing_lock.h"
 #include "properties/purchaser.h"
 #include "properties/register.h"
 #include "properties/side_records.h"
@@ -233,6 +234,8 @@ void PurchaserTab::chooseCode(const QString& code)
 
 void PurchaserTab::save()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     PurchaserFields f;
     f.propertyCode = m_codes->currentText().toStdString();
     f.purchaserCode = text(m_purchaserCode);
@@ -259,6 +262,8 @@ void PurchaserTab::save()
 
 void PurchaserTab::deletePurchaser()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     guarded(m_prompter, [&] {
         const PurchaserDeletion done = DeletePurchaser(m_session.folder, m_shownCode, m_prompter);
         if (!done.confirmed) {

@@ -29,46 +29,9 @@ std::vector<R> firstRecords(const TypedFile<R>& f, std::int32_t count)
     return all;
 }
 
-// What a new property starts with; the fields not named here keep the values of the
-// record last read.
-void clearForNewProperty(PropertyRecord& b)
-{
-    b.TenantCode.clear();
-    b.PropertyCode.clear();
-    b.PropertyName.clear();
-    b.Address1.clear();
-    b.Address2.clear();
-    b.Address3.clear();
-    b.LeaseStart.clear();
-    b.LeaseEnd.clear();
-    b.RentReview.clear();
-    b.PaymentDue.clear();
-    for (std::size_t i = 1; i < PropertyRecord::kChargeSlots; ++i) {
-        b.ChargeDesc[i].clear();
-        b.ChargeAmount[i] = 0;
-        b.ChargeTaxPct[i] = 0;
-    }
-    b.PropertyDescription.clear();
-    b.LateFeeYesNo.clear();
-    b.LateFeeEvery.clear();
-    b.LateFeeAmount.clear();
-    b.BillMessageKind = 1;
-    b.PictureFile.clear();
-    b.Reserved3 = std::string(50, ' ');
-    b.Reserved4 = std::string(50, ' ');
-    b.OwnerName.clear();
-    b.OwnerAddress1.clear();
-    b.OwnerAddress2.clear();
-    b.OwnerSuburb.clear();
-    b.OwnerContact.clear();
-    b.OwnerPhone.clear();
-    b.OwnerFax.clear();
-    b.OwnerNetPrice.clear();
-    b.OwnerCommission.clear();
-    b.Reserved5 = std::string(10, ' ');
-    b.ForSale = 0;
-    b.Sold = 0;
-}
+// A new property starts blank: message kind 1, not for sale, not sold, and nothing kept
+// from the record last read (its bill message would print on the new property's bills).
+void clearForNewProperty(PropertyRecord& b) { b = PropertyRecord::blank(); }
 
 void copyFirstTab(PropertyRecord& b, const FirstTabFields& f)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/qt_screen_helpers.h"
 #include "properties/comments.h"
+#include "properties/editing_lock.h"
 #include "store/dates.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -195,7 +196,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     connect(m_byDay, &QRadioButton::clicked, this, &RentalTab::formClicked);
     connect(insertDateButton, &QPushButton::clicked, this, &RentalTab::insertDate);
     connect(changeMessageButton, &QPushButton::clicked, this, &RentalTab::changeMessage);
-    connect(saveButton, &QPushButton::clicked, this, &RentalTab::save);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(cancelButton, &QPushButton::clicked, this, &RentalTab::fill);
     connect(m_previous, &QPushButton::clicked, this, &RentalTab::previousRequested);
     connect(m_next, &QPushButton::clicked, this, &RentalTab::nextRequested);
@@ -222,13 +223,16 @@ void RentalTab::fill()
     });
 }
 
-void RentalTab::save()
+bool RentalTab::save()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return false;
     guarded([&] {
         auto f = collect();
         if (saveSecondTab(m_session, f, m_prompter))
             display(f);
     });
+    return true;
 }
 
 ChangeCheckResult RentalTab::checkChanged()
@@ -246,7 +250,7 @@ ChangeCheckResult RentalTab::checkChanged()
 void RentalTab::showing()
 {
     m_day->setCurrentText(kDefaultLateFeeDay);
-    if (m_session.PropertyCount > 0)
+    if (m_session.PropertyCount > 0 && !editingLocked(m_session))
         guarded([&] { storeLateFeeShowingRule(m_session); });
     fill();
 }
@@ -325,7 +329,7 @@ void RentalTab::lateFeeClicked()
     m_dayAmount->setText(qs(f.dayAmount));
     m_day->setCurrentIndex(m_day->findText(qs(f.dayOfMonth)));
     applyLateFeeView(lateFeeView(f));
-    if (!f.lateFeeOn)
+    if (!f.lateFeeOn && !editingLocked(m_session))
         guarded([&] { writeLateFeeBoxCleared(m_session); });
 }
 
@@ -340,8 +344,9 @@ void RentalTab::insertDate()
 
 void RentalTab::changeMessage()
 {
-    save();
-    emit changeMessageRequested();
+    // Under the editing lock the message cannot be saved either: the screen stays shut.
+    if (save())
+        emit changeMessageRequested();
 }
 
 }  // namespace rw

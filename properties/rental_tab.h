@@ -30,8 +30,8 @@ public:
 
     // FillSecondTab for record CurrentPropertyNo; nothing when there are no properties.
     void fill();
-    // SaveSecondTab.
-    void save();
+    // SaveSecondTab; false when nothing was saved (the editing lock refused it).
+    bool save();
     // CheckIfSecondTabChanged.
     ChangeCheckResult checkChanged();
     // Switching to the tab: the late-fee day list back at "10th.", the record's late-fee

@@ -1,5 +1,6 @@
 #include "properties/user_defined_tab.h"
 
+#include "properties/editing_lock.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
 #include "store/session.h"
@@ -69,6 +70,8 @@ void UserDefinedTab::fill()
 
 void UserDefinedTab::save()
 {
+    if (!editingAllowedOrTell(m_session, m_prompter))
+        return;
     UserFields f;
     for (std::size_t i = 0; i < kUserFieldCount; ++i) {
         f.labels[i] = text(m_labels[i]);

@@ -72,6 +72,7 @@ private slots:
     void browsingAfterAnEditAsksOnceAndNoWritesNothing();
     void cancelledAddLeavesNoBlankProperty();
     void duplicateCodeKeepsTheWindowAdding();
+    void anExistingCodeTypedWhileAddingMovesNowhere();
     void level2EditingIsLockedWhenProtected();
     void emptyRegisterOpensAdding();
 };
@@ -153,6 +154,64 @@ void TestMainWindow::duplicateCodeKeepsTheWindowAdding()
     QCOMPARE(reg.session.PropertyCount, 3);
     QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  3 of  3"));
     QCOMPARE(child<QComboBox>(window, "cboPropertyId")->count(), 3);
+}
+
+void TestMainWindow::anExistingCodeTypedWhileAddingMovesNowhere()
+{
+    Register reg(3);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* tabs = child<QTabWidget>(window, "SSTab1");
+    tabs->setCurrentIndex(2);
+    tabs->setCurrentIndex(0);
+    click(window, "AddPropertyCmd");
+    auto* code = child<QComboBox>(window, "cboPropertyId");
+    auto* name = child<QLineEdit>(window, "txtDescription");
+    // Typed codes, each left for the name box: the start of existing codes, then one in use.
+    for (const QString typed : {"P", "P2"}) {
+        code->lineEdit()->selectAll();
+        QTest::keyClicks(code->lineEdit(), typed);
+        QTest::mouseClick(name, Qt::LeftButton);
+        QVERIFY(name->hasFocus());
+        QCOMPARE(code->currentText(), typed);
+        QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  4 of  3"));
+    }
+    // Choosing the code from the list while adding moves nowhere either.
+    emit code->activated(code->findText("P1"));
+    code->setEditText("P2");
+    QCOMPARE(code->currentText(), QString("P2"));
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  4 of  3"));
+    QCOMPARE(window.windowTitle(), QString("Edit Rental Properties"));
+
+    QTest::keyClicks(name, "Overwriter");
+    child<QLineEdit>(window, "txtADDRESS1")->setText("9 Other Road");
+    reg.prompter.asked.clear();
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.prompter.texts().back(),
+             std::string("This Property Code ALREADY IN USE. Select another code."));
+    rw::TypedFile<rw::PropertyRecord> file(reg.session.folder, rw::files::kProperty);
+    QCOMPARE(QString::fromStdString(file.read(2)->PropertyName), QString("Property 2"));
+    QCOMPARE(QString::fromStdString(file.read(2)->Address1), QString("2 Long Road"));
+    // The refusal keeps what was typed, and the window is still adding.
+    QCOMPARE(code->currentText(), QString("P2"));
+    QCOMPARE(name->text(), QString("Overwriter"));
+    // A code typed on the purchaser tab does not take the new property's place either.
+    click(window, "CmdAdvanced");
+    child<QTabWidget>(window, "SSTab2")->setCurrentIndex(2);
+    auto* purchaserCodes = child<QComboBox>(window, "CboPurchasers7");
+    purchaserCodes->lineEdit()->clear();
+    QTest::keyClicks(purchaserCodes->lineEdit(), "P1");
+    click(window, "CmdBack7");
+    tabs->setCurrentIndex(0);
+    QCOMPARE(name->text(), QString("Overwriter"));
+    code->setEditText("P4");
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.session.PropertyCount, 4);
+    QCOMPARE(QString::fromStdString(file.read(4)->PropertyName), QString("Overwriter"));
+    QCOMPARE(QString::fromStdString(file.read(2)->PropertyName), QString("Property 2"));
+    QCOMPARE(QString::fromStdString(file.read(1)->PropertyName), QString("Property 1"));
 }
 
 void TestMainWindow::level2EditingIsLockedWhenProtected()

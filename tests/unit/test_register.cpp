@@ -116,6 +116,47 @@ TEST(PropertyRegister, NameCleaningKeepsEveryStorableLetter)
     EXPECT_EQ(reg.file.read(2)->PropertyName, "Müllerstraße 5");
 }
 
+TEST(PropertyRegister, ANewPropertyKeepsNothingOfTheRecordShownBefore)
+{
+    PropertyRecord bay = property("BAY7", "Bay View", "T7");
+    bay.Reserved1 = "r1";
+    bay.Reserved2 = "r2";
+    bay.BillMessage = "Rent rises in May";
+    bay.BillMessageKind = 2;
+    bay.CommencingRent = "850";
+    bay.LateFeeDay = "10th.";
+    bay.LateFeeOn = -1;
+    bay.LateFeeYesNo = "yes";
+    bay.Reserved6 = "r6";
+    bay.ForSale = -1;
+    bay.Sold = -1;
+    const FirstTabFields typed{"NEW1", "T9", "New Place", "1 New St", "", "Newtown", "", ""};
+    PropertyRecord expected = PropertyRecord::blank();
+    expected.PropertyCode = typed.code;
+    expected.TenantCode = typed.tenantCode;
+    expected.PropertyName = typed.name;
+    expected.Address1 = typed.address1;
+    expected.Address3 = typed.address3;
+
+    {
+        Register reg({bay});
+        addProperty(reg.s, reg.st);
+        EXPECT_EQ(reg.file.read(2)->encode(), PropertyRecord::blank().encode());
+    }
+    // The saves that complete an add clear again whatever the new record holds by then.
+    for (const bool fullCheck : {false, true}) {
+        Register reg({bay});
+        addProperty(reg.s, reg.st);
+        reg.file.write(2, bay);
+        reg.st.buffer = bay;
+        FirstTabFields f = typed;
+        EXPECT_TRUE(fullCheck ? saveNewProperty(reg.s, reg.st, f, reg.prompter)
+                              : saveFirstTab(reg.s, reg.st, f, reg.prompter));
+        EXPECT_EQ(reg.s.PropertyCount, 2);
+        EXPECT_EQ(reg.file.read(2)->encode(), expected.encode()) << "full check " << fullCheck;
+    }
+}
+
 TEST(PropertyRegister, CancelWhileAddingLeavesNoBlankProperty)
 {
     Register reg({property("A1", "Alpha"), property("B1", "Beta")});
