@@ -3,7 +3,7 @@
 namespace rw {
 
 ChangeCheckResult checkChanges(const std::vector<FieldPair>& pairs, Prompter& prompter,
-                               const std::function<void()>& save, bool stopAfterFirstIfDeclined)
+                               const std::function<bool()>& save, bool stopAfterFirstIfDeclined)
 {
     ChangeCheckResult result;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -12,9 +12,8 @@ ChangeCheckResult checkChanges(const std::vector<FieldPair>& pairs, Prompter& pr
                                           kProgramTitle);
             if (a == Answer::Yes) {
                 result.declined = false;
-                if (save)
-                    save();
-                result.saved = true;
+                result.saved = !save || save();
+                result.refused = !result.saved;
                 return result;
             }
             result.declined = true;

@@ -2,7 +2,8 @@
 // The "Save Changes ?" check run before the user browses away from a tab: each shown
 // value that differs from the stored one is asked about in turn. Yes saves the tab (after
 // which the later values compare equal, so no more questions); No marks the save as
-// declined and the check goes on to the next value.
+// declined and the check goes on to the next value. A Yes whose save is refused ends the
+// check as refused: the user stays where the typed values are.
 
 #include "platform/prompter.h"
 
@@ -22,12 +23,13 @@ struct FieldPair {
 struct ChangeCheckResult {
     bool saved = false;     // a Yes saved the tab
     bool declined = false;  // at least one No
+    bool refused = false;   // a Yes whose save was refused: nothing was written
 };
 
 // Asks once per differing pair, in order. `stopAfterFirstIfDeclined`: when the first
 // comparison ends declined, the check ends there (the details and charges tabs).
 ChangeCheckResult checkChanges(const std::vector<FieldPair>& pairs, Prompter& prompter,
-                               const std::function<void()>& save,
+                               const std::function<bool()>& save,
                                bool stopAfterFirstIfDeclined = false);
 
 }  // namespace rw

@@ -131,7 +131,7 @@ ChangeCheckResult checkIfThirdTabChanged(Session& session, ChargesFields& fields
         pairs.push_back({shortNumber(rec->ChargeAmount[i + 1]), trim(fields.amounts[i])});
     for (std::size_t i = 0; i < kChargeLines; ++i)
         pairs.push_back({shortNumber(rec->ChargeTaxPct[i + 1]), trim(fields.percents[i])});
-    return checkChanges(pairs, prompter, [&] { saveChargesRecord(session, fields, prompter); },
+    return checkChanges(pairs, prompter, [&] { return saveChargesRecord(session, fields, prompter); },
                         true);
 }
 

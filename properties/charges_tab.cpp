@@ -170,17 +170,20 @@ void ChargesTab::fill()
     });
 }
 
-void ChargesTab::save()
+bool ChargesTab::save()
 {
     if (!editingAllowedOrTell(m_session, m_prompter))
-        return;
+        return false;
+    bool saved = false;
     guarded([&] {
         auto f = collect();
-        if (saveChargesRecord(m_session, f, m_prompter)) {
+        saved = saveChargesRecord(m_session, f, m_prompter);
+        if (saved) {
             fillOneTimeCombos();
             display(f);
         }
     });
+    return saved;
 }
 
 ChangeCheckResult ChargesTab::checkChanged()

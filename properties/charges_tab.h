@@ -25,8 +25,9 @@ public:
 
     // FillThirdTab for record CurrentPropertyNo.
     void fill();
-    // SaveChargesRecord.
-    void save();
+    // SaveChargesRecord; false when nothing was saved (the editing lock or a check refused
+    // it).
+    bool save();
     // CheckIfThirdTabChanged.
     ChangeCheckResult checkChanged();
 

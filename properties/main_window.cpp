@@ -363,19 +363,21 @@ bool PropertyEditFrm::checkShownTab()
     case 2: r = m_charges->checkChanged(); break;
     default: {
         FirstTabFields shown = m_details->fields();
-        r = checkIfFirstTabChanged(m_state.buffer, shown, m_prompter, [&] { saveTab(0); });
+        r = checkIfFirstTabChanged(m_state.buffer, shown, m_prompter,
+                                   [&] { return saveTab(0); });
         break;
     }
     }
     m_state.declinedSave = r.declined;
-    return r.saved;
+    return !r.refused;
 }
 
 void PropertyEditFrm::browse(int step)
 {
     guarded([&] {
-        if (!editingLocked(m_session))
-            checkShownTab();
+        // A refused save keeps the user on the property with what was typed.
+        if (!editingLocked(m_session) && !checkShownTab())
+            return;
         // Moving away from a new property that was not saved abandons it.
         if (m_state.addingNew)
             cancelAdding(m_session, m_state);
@@ -390,8 +392,8 @@ void PropertyEditFrm::browse(int step)
 bool PropertyEditFrm::saveTab(int tab)
 {
     switch (tab) {
-    case 1: m_rental->save(); return true;
-    case 2: m_charges->save(); return true;
+    case 1: return m_rental->save();
+    case 2: return m_charges->save();
     default: {
         FirstTabFields f = m_details->fields();
         if (!saveFirstTab(m_session, m_state, f, m_prompter))
@@ -406,8 +408,13 @@ bool PropertyEditFrm::saveTab(int tab)
 void PropertyEditFrm::tabChanged(int tab)
 {
     guarded([&] {
-        if (tab != m_shownTab && m_session.PropertyCount > 0 && !editingLocked(m_session))
-            saveTab(m_shownTab);
+        if (tab != m_shownTab && m_session.PropertyCount > 0 && !editingLocked(m_session) &&
+            !saveTab(m_shownTab)) {
+            // The save of the tab being left was refused: stay on it with what was typed.
+            const QSignalBlocker block(m_tabs);
+            m_tabs->setCurrentIndex(m_shownTab);
+            return;
+        }
         m_shownTab = tab;
         const bool first = tab == 0;
         m_actions["mnuSortProperties"]->setEnabled(first);

@@ -63,6 +63,7 @@ private:
     void rebuildCodes();
     void showCodes(const std::vector<std::string>& codes, const std::string& shown);
     void browse(int step);
+    // "Save Changes ?" for the shown tab; false when a Yes was refused (stay where it is).
     bool checkShownTab();
     bool saveTab(int tab);
     void tabChanged(int tab);

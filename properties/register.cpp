@@ -206,7 +206,7 @@ std::string cleanPropertyName(const std::string& name)
 
 ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored,
                                          const FirstTabFields& shown, Prompter& prompter,
-                                         const std::function<void()>& save)
+                                         const std::function<bool()>& save)
 {
     return checkChanges({{trim(stored.PropertyCode), trim(shown.code)},
                          {trim(stored.TenantCode), trim(shown.tenantCode)},

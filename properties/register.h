@@ -86,7 +86,7 @@ std::string cleanPropertyName(const std::string& name);
 // "Save Changes ?" for the first tab's code, tenant code, name and three address lines.
 ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored,
                                          const FirstTabFields& shown, Prompter& prompter,
-                                         const std::function<void()>& save);
+                                         const std::function<bool()>& save);
 
 // A new property: the cleared buffer is written at once after the last saved record.
 void addProperty(Session& s, RegisterState& st);

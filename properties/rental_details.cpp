@@ -250,7 +250,7 @@ ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsF
     } else {
         pairs.push_back({flag(storedOn), flag(false)});
     }
-    return checkChanges(pairs, prompter, [&] { saveSecondTab(session, fields, prompter); }, true);
+    return checkChanges(pairs, prompter, [&] { return saveSecondTab(session, fields, prompter); }, true);
 }
 
 }  // namespace rw

@@ -227,12 +227,14 @@ bool RentalTab::save()
 {
     if (!editingAllowedOrTell(m_session, m_prompter))
         return false;
+    bool saved = false;
     guarded([&] {
         auto f = collect();
-        if (saveSecondTab(m_session, f, m_prompter))
+        saved = saveSecondTab(m_session, f, m_prompter);
+        if (saved)
             display(f);
     });
-    return true;
+    return saved;
 }
 
 ChangeCheckResult RentalTab::checkChanged()
@@ -344,7 +346,8 @@ void RentalTab::insertDate()
 
 void RentalTab::changeMessage()
 {
-    // Under the editing lock the message cannot be saved either: the screen stays shut.
+    // The tab is saved first; under the editing lock, or when a box is refused, the message
+    // screen stays shut.
     if (save())
         emit changeMessageRequested();
 }

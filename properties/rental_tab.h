@@ -30,7 +30,7 @@ public:
 
     // FillSecondTab for record CurrentPropertyNo; nothing when there are no properties.
     void fill();
-    // SaveSecondTab; false when nothing was saved (the editing lock refused it).
+    // SaveSecondTab; false when nothing was saved (the editing lock or a check refused it).
     bool save();
     // CheckIfSecondTabChanged.
     ChangeCheckResult checkChanged();

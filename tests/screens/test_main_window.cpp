@@ -70,6 +70,7 @@ class TestMainWindow : public QObject {
 private slots:
     void positionTextAndBrowseButtons();
     void browsingAfterAnEditAsksOnceAndNoWritesNothing();
+    void aRefusedSaveKeepsTheUserWithWhatWasTyped();
     void cancelledAddLeavesNoBlankProperty();
     void duplicateCodeKeepsTheWindowAdding();
     void anExistingCodeTypedWhileAddingMovesNowhere();
@@ -115,6 +116,41 @@ void TestMainWindow::browsingAfterAnEditAsksOnceAndNoWritesNothing()
     click(window, "cmdPrevious");
     const auto saved = rw::TypedFile<rw::PropertyRecord>(reg.session.folder, "Property.dat").read(2);
     QCOMPARE(QString::fromStdString(saved->PropertyName), QString("Second renamed"));
+}
+
+void TestMainWindow::aRefusedSaveKeepsTheUserWithWhatWasTyped()
+{
+    Register reg(3);
+    const QByteArray before = reg.bytes();
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+
+    // Browsing away with Yes to "Save Changes ?", the save refused: the property stays.
+    auto* name = child<QLineEdit>(window, "txtDescription");
+    name->clear();
+    reg.prompter.script(rw::Answer::Yes);
+    click(window, "cmdNext");
+    QCOMPARE(reg.prompter.texts().front(), std::string("Save Changes ?"));
+    QCOMPARE(reg.prompter.texts().back(), std::string("Can't Save without a Property Name"));
+    QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  1 of  3"));
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(reg.bytes(), before);
+
+    // Leaving a tab whose save is refused: the tab stays, with what was typed.
+    name->setText("Property 1");
+    auto* tabs = child<QTabWidget>(window, "SSTab1");
+    tabs->setCurrentIndex(2);
+    QCOMPARE(tabs->currentIndex(), 2);
+    auto* rent = child<QLineEdit>(window, "txtCHARGES1");
+    rent->setText("1,45");
+    reg.prompter.asked.clear();
+    tabs->setCurrentIndex(0);
+    QCOMPARE(reg.prompter.texts(),
+             std::vector<std::string>{
+                 "Charge 1: \"1,45\" is not an amount. Type a number such as 1450.50."});
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(rent->text(), QString("1,45"));
+    QCOMPARE(reg.bytes(), before);
 }
 
 void TestMainWindow::cancelledAddLeavesNoBlankProperty()

@@ -312,16 +312,28 @@ TEST(PropertyRegister, BrowsingAwayAsksOncePerChangedFieldAndNoWritesNothing)
     shown.name = "Alpha Two";
     int saves = 0;
     reg.prompter.script(Answer::No);
-    const auto r = checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, [&] { ++saves; });
+    const auto save = [&] {
+        ++saves;
+        return true;
+    };
+    const auto r = checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, save);
     EXPECT_TRUE(r.declined);
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{"Save Changes ?"});
 
     shown.address1 = "elsewhere";
     reg.prompter.script(Answer::Yes);
-    EXPECT_TRUE(checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, [&] { ++saves; }).saved);
+    EXPECT_TRUE(checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, save).saved);
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(reg.prompter.asked.size(), 2u);  // Yes saved; the address is not asked about
+
+    // A Yes whose save is refused ends the check as refused, asking nothing more.
+    reg.prompter.script(Answer::Yes);
+    const auto refused =
+        checkIfFirstTabChanged(reg.st.buffer, shown, reg.prompter, [] { return false; });
+    EXPECT_TRUE(refused.refused);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(reg.prompter.asked.size(), 3u);
 }
 
 }  // namespace
