@@ -31,6 +31,9 @@ QComboBox* list(QWidget* parent, const char* name, int width)
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // Completing a typed text to an entry on file would put another tenant's code or name
+    // into a new tenant.
+    c->setCompleter(nullptr);
     c->lineEdit()->setMaxLength(width);
     return c;
 }

@@ -199,10 +199,11 @@ void TenantFrm::browse(int step)
 
 void TenantFrm::choose(std::optional<std::int32_t> n)
 {
-    if (!n)
+    // While adding, the code and name boxes are where the new tenant's are typed: a code or
+    // name that matches one on file (leaving a box with it counts as choosing it) belongs to
+    // the new tenant, whose save refuses it, and never brings up the tenant who has it.
+    if (!n || m_state.adding)
         return;
-    // Choosing a tenant from a list leaves a new tenant that was not saved.
-    endAdding();
     showTenant(*n);
 }
 

@@ -158,6 +158,7 @@ class TestTenantScreens : public QObject {
 private slots:
     void addingATenantAndSavingLocksTheCode();
     void aRefusedNewTenantKeepsWhatWasTyped();
+    void anExistingCodeOrNameTypedWhileAddingMovesNowhere();
     void aBondThatIsNotAnAmountIsRefused();
     void escapeWhileAddingAsksBeforeLeaving();
     void escapeWithoutSavingOrTypingCloses();
@@ -217,6 +218,45 @@ void TestTenantScreens::addingATenantAndSavingLocksTheCode()
     QCOMPARE(code->toolTip(), QString(rw::kTenantCodeFixed));
     QTest::keyClicks(code->lineEdit(), "XY");
     QCOMPARE(code->currentText(), QString("newbie12"));
+}
+
+void TestTenantScreens::anExistingCodeOrNameTypedWhileAddingMovesNowhere()
+{
+    Data data({tenant("T1", "Tess One"), tenant("T2", "Tom Two")}, {});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    frm.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    const std::string before = data.tenantBytes();
+    click(frm, "Command2");
+    auto* code = child<QComboBox>(frm, "cboTenantCode");
+    auto* name = child<QComboBox>(frm, "cboTenantName");
+    auto* address = child<QLineEdit>(frm, "txtAddr1");
+    // Typed and left for the next box: the start of a name in use, then a whole one.
+    QTest::mouseClick(code->lineEdit(), Qt::LeftButton);
+    QTest::keyClicks(code->lineEdit(), "T3");
+    for (const QString typed : {"Te", "Tess One"}) {
+        name->lineEdit()->selectAll();
+        QTest::keyClicks(name->lineEdit(), typed);
+        QTest::mouseClick(address, Qt::LeftButton);
+        QVERIFY(address->hasFocus());
+        QCOMPARE(name->currentText(), typed);
+        QCOMPARE(code->currentText(), QString("T3"));
+        QVERIFY(!child<QPushButton>(frm, "ExitCmd")->isEnabled());  // still adding
+    }
+    // Picking from a list while adding changes nothing either.
+    emit code->activated(code->findText("T2"));
+    emit name->activated(name->findText("Tom Two"));
+    QCOMPARE(code->currentText(), QString("T3"));
+    QCOMPARE(name->currentText(), QString("Tess One"));
+    QVERIFY(!child<QPushButton>(frm, "ExitCmd")->isEnabled());
+
+    // Saved, the name in use is refused and nobody's record is touched.
+    type(frm, "txtAddr1", "1 Road");
+    type(frm, "txtSub", "Town");
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kTenantNameInUse});
+    QCOMPARE(data.tenantBytes(), before);
+    QCOMPARE(code->currentText(), QString("T3"));
 }
 
 void TestTenantScreens::aRefusedNewTenantKeepsWhatWasTyped()
