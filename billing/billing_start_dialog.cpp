@@ -21,8 +21,8 @@ bool confirmPostingAgain(const BillingRunContext& c, const Date& billDay)
 {
     if (!billsPostedInMonthOf(c.session, billDay))
         return true;
-    return c.prompter.ask(kPostedThisMonth, Buttons::YesNo, Icon::Question, kProgramTitle) ==
-           Answer::Yes;
+    return c.prompter.ask(kPostedThisMonth, Buttons::YesNo, Icon::Question, kProgramTitle,
+                          Answer::No) == Answer::Yes;
 }
 
 void runBatchWithProgress(const BillingRunContext& c, const BatchRun& run)

@@ -133,8 +133,8 @@ PurchaserDeletion DeletePurchaser(const std::filesystem::path& folder,
                                   std::string_view propertyCode, Prompter& prompter)
 {
     PurchaserDeletion result;
-    if (prompter.ask(kDeletePurchaserQuestion, Buttons::YesNo, Icon::None, kProgramTitle) !=
-        Answer::Yes)
+    if (prompter.ask(kDeletePurchaserQuestion, Buttons::YesNo, Icon::None, kProgramTitle,
+                     Answer::No) != Answer::Yes)
         return result;
     result.confirmed = true;
     const auto file = purchaserFile(folder);

@@ -336,8 +336,8 @@ bool deleteProperty(Session& s, RegisterState& st, const std::string& code, Prom
     }
     if (s.CurrentPropertyNo < 1 || s.CurrentPropertyNo > static_cast<std::int32_t>(records.size()))
         return false;
-    if (prompter.ask(kDeletePropertyQuestion, Buttons::YesNo, Icon::Question, kProgramTitle) !=
-        Answer::Yes)
+    if (prompter.ask(kDeletePropertyQuestion, Buttons::YesNo, Icon::Question, kProgramTitle,
+                     Answer::No) != Answer::Yes)
         return false;
     records.erase(records.begin() + (s.CurrentPropertyNo - 1));
     file.rewriteAll(records);

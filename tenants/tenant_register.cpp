@@ -243,8 +243,8 @@ bool deleteTenant(Session& s, TenantState& st, Prompter& prompter)
     const std::int32_t n = s.CurrentTenantNo;
     if (n < 1 || n > s.TenantCount)
         return false;
-    if (prompter.ask(kDeleteTenantQuestion, Buttons::YesNo, Icon::Question, kProgramTitle) !=
-        Answer::Yes)
+    if (prompter.ask(kDeleteTenantQuestion, Buttons::YesNo, Icon::Question, kProgramTitle,
+                     Answer::No) != Answer::Yes)
         return false;
     const std::string code = trim(readTenant(s, n).TenantCode);
     s.TenantCount = file.deleteByCopy(n);

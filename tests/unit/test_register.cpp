@@ -233,6 +233,7 @@ TEST(PropertyRegister, DeleteKeepsTheOthersWholeAndInOrder)
     reg.prompter.script(Answer::No);
     EXPECT_FALSE(deleteProperty(reg.s, reg.st, "P3", reg.prompter));
     EXPECT_EQ(reg.dir.read("Property.dat"), before);
+    EXPECT_EQ(reg.prompter.asked.front().defaultAnswer, Answer::No);  // Enter keeps it
 
     reg.prompter.script(Answer::Yes);
     EXPECT_TRUE(deleteProperty(reg.s, reg.st, "P3", reg.prompter));

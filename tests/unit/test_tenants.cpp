@@ -327,6 +327,7 @@ TEST(TenantDelete, RemovesTheCurrentTenantAndItsOldCommentFile)
         reg.prompter.script(Answer::Yes);
         ASSERT_TRUE(deleteTenant(reg.s, reg.st, reg.prompter));
         EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{kDeleteTenantQuestion});
+        EXPECT_EQ(reg.prompter.asked.front().defaultAnswer, Answer::No);
         EXPECT_EQ(reg.codes(), c.left);
         EXPECT_EQ(reg.s.TenantCount, static_cast<int>(c.left.size()));
         EXPECT_EQ(reg.s.CurrentTenantNo, c.currentAfter);
