@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rw {
 namespace {
@@ -20,10 +21,13 @@ constexpr int kPermanentLines = 3;
 constexpr int kChargeLineCount = 6;
 constexpr int kLateFeeLine = 7;
 
-// val(t): a shown figure read back, in whole cents.
+// val(t): a shown figure read back, in whole cents. A damaged record can give figures near
+// the int64 range; kept well inside it, the few figures a bill adds up cannot overflow (and
+// such a bill is refused before it is printed or posted).
 std::int64_t centsOf(std::string_view shown)
 {
-    return toCents(leadingNumber(shown));
+    constexpr std::int64_t kBound = std::numeric_limits<std::int64_t>::max() / 16;
+    return std::clamp(toCents(leadingNumber(shown)), -kBound, kBound);
 }
 
 std::optional<TenantRecord> matchTenant(std::span<const std::string> raws, std::int32_t tenantCount,
