@@ -155,7 +155,9 @@ int main(int argc, char* argv[])
         }
         // Written in the data's order: the system's may be the other one.
         run.billDate = rw::formatDataDate(billDay, order, clock.shortDatePattern());
-        if (run.post && !options->again && rw::billsPostedInMonthOf(session, billDay))
+        // One read of the ledger answers the question and serves the run.
+        rw::LedgerIndex ledger = rw::LedgerIndex::read(folder);
+        if (run.post && !options->again && ledger.billMarkedInMonthOf(billDay, order))
             return fail(std::string(rw::kPostedThisMonth) +
                         " Nothing was done; run again with --again to post once more.", 3);
 
@@ -166,7 +168,7 @@ int main(int argc, char* argv[])
             pdf.emplace(choice);
         }
         const auto result = rw::runBatch(
-            session, run, pdf ? &*pdf : nullptr, [&](const std::string& message) {
+            session, run, ledger, pdf ? &*pdf : nullptr, [&](const std::string& message) {
                 const bool closing = message == rw::kSentAndUpdated ||
                                      message == rw::kSentToPrinter ||
                                      message == rw::kLedgerUpdated;

@@ -245,6 +245,25 @@ void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n)
     file.write(n, *r);
 }
 
+void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n)
+{
+    const TypedFile<PropertyRecord> file(folder, files::kProperty);
+    const auto raw = file.readRaw(n);
+    if (!raw)
+        return;
+    PropertyRecord r = PropertyRecord::decode(*raw);
+    for (std::size_t k = kPermanentLines + 1; k <= kChargeLineCount; ++k) {
+        r.ChargeAmount[k] = 0;
+        r.ChargeTaxPct[k] = 0;
+    }
+    if (r.BillMessageKind == 1)
+        r.BillMessage.clear();
+    // Unchanged bytes are not written back.
+    std::string bytes = r.encode();
+    if (bytes != *raw)
+        file.writeRaw(n, bytes);
+}
+
 void BillRequest::keep(const Bill& shown)
 {
     line7 = shown.Lines[static_cast<std::size_t>(kLateFeeLine)];

@@ -81,6 +81,8 @@ int periodCount(std::string_view periodsText);
 void removeOneTimeCharges(const std::filesystem::path& folder, std::int32_t n);
 // After posting: a once-only message (kind 1) of record n blanked; a permanent one kept.
 void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n);
+// Both of the above in one read, and one write only when the record changes.
+void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n);
 
 // What a bill is computed from. folder, propertyNo and tenantCount come from the Session
 // (CurrentPropertyNo, TenantCount); ledgerCount is the billing screen's N.

@@ -7,9 +7,12 @@
 #include "ledger/ledger.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/record_stream.h"
 #include "store/records.h"
 #include "store/settings.h"
 #include "store/text.h"
+
+#include <optional>
 
 namespace rw {
 
@@ -30,20 +33,15 @@ std::string defaultPeriodText(const std::string& chargedBy, const Date& today)
 
 bool billsPostedInMonthOf(const Session& s, const Date& billDate)
 {
-    const DateOrder order = dateOrderFromFormat(s.DateFormat);
-    for (const auto& h : TypedFile<HistoryRecord>(s.folder, files::kHistory).readAll()) {
-        if (!isBillMarker(h))
-            continue;
-        const auto d = parseDate(h.EntryDate, order);
-        if (d && d->year == billDate.year && d->month == billDate.month)
-            return true;
-    }
-    return false;
+    return LedgerIndex::read(s.folder).billMarkedInMonthOf(billDate,
+                                                           dateOrderFromFormat(s.DateFormat));
 }
 
-BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
-                     const std::function<void(const std::string&)>& tell,
-                     const std::function<void(int, int)>& progress)
+namespace {
+
+BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, PrintDocument* printer,
+                const std::function<void(const std::string&)>& tell,
+                const std::function<void(int, int)>& progress)
 {
     BatchResult result;
     const bool printing = run.mode == BillingMode::PrintAll;
@@ -68,7 +66,10 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
     const LandlordRecord settings = loadSettings(s.folder);
     const std::vector<TenantRecord> tenants =
         TypedFile<TenantRecord>(s.folder, files::kTenant).readAll();
-    LedgerIndex ledger = LedgerIndex::read(s.folder);
+    std::optional<LedgerIndex> own;
+    if (!preread)
+        own.emplace(LedgerIndex::read(s.folder));
+    LedgerIndex& ledger = preread ? *preread : *own;
     const std::string globalMessage = readGlobalMessage(s.folder);
     s.PostToLedger = posting.PostToLedger;
     s.PeriodCommencing = run.periodCommencing;
@@ -80,6 +81,8 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
     request.globalMessage = globalMessage;
     request.tenants = &tenants;
     request.ledger = &ledger;
+    // Opened at the first bill posted and kept for the run.
+    std::optional<RecordAppender> appender;
     for (std::int32_t n = 1; n <= result.properties; ++n) {
         if (progress)
             progress(n, result.properties);
@@ -107,7 +110,7 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
             ++result.printed;
         }
         if (post) {
-            const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger);
+            const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger, &appender);
             if (appended > 0) {
                 ++result.posted;
                 result.entriesAppended += appended;
@@ -128,6 +131,22 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
         result.finalMessage = kLedgerUpdated;
     tell(result.finalMessage);
     return result;
+}
+
+} // namespace
+
+BatchResult runBatch(Session& s, const BatchRun& batch, PrintDocument* printer,
+                     const std::function<void(const std::string&)>& tell,
+                     const std::function<void(int, int)>& progress)
+{
+    return runPeriod(s, batch, nullptr, printer, tell, progress);
+}
+
+BatchResult runBatch(Session& s, const BatchRun& batch, LedgerIndex& ledger,
+                     PrintDocument* printer, const std::function<void(const std::string&)>& tell,
+                     const std::function<void(int, int)>& progress)
+{
+    return runPeriod(s, batch, &ledger, printer, tell, progress);
 }
 
 }  // namespace rw

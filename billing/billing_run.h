@@ -3,6 +3,7 @@
 // (print every bill, post every bill, or both) and their messages. The screens and the
 // command-line front end drive these. File errors come up as StoreError.
 
+#include "ledger/ledger.h"
 #include "platform/print_document.h"
 #include "platform/prompter.h"
 #include "store/dates.h"
@@ -68,6 +69,11 @@ struct BatchResult {
 // the tenants and the ledger once and keeps the figures current as bills are posted.
 BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
                      const std::function<void(const std::string&)>& tell,
+                     const std::function<void(int, int)>& progress = {});
+// The same over a ledger index the caller has just read (for example to ask whether bills
+// were posted this month), so that the run does not read the ledger again.
+BatchResult runBatch(Session& s, const BatchRun& run, LedgerIndex& ledger,
+                     PrintDocument* printer, const std::function<void(const std::string&)>& tell,
                      const std::function<void(int, int)>& progress = {});
 
 }  // namespace rw

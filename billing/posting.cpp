@@ -64,32 +64,37 @@ std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& p
 
 std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                const PropertyRecord& property, const Date& today,
-                               LedgerIndex* index)
+                               LedgerIndex* index, std::optional<RecordAppender>* ledger)
 {
     if (trim(property.TenantCode).empty() || session.PostToLedger != "yes")
         return 0;
-    const TypedFile<HistoryRecord> ledger(session.folder, files::kHistory);
-    std::int32_t appended = 0;
-    for (const auto& e : billEntries(bill, property, session.DateFormat, today)) {
-        ledger.append(e);
-        ++appended;
-        if (index)
+    const auto entries = billEntries(bill, property, session.DateFormat, today);
+    std::vector<std::string> bytes;
+    bytes.reserve(entries.size());
+    for (const auto& e : entries)
+        bytes.push_back(e.encode());
+    std::optional<RecordAppender> own;
+    std::optional<RecordAppender>& handle = ledger ? *ledger : own;
+    if (!handle)
+        handle.emplace(session.folder, files::kHistory, HistoryRecord::kLength);
+    handle->append(bytes);
+    if (index) {
+        for (const auto& e : entries)
             index->append(e);
     }
-    return appended;
+    return static_cast<std::int32_t>(entries.size());
 }
 
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
-                            std::int32_t propertyNo, const Date& today, LedgerIndex* index)
+                            std::int32_t propertyNo, const Date& today, LedgerIndex* index,
+                            std::optional<RecordAppender>* ledger)
 {
     if (!computed.property)
         return 0;
     const std::int32_t appended =
-        saveHistoryRecord(session, computed.bill, *computed.property, today, index);
-    if (appended > 0) {
-        removeOneTimeCharges(session.folder, propertyNo);
-        removeOneTimeMessage(session.folder, propertyNo);
-    }
+        saveHistoryRecord(session, computed.bill, *computed.property, today, index, ledger);
+    if (appended > 0)
+        removeOneTimeItems(session.folder, propertyNo);
     return appended;
 }
 

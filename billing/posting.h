@@ -7,10 +7,12 @@
 #include "billing/bill_calc.h"
 #include "ledger/ledger.h"
 #include "store/dates.h"
+#include "store/record_stream.h"
 #include "store/records.h"
 #include "store/session.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,16 +27,20 @@ std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& p
 
 // SaveHistoryRecord: appends billEntries to History.dat unless session.PostToLedger is not
 // exactly "yes" or the property has no tenant code. Returns how many entries were
-// appended (0 when nothing was posted); `index`, when given, sees each of them.
+// appended (0 when nothing was posted); `index`, when given, sees each of them. The
+// entries go in one write, through `ledger` when given (a run's handle, opened here at
+// its first use) or through a handle of their own.
 std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                const PropertyRecord& property, const Date& today,
-                               LedgerIndex* index = nullptr);
+                               LedgerIndex* index = nullptr,
+                               std::optional<RecordAppender>* ledger = nullptr);
 
 // Posting and clean-up of one property: saveHistoryRecord, then, when it wrote entries,
 // removeOneTimeCharges and removeOneTimeMessage on record propertyNo (the property just
 // billed, whatever the main window shows). Returns the entries appended.
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
                             std::int32_t propertyNo, const Date& today,
-                            LedgerIndex* index = nullptr);
+                            LedgerIndex* index = nullptr,
+                            std::optional<RecordAppender>* ledger = nullptr);
 
 } // namespace rw

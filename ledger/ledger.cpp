@@ -2,7 +2,8 @@
 
 #include "store/data_files.h"
 #include "store/numbers.h"
-#include "store/record_file.h"
+#include "store/file_names.h"
+#include "store/record_stream.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -40,18 +41,31 @@ float singleFromCents(std::int64_t cents)
     return static_cast<float>(static_cast<double>(cents) / 100.0);
 }
 
+namespace {
+
+std::int64_t billStep(std::int64_t balanceCents, float charged, float tax, float received)
+{
+    return balanceCents + toCents(charged) + toCents(tax) - toCents(received);
+}
+
+std::int64_t statusStep(std::int64_t balanceCents, float charged, float tax, float received)
+{
+    const double sum = static_cast<double>(balanceCents) / 100.0 +
+                       static_cast<double>(charged) + static_cast<double>(tax) -
+                       static_cast<double>(received);
+    return toCents(sum);
+}
+
+} // namespace
+
 std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
-    return balanceCents + toCents(entry.Charged) + toCents(entry.TaxCharged) -
-           toCents(entry.Received);
+    return billStep(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
 }
 
 std::int64_t statusBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
-    const double sum = static_cast<double>(balanceCents) / 100.0 +
-                       static_cast<double>(entry.Charged) + static_cast<double>(entry.TaxCharged) -
-                       static_cast<double>(entry.Received);
-    return toCents(sum);
+    return statusStep(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
 }
 
 namespace {
@@ -190,30 +204,60 @@ LedgerIndex::LedgerIndex(std::span<const HistoryRecord> ledger)
 
 LedgerIndex LedgerIndex::read(const std::filesystem::path& folder)
 {
-    const auto entries = TypedFile<HistoryRecord>(folder, files::kHistory).readAll();
-    return LedgerIndex(entries);
+    LedgerIndex index;
+    if (!fileExists(folder, files::kHistory))
+        return index;
+    forEachHistoryEntry(resolveFile(folder, files::kHistory),
+                        [&](const HistoryView& e) { index.append(e); });
+    return index;
 }
 
 void LedgerIndex::append(const HistoryRecord& entry)
 {
+    const bool marker = isBillMarker(entry);
+    add(entry.PropertyCode, marker, entry.Charged, entry.TaxCharged, entry.Received,
+        marker ? static_cast<const std::string&>(entry.EntryDate) : std::string());
+}
+
+void LedgerIndex::append(const HistoryView& entry)
+{
+    const bool marker = entry.descriptionStartsWith(kBillProcessed);
+    add(entry.PropertyCode(), marker, entry.Charged(), entry.TaxCharged(), entry.Received(),
+        marker ? entry.EntryDate() : std::string());
+}
+
+void LedgerIndex::add(const std::string& propertyCode, bool marker, float charged, float tax,
+                      float received, const std::string& markerDate)
+{
     ++m_count;
-    std::string code = trim(entry.PropertyCode);
+    std::string code = trim(propertyCode);
     auto it = m_byCode.find(code);
     if (it == m_byCode.end())
         it = m_byCode.emplace(std::move(code), State{}).first;
     State& s = it->second;
-    s.billRunning = billBalanceStep(s.billRunning, entry);
-    s.statusBalance = statusBalanceStep(s.statusBalance, entry);
+    s.billRunning = billStep(s.billRunning, charged, tax, received);
+    s.statusBalance = statusStep(s.statusBalance, charged, tax, received);
     ++s.entries;
-    s.lastEntryCode = padRight(entry.PropertyCode, 10);
-    if (isBillMarker(entry)) {
+    s.lastEntryCode = padRight(propertyCode, 10);
+    if (marker) {
         // The marker's own amounts belong to the balance it closes.
         s.lastMarker = m_count;
         s.prevAtMarker = s.billRunning;
         s.paidAfterMarker = 0;
+        m_markerDates.insert(markerDate);
     } else {
-        s.paidAfterMarker += toCents(entry.Received);
+        s.paidAfterMarker += toCents(received);
     }
+}
+
+bool LedgerIndex::billMarkedInMonthOf(const Date& day, DateOrder order) const
+{
+    for (const auto& text : m_markerDates) {
+        const auto d = parseDate(text, order);
+        if (d && d->year == day.year && d->month == day.month)
+            return true;
+    }
+    return false;
 }
 
 LedgerFigures LedgerIndex::figures(std::string_view code) const

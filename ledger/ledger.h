@@ -5,12 +5,14 @@
 // Errors: StoreError from the store passes up; the rules themselves do not fail.
 
 #include "store/dates.h"
+#include "store/record_stream.h"
 #include "store/records.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,9 +111,12 @@ public:
 
     // An entry appended to the ledger as number count() + 1.
     void append(const HistoryRecord& entry);
+    void append(const HistoryView& entry);
 
     std::int32_t count() const { return m_count; }
     LedgerFigures figures(std::string_view code) const;
+    // Some property has a bill marker dated (read in `order`) in the month of `day`.
+    bool billMarkedInMonthOf(const Date& day, DateOrder order) const;
 
 private:
     struct State {
@@ -123,7 +128,11 @@ private:
         std::int32_t entries = 0;
         std::string lastEntryCode;
     };
+    void add(const std::string& propertyCode, bool marker, float charged, float tax,
+             float received, const std::string& markerDate);
+
     std::map<std::string, State, std::less<>> m_byCode;
+    std::set<std::string, std::less<>> m_markerDates; // as stored, one of each
     std::int32_t m_count = 0;
 };
 

@@ -246,6 +246,47 @@ TEST(LedgerIndex, EqualsThePerPropertyRescanWhileEntriesAreAppended)
     EXPECT_EQ(LedgerIndex::read(dir.path() / "missing").count(), 0);
 }
 
+TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth)
+{
+    const test::TempFolder dir;
+    GeneratedLedger gen(20261216u);
+    const char* const dates[] = {"3/02/2026", "28/02/2026", "01/11/2026", "12/1/2026",
+                                 "not a date", ""};
+    std::string bytes;
+    for (int i = 0; i < 400; ++i) {
+        HistoryRecord e = gen.next();
+        e.EntryDate = dates[static_cast<std::size_t>(i) % std::size(dates)];
+        // A month only other entries are dated in: not a posted month.
+        if (!isBillMarker(e) && i % 7 == 0)
+            e.EntryDate = "15/03/2026";
+        bytes += e.encode();
+    }
+    const std::vector<std::string> codes = {"A1", "B2", "C3", "c3", "D4", "E5", "F6"};
+    const std::vector<Date> months = {{2026, 2, 1}, {2026, 11, 9}, {2026, 12, 1},
+                                      {2026, 1, 12}, {2026, 3, 1}};
+    // Under half a record (not counted) and over half (counted, padded with NUL).
+    for (const std::size_t tail : {40u, 120u}) {
+        dir.write("History.dat", bytes + bytes.substr(0, tail));
+        const auto ledger = TypedFile<HistoryRecord>(dir.path(), files::kHistory).readAll();
+        const LedgerIndex index = LedgerIndex::read(dir.path());
+        ASSERT_EQ(index.count(), static_cast<std::int32_t>(ledger.size())) << tail;
+        for (const auto& code : codes)
+            EXPECT_EQ(index.figures(code), rescanFigures(ledger, code)) << tail << " " << code;
+        for (const DateOrder order : {DateOrder::DayFirst, DateOrder::MonthFirst}) {
+            for (const Date& month : months) {
+                bool marked = false;
+                for (const auto& h : ledger) {
+                    const auto d = parseDate(h.EntryDate, order);
+                    marked = marked || (isBillMarker(h) && d && d->year == month.year &&
+                                        d->month == month.month);
+                }
+                EXPECT_EQ(index.billMarkedInMonthOf(month, order), marked)
+                    << month.month << "/" << month.year;
+            }
+        }
+    }
+}
+
 TEST(LedgerIndex, MarkerSplitsPreviousBalanceFromPaymentsSince)
 {
     std::vector<HistoryRecord> ledger;

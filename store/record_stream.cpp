@@ -1,0 +1,151 @@
+#include "store/record_stream.h"
+
+#include "store/codec.h"
+#include "store/file_names.h"
+#include "store/record_file.h"
+#include "store/store_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rw {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& p)
+{
+    throw StoreError(what + " \"" + p.string() + "\": " + std::strerror(errno));
+}
+
+std::uintmax_t sizeOf(int fd, const std::filesystem::path& p)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        fail("Cannot read", p);
+    return static_cast<std::uintmax_t>(st.st_size);
+}
+
+}  // namespace
+
+RecordStream::RecordStream(const std::filesystem::path& file, std::size_t recLen,
+                           std::size_t blockSize)
+    : m_path(file), m_recLen(recLen)
+{
+    m_fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        if (errno == ENOENT)
+            return;
+        fail("Cannot open", file);
+    }
+    m_count = recordCount(sizeOf(m_fd, file), recLen);
+    // Whole records per block, so that a record never straddles two blocks.
+    const std::size_t perBlock = std::max<std::size_t>(1, blockSize / std::max<std::size_t>(recLen, 1));
+    m_block.resize(perBlock * recLen);
+}
+
+RecordStream::~RecordStream()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void RecordStream::fill()
+{
+    const std::size_t left = static_cast<std::size_t>(m_count - m_served) * m_recLen;
+    const std::size_t want = std::min(left, m_block.size());
+    std::size_t done = 0;
+    while (done < want) {
+        const ssize_t n = ::read(m_fd, m_block.data() + done, want - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("Cannot read", m_path);
+        }
+        if (n == 0)
+            break;  // the counted partial tail (or a file cut since): the rest is NUL
+        done += static_cast<std::size_t>(n);
+    }
+    std::fill(m_block.begin() + static_cast<std::ptrdiff_t>(done),
+              m_block.begin() + static_cast<std::ptrdiff_t>(want), '\0');
+    m_pos = 0;
+    m_end = want;
+}
+
+std::optional<std::string_view> RecordStream::next()
+{
+    if (m_served >= m_count)
+        return std::nullopt;
+    if (m_pos >= m_end)
+        fill();
+    const std::string_view rec(m_block.data() + m_pos, m_recLen);
+    m_pos += m_recLen;
+    ++m_served;
+    return rec;
+}
+
+std::string HistoryView::PropertyCode() const { return getText(m_bytes, 0, 10); }
+std::string HistoryView::EntryDate() const { return getText(m_bytes, 20, 10); }
+std::string HistoryView::Description() const { return getText(m_bytes, 30, 30); }
+float HistoryView::Charged() const { return getSingle(m_bytes, 60); }
+float HistoryView::TaxCharged() const { return getSingle(m_bytes, 68); }
+float HistoryView::Received() const { return getSingle(m_bytes, 72); }
+
+bool HistoryView::descriptionStartsWith(std::string_view ascii) const
+{
+    // Bytes of 128 and above decode to characters outside ASCII, and the text ends at a
+    // NUL, so equal bytes are exactly an equal decoded beginning.
+    if (ascii.empty())
+        return true;
+    if (ascii.size() > 30 || ascii.find('\0') != std::string_view::npos)
+        return false;
+    return m_bytes.substr(30, ascii.size()) == ascii;
+}
+
+RecordAppender::RecordAppender(const std::filesystem::path& folder, std::string_view name,
+                               std::size_t recLen)
+    : m_path(resolveFile(folder, name)), m_recLen(recLen)
+{
+    m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        fail("Cannot open", m_path);
+    m_count = recordCount(sizeOf(m_fd, m_path), recLen);
+}
+
+RecordAppender::~RecordAppender()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::int32_t RecordAppender::append(const std::vector<std::string>& records)
+{
+    if (records.empty())
+        return m_count;
+    std::string all;
+    all.reserve(records.size() * m_recLen);
+    for (const auto& r : records) {
+        const std::size_t at = all.size();
+        all.append(r, 0, std::min(r.size(), m_recLen));
+        all.resize(at + m_recLen, ' ');
+    }
+    const off_t offset = static_cast<off_t>(m_count) * static_cast<off_t>(m_recLen);
+    std::size_t done = 0;
+    while (done < all.size()) {
+        const ssize_t n = ::pwrite(m_fd, all.data() + done, all.size() - done,
+                                   offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail("Cannot write", m_path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    m_count += static_cast<std::int32_t>(records.size());
+    return m_count;
+}
+
+}  // namespace rw

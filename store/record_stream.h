@@ -1,0 +1,101 @@
+#pragma once
+// Whole-file passes over a record file without holding the file in memory: a reader that
+// takes the file in large blocks and hands out one record's bytes at a time, a light view
+// of a ledger entry that decodes a field only when asked, and an appender that keeps one
+// handle for an operation. Errors throw StoreError.
+
+#include "store/records.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+class RecordStream {
+public:
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
+    // A missing file reads as empty. The records are those the file holds when opened,
+    // counted by recordCount: a counted partial last record is padded with NUL.
+    RecordStream(const std::filesystem::path& file, std::size_t recLen,
+                 std::size_t blockSize = kBlockSize);
+    ~RecordStream();
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
+
+    std::int32_t count() const { return m_count; }
+    // The next record's bytes, valid until the next call; empty at the end.
+    std::optional<std::string_view> next();
+
+private:
+    void fill();
+
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    std::size_t m_recLen;
+    std::int32_t m_count = 0;
+    std::int32_t m_served = 0;
+    std::vector<char> m_block;
+    std::size_t m_pos = 0;  // next record in the block
+    std::size_t m_end = 0;  // bytes of the block in use
+};
+
+// One ledger entry over its bytes; each accessor decodes like HistoryRecord::decode.
+class HistoryView {
+public:
+    explicit HistoryView(std::string_view bytes) : m_bytes(bytes) {}
+
+    std::string_view bytes() const { return m_bytes; }
+    std::string PropertyCode() const;
+    std::string EntryDate() const;
+    std::string Description() const;
+    float Charged() const;
+    float TaxCharged() const;
+    float Received() const;
+    // The description begins with this plain ASCII text (compared on the bytes).
+    bool descriptionStartsWith(std::string_view ascii) const;
+    HistoryRecord decode() const { return HistoryRecord::decode(m_bytes); }
+
+private:
+    std::string_view m_bytes;
+};
+
+// Visits every entry of a ledger file (History.dat or its archive) in file order.
+template <class Visit>
+std::int32_t forEachHistoryEntry(const std::filesystem::path& file, Visit&& visit)
+{
+    RecordStream stream(file, HistoryRecord::kLength);
+    while (const auto bytes = stream.next())
+        visit(HistoryView(*bytes));
+    return stream.count();
+}
+
+// Appends to one record file through one handle for a whole operation. Each call writes
+// its records at count + 1 in one write; the count is taken once when opened, since the
+// operation is the only writer while it runs.
+class RecordAppender {
+public:
+    // `name` is the canonical name; an existing file of another spelling is used, a
+    // missing one is created.
+    RecordAppender(const std::filesystem::path& folder, std::string_view name,
+                   std::size_t recLen);
+    ~RecordAppender();
+    RecordAppender(const RecordAppender&) = delete;
+    RecordAppender& operator=(const RecordAppender&) = delete;
+
+    std::int32_t count() const { return m_count; }
+    // Each record is cut or padded with spaces to the record length. Returns the new count.
+    std::int32_t append(const std::vector<std::string>& records);
+
+private:
+    std::filesystem::path m_path;
+    int m_fd = -1;
+    std::size_t m_recLen;
+    std::int32_t m_count = 0;
+};
+
+}  // namespace rw
