@@ -1,6 +1,8 @@
-// A post-only run over 5,000 properties and 500,000 ledger entries, against one plain
-// pass that reads History.dat and sums every property's balance; the run must stay
-// within 3 times the pass. Also the cost of one invoice printed to PDF.
+// A post-only run over 5,000 properties and 500,000 ledger entries, against a yardstick:
+// a plain sequential read of History.dat in 1 MiB blocks that sums each entry's charged +
+// tax - received into a total per property code, written here on its own (not the
+// project's reader). The run should stay within 4 times the yardstick. Also the peak
+// memory of the process and the cost of one invoice printed to PDF.
 // Usage: rw_bench_billing_run [properties] [entries] [invoices]
 
 #include "billing/billing_run.h"
@@ -9,7 +11,6 @@
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
-#include "store/atomic_file.h"
 #include "store/settings.h"
 #include "store/text.h"
 
@@ -17,9 +18,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
+#include <fstream>
 #include <random>
+#include <string>
+#include <sys/resource.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -54,8 +60,9 @@ void makePortfolio(const std::filesystem::path& folder, int propertyCount, int e
     }
     rw::TypedFile<rw::PropertyRecord>(folder, rw::files::kProperty).rewriteAll(properties);
     rw::TypedFile<rw::TenantRecord>(folder, rw::files::kTenant).rewriteAll(tenants);
+    // Written in chunks, so that making the ledger does not set the peak memory.
+    std::ofstream out(folder / rw::files::kHistory, std::ios::binary | std::ios::trunc);
     std::string ledger;
-    ledger.reserve(static_cast<std::size_t>(entryCount) * rw::HistoryRecord::kLength);
     for (int i = 0; i < entryCount; ++i) {
         rw::HistoryRecord h;
         h.PropertyCode = "P" + std::to_string(rng() % propertyCount);
@@ -66,8 +73,69 @@ void makePortfolio(const std::filesystem::path& folder, int propertyCount, int e
         default: h.Description = "Rent"; h.Charged = 410.0f; h.TaxCharged = 41.0f; break;
         }
         ledger += h.encode();
+        if (ledger.size() >= (1u << 22) || i + 1 == entryCount) {
+            out.write(ledger.data(), static_cast<std::streamsize>(ledger.size()));
+            ledger.clear();
+        }
     }
-    rw::replaceFileAtomically(folder / rw::files::kHistory, ledger);
+}
+
+long peakKiB()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+float singleAt(const char* p)
+{
+    static_assert(sizeof(float) == 4);
+    float f;  // little-endian on disk, as on the machines this runs on
+    std::memcpy(&f, p, 4);
+    return f;
+}
+
+// The yardstick: fread in 1 MiB blocks, per entry the code (up to a NUL, trailing spaces
+// off) and the three Singles, summed per code. Returns the sum of all totals.
+double plainPass(const std::filesystem::path& file, std::size_t* codes)
+{
+    constexpr std::size_t recLen = 170;
+    constexpr std::size_t block = 1 << 20;
+    std::vector<char> buf(block + recLen);
+    std::unordered_map<std::string, double> totals;
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::size_t have = 0;
+    for (;;) {
+        const std::size_t got = std::fread(buf.data() + have, 1, block, f);
+        have += got;
+        std::size_t at = 0;
+        for (; at + recLen <= have; at += recLen) {
+            const char* r = buf.data() + at;
+            std::size_t len = 0;
+            while (len < 10 && r[len] != '\0')
+                ++len;
+            std::size_t begin = 0;
+            while (begin < len && r[begin] == ' ')
+                ++begin;
+            while (len > begin && r[len - 1] == ' ')
+                --len;
+            totals[std::string(r + begin, len - begin)] +=
+                static_cast<double>(singleAt(r + 60)) + static_cast<double>(singleAt(r + 68)) -
+                static_cast<double>(singleAt(r + 72));
+        }
+        std::memmove(buf.data(), buf.data() + at, have - at);
+        have -= at;
+        if (got == 0)
+            break;
+    }
+    std::fclose(f);
+    double sum = 0;
+    for (const auto& [code, total] : totals)
+        sum += total;
+    *codes = totals.size();
+    return sum;
 }
 
 }  // namespace
@@ -85,11 +153,10 @@ int main(int argc, char* argv[])
     std::filesystem::create_directories(folder);
     makePortfolio(folder, propertyCount, entryCount);
 
-    // One plain pass: read History.dat and sum every property's balance.
+    const long peakBefore = peakKiB();
     auto start = Clock::now();
-    std::map<std::string, std::int64_t> balances;
-    for (const auto& h : rw::TypedFile<rw::HistoryRecord>(folder, rw::files::kHistory).readAll())
-        balances[rw::trim(h.PropertyCode)] = rw::statusBalanceStep(balances[rw::trim(h.PropertyCode)], h);
+    std::size_t codes = 0;
+    const double checksum = plainPass(folder / rw::files::kHistory, &codes);
     const double pass = seconds(start);
 
     rw::Session session;
@@ -103,12 +170,17 @@ int main(int argc, char* argv[])
     start = Clock::now();
     const auto result = rw::runBatch(session, run, nullptr, [&](const std::string&) { ++messages; });
     const double post = seconds(start);
+    const long peakAfter = peakKiB();
 
-    std::printf("properties %d, ledger entries %d\n", propertyCount, entryCount);
-    std::printf("one pass summing every balance: %.3f s\n", pass);
+    std::printf("properties %d, ledger entries %d (%.1f MB)\n", propertyCount, entryCount,
+                entryCount * 170.0 / 1e6);
+    std::printf("yardstick, plain 1 MiB reads summing %zu codes (checksum %.2f): %.3f s\n",
+                codes, checksum, pass);
     std::printf("post-only run (%d bills posted, %d entries appended): %.3f s\n", result.posted,
                 result.entriesAppended, post);
-    std::printf("ratio run / pass: %.2f (limit 3)\n", post / pass);
+    std::printf("ratio run / yardstick: %.2f (target 4)\n", post / pass);
+    std::printf("peak memory: %.1f MB before the yardstick and the run, %.1f MB after the run\n",
+                static_cast<double>(peakBefore) / 1024.0, static_cast<double>(peakAfter) / 1024.0);
 
     // The cost of one invoice printed into a PDF.
     rw::PrinterChoice choice;
@@ -137,5 +209,5 @@ int main(int argc, char* argv[])
                 print, 1000.0 * print / std::max(printed.printed, 1));
 
     std::filesystem::remove_all(folder);
-    return post <= 3 * pass ? 0 : 1;
+    return post <= 4 * pass ? 0 : 1;
 }

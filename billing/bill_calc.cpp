@@ -85,6 +85,18 @@ std::optional<TenantRecord> findRightTenant(std::span<const TenantRecord> tenant
     return std::nullopt;
 }
 
+std::unordered_map<std::string, std::size_t> tenantIndexByCode(std::span<const TenantRecord> tenants,
+                                                               std::int32_t tenantCount)
+{
+    std::unordered_map<std::string, std::size_t> out;
+    const auto limit =
+        std::min<std::size_t>(tenants.size(), static_cast<std::size_t>(std::max(tenantCount, 0)));
+    for (std::size_t i = 0; i < limit; ++i)
+        out.try_emplace(trim(tenants[i].TenantCode), i);
+    out.erase(std::string());
+    return out;
+}
+
 void fillAddressee(Bill& bill, const std::optional<TenantRecord>& tenant)
 {
     bill.TenantFound = tenant.has_value();
@@ -245,23 +257,29 @@ void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n)
     file.write(n, *r);
 }
 
-void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n)
+std::optional<std::string> withoutOneTimeItems(std::string_view raw)
 {
-    const TypedFile<PropertyRecord> file(folder, files::kProperty);
-    const auto raw = file.readRaw(n);
-    if (!raw)
-        return;
-    PropertyRecord r = PropertyRecord::decode(*raw);
+    PropertyRecord r = PropertyRecord::decode(raw);
     for (std::size_t k = kPermanentLines + 1; k <= kChargeLineCount; ++k) {
         r.ChargeAmount[k] = 0;
         r.ChargeTaxPct[k] = 0;
     }
     if (r.BillMessageKind == 1)
         r.BillMessage.clear();
-    // Unchanged bytes are not written back.
     std::string bytes = r.encode();
-    if (bytes != *raw)
-        file.writeRaw(n, bytes);
+    if (bytes == raw)
+        return std::nullopt;
+    return bytes;
+}
+
+void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n)
+{
+    const TypedFile<PropertyRecord> file(folder, files::kProperty);
+    const auto raw = file.readRaw(n);
+    if (!raw)
+        return;
+    if (const auto bytes = withoutOneTimeItems(*raw))
+        file.writeRaw(n, *bytes);
 }
 
 void BillRequest::keep(const Bill& shown)
@@ -282,7 +300,8 @@ ComputedBill computeBill(const BillRequest& request)
     bill.Lines[static_cast<std::size_t>(kLateFeeLine)] = request.line7;
     bill.GlobalMessage = trim(request.globalMessage);
 
-    out.property = getNextProperty(request.folder, request.propertyNo);
+    out.property = request.property ? std::optional<PropertyRecord>(*request.property)
+                                    : getNextProperty(request.folder, request.propertyNo);
     if (out.property) {
         const PropertyRecord& p = *out.property;
         out.hasLateFee = propertyHasLateFee(p);
@@ -293,10 +312,17 @@ ComputedBill computeBill(const BillRequest& request)
         bill.PaymentDue = padRight(p.PaymentDue, 20);
         bill.PropertyMessage = trim(p.BillMessage);
 
-        fillAddressee(bill,
-                      request.tenants
-                          ? findRightTenant(*request.tenants, request.tenantCount, bill.TenantCode)
-                          : findRightTenant(request.folder, request.tenantCount, bill.TenantCode));
+        std::optional<TenantRecord> tenant;
+        if (request.tenants && request.tenantByCode) {
+            const auto it = request.tenantByCode->find(bill.TenantCode);
+            if (!bill.TenantCode.empty() && it != request.tenantByCode->end())
+                tenant = (*request.tenants)[it->second];
+        } else {
+            tenant = request.tenants
+                         ? findRightTenant(*request.tenants, request.tenantCount, bill.TenantCode)
+                         : findRightTenant(request.folder, request.tenantCount, bill.TenantCode);
+        }
+        fillAddressee(bill, tenant);
         for (int k = 1; k <= kChargeLineCount; ++k)
             bill.Lines[static_cast<std::size_t>(k)] = chargeLine(p, k, request.periodCount);
         if (leadingNumber(trim(p.LateFeeAmount)) == 0)

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rw {
@@ -83,6 +84,8 @@ void removeOneTimeCharges(const std::filesystem::path& folder, std::int32_t n);
 void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n);
 // Both of the above in one read, and one write only when the record changes.
 void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n);
+// The same on a record's bytes: the new bytes, or none when they would not change.
+std::optional<std::string> withoutOneTimeItems(std::string_view raw);
 
 // What a bill is computed from. folder, propertyNo and tenantCount come from the Session
 // (CurrentPropertyNo, TenantCount); ledgerCount is the billing screen's N.
@@ -102,10 +105,19 @@ struct BillRequest {
     // History.dat. With an index, N is its count.
     const std::vector<TenantRecord>* tenants = nullptr;
     const LedgerIndex* ledger = nullptr;
+    // A run's: the tenants by code (tenantIndexByCode of `tenants`), and record propertyNo
+    // as the run has just read it.
+    const std::unordered_map<std::string, std::size_t>* tenantByCode = nullptr;
+    const PropertyRecord* property = nullptr;
 
     // Line 7, the late fee and "Apply Charges" of the bill shown now.
     void keep(const Bill& shown);
 };
+
+// Trimmed tenant code -> position of the tenant findRightTenant(tenants, tenantCount, code)
+// finds: the first of the first tenantCount records with that code.
+std::unordered_map<std::string, std::size_t> tenantIndexByCode(std::span<const TenantRecord> tenants,
+                                                               std::int32_t tenantCount);
 
 struct ComputedBill {
     Bill bill;

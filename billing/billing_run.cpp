@@ -6,6 +6,7 @@
 #include "billing/posting.h"
 #include "ledger/ledger.h"
 #include "store/data_files.h"
+#include "store/file_names.h"
 #include "store/record_file.h"
 #include "store/record_stream.h"
 #include "store/records.h"
@@ -45,8 +46,11 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
 {
     BatchResult result;
     const bool printing = run.mode == BillingMode::PrintAll;
-    const TypedFile<PropertyRecord> properties(s.folder, files::kProperty);
-    result.properties = properties.count();
+    // Each record is read once, in order, as the run comes to it.
+    std::optional<RecordStream> properties;
+    if (fileExists(s.folder, files::kProperty))
+        properties.emplace(resolveFile(s.folder, files::kProperty), PropertyRecord::kLength);
+    result.properties = properties ? properties->count() : 0;
     if (result.properties == 0) {
         tell(kNoPropertiesOnFile);
         return result;
@@ -80,13 +84,16 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     request.billDate = run.billDate;
     request.globalMessage = globalMessage;
     request.tenants = &tenants;
+    const auto tenantByCode = tenantIndexByCode(tenants, request.tenantCount);
+    request.tenantByCode = &tenantByCode;
     request.ledger = &ledger;
-    // Opened at the first bill posted and kept for the run.
-    std::optional<RecordAppender> appender;
+    PostingHandles handles;
     for (std::int32_t n = 1; n <= result.properties; ++n) {
         if (progress)
             progress(n, result.properties);
         request.propertyNo = n;
+        const PropertyRecord property = PropertyRecord::decode(*properties->next());
+        request.property = &property;
         const ComputedBill computed = computeBill(request);
         if (!computed.property)
             continue;
@@ -110,7 +117,7 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
             ++result.printed;
         }
         if (post) {
-            const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger, &appender);
+            const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
             if (appended > 0) {
                 ++result.posted;
                 result.entriesAppended += appended;

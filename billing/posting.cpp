@@ -64,7 +64,7 @@ std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& p
 
 std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                const PropertyRecord& property, const Date& today,
-                               LedgerIndex* index, std::optional<RecordAppender>* ledger)
+                               LedgerIndex* index, std::optional<RecordWriter>* ledger)
 {
     if (trim(property.TenantCode).empty() || session.PostToLedger != "yes")
         return 0;
@@ -73,8 +73,8 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
     bytes.reserve(entries.size());
     for (const auto& e : entries)
         bytes.push_back(e.encode());
-    std::optional<RecordAppender> own;
-    std::optional<RecordAppender>& handle = ledger ? *ledger : own;
+    std::optional<RecordWriter> own;
+    std::optional<RecordWriter>& handle = ledger ? *ledger : own;
     if (!handle)
         handle.emplace(session.folder, files::kHistory, HistoryRecord::kLength);
     handle->append(bytes);
@@ -87,14 +87,21 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
 
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
                             std::int32_t propertyNo, const Date& today, LedgerIndex* index,
-                            std::optional<RecordAppender>* ledger)
+                            PostingHandles* handles)
 {
     if (!computed.property)
         return 0;
-    const std::int32_t appended =
-        saveHistoryRecord(session, computed.bill, *computed.property, today, index, ledger);
-    if (appended > 0)
+    const std::int32_t appended = saveHistoryRecord(session, computed.bill, *computed.property,
+                                                    today, index, handles ? &handles->ledger : nullptr);
+    if (appended == 0)
+        return 0;
+    if (!handles) {
         removeOneTimeItems(session.folder, propertyNo);
+    } else if (const auto bytes = withoutOneTimeItems(computed.property->source)) {
+        if (!handles->properties)
+            handles->properties.emplace(session.folder, files::kProperty, PropertyRecord::kLength);
+        handles->properties->write(propertyNo, *bytes);
+    }
     return appended;
 }
 

@@ -33,14 +33,21 @@ std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& p
 std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                const PropertyRecord& property, const Date& today,
                                LedgerIndex* index = nullptr,
-                               std::optional<RecordAppender>* ledger = nullptr);
+                               std::optional<RecordWriter>* ledger = nullptr);
+
+// The files a run keeps open for all its bills, each opened at its first use.
+struct PostingHandles {
+    std::optional<RecordWriter> ledger;     // History.dat
+    std::optional<RecordWriter> properties; // Property.dat
+};
 
 // Posting and clean-up of one property: saveHistoryRecord, then, when it wrote entries,
 // removeOneTimeCharges and removeOneTimeMessage on record propertyNo (the property just
-// billed, whatever the main window shows). Returns the entries appended.
+// billed, whatever the main window shows). Returns the entries appended. With `handles`
+// (a run's), the clean-up starts from the bytes the bill was computed from, which in a run
+// are the record as it stands, and the entries and the record go through the handles.
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
                             std::int32_t propertyNo, const Date& today,
-                            LedgerIndex* index = nullptr,
-                            std::optional<RecordAppender>* ledger = nullptr);
+                            LedgerIndex* index = nullptr, PostingHandles* handles = nullptr);
 
 } // namespace rw

@@ -43,29 +43,33 @@ float singleFromCents(std::int64_t cents)
 
 namespace {
 
+// The rounding is a parameter: the index takes the quick one, the rescan the plain one, so
+// that testing one against the other also checks the quick rounding.
+template <std::int64_t (*Cents)(double)>
 std::int64_t billStep(std::int64_t balanceCents, float charged, float tax, float received)
 {
-    return balanceCents + toCents(charged) + toCents(tax) - toCents(received);
+    return balanceCents + Cents(charged) + Cents(tax) - Cents(received);
 }
 
+template <std::int64_t (*Cents)(double)>
 std::int64_t statusStep(std::int64_t balanceCents, float charged, float tax, float received)
 {
     const double sum = static_cast<double>(balanceCents) / 100.0 +
                        static_cast<double>(charged) + static_cast<double>(tax) -
                        static_cast<double>(received);
-    return toCents(sum);
+    return Cents(sum);
 }
 
 } // namespace
 
 std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
-    return billStep(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
+    return billStep<toCents>(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
 }
 
 std::int64_t statusBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
-    return statusStep(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
+    return statusStep<toCents>(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
 }
 
 namespace {
@@ -235,8 +239,8 @@ void LedgerIndex::add(const std::string& propertyCode, bool marker, float charge
     if (it == m_byCode.end())
         it = m_byCode.emplace(std::move(code), State{}).first;
     State& s = it->second;
-    s.billRunning = billStep(s.billRunning, charged, tax, received);
-    s.statusBalance = statusStep(s.statusBalance, charged, tax, received);
+    s.billRunning = billStep<toCentsQuick>(s.billRunning, charged, tax, received);
+    s.statusBalance = statusStep<toCentsQuick>(s.statusBalance, charged, tax, received);
     ++s.entries;
     s.lastEntryCode = padRight(propertyCode, 10);
     if (marker) {
@@ -246,7 +250,7 @@ void LedgerIndex::add(const std::string& propertyCode, bool marker, float charge
         s.paidAfterMarker = 0;
         m_markerDates.insert(markerDate);
     } else {
-        s.paidAfterMarker += toCents(received);
+        s.paidAfterMarker += toCentsQuick(received);
     }
 }
 

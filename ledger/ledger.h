@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace rw {
@@ -131,7 +132,7 @@ private:
     void add(const std::string& propertyCode, bool marker, float charged, float tax,
              float received, const std::string& markerDate);
 
-    std::map<std::string, State, std::less<>> m_byCode;
+    std::unordered_map<std::string, State> m_byCode;
     std::set<std::string, std::less<>> m_markerDates; // as stored, one of each
     std::int32_t m_count = 0;
 };

@@ -250,6 +250,21 @@ std::int64_t toCents(double amount)
     return unitsToInt(d.negative, roundedUnits(d, 2));
 }
 
+std::int64_t toCentsQuick(double amount)
+{
+    // A Single's shortest text is within half its step of it: under 2^17 that is at most
+    // 1/256, so with the 1/2000 below the text is still nearer than 1/200 to the cent.
+    // Fifteen digits of any other double under 1e9 are within 1/2,000,000 of it.
+    const double size = std::fabs(amount);
+    if (size < 1e9 && (size < 131072.0 || !isSingleExact(amount))) {
+        const double units = amount * 100.0;
+        const double whole = std::round(units);
+        if (std::fabs(units - whole) < 0.05)
+            return static_cast<std::int64_t>(whole);
+    }
+    return toCents(amount);
+}
+
 std::string formatMask(double amount, std::string_view mask)
 {
     if (!std::isfinite(amount))

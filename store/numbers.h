@@ -22,6 +22,9 @@ namespace rw {
 // Whole cents of an amount, halves away from zero (what a mask shows); clamped to the
 // int64 range.
 std::int64_t toCents(double amount);
+// The same figure, without going through text when the amount is within a twentieth of a
+// cent of a whole cent (the decimal it stands for is then nearer than half a cent to it).
+std::int64_t toCentsQuick(double amount);
 
 // Formats through an amount mask of number signs, a point and two zeros ("####.00",
 // "#####.00", "#######.00", "###.00", "##.00"): no grouping, nothing before the point

@@ -105,7 +105,7 @@ bool HistoryView::descriptionStartsWith(std::string_view ascii) const
     return m_bytes.substr(30, ascii.size()) == ascii;
 }
 
-RecordAppender::RecordAppender(const std::filesystem::path& folder, std::string_view name,
+RecordWriter::RecordWriter(const std::filesystem::path& folder, std::string_view name,
                                std::size_t recLen)
     : m_path(resolveFile(folder, name)), m_recLen(recLen)
 {
@@ -115,13 +115,13 @@ RecordAppender::RecordAppender(const std::filesystem::path& folder, std::string_
     m_count = recordCount(sizeOf(m_fd, m_path), recLen);
 }
 
-RecordAppender::~RecordAppender()
+RecordWriter::~RecordWriter()
 {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-std::int32_t RecordAppender::append(const std::vector<std::string>& records)
+std::int32_t RecordWriter::append(const std::vector<std::string>& records)
 {
     if (records.empty())
         return m_count;
@@ -132,20 +132,36 @@ std::int32_t RecordAppender::append(const std::vector<std::string>& records)
         all.append(r, 0, std::min(r.size(), m_recLen));
         all.resize(at + m_recLen, ' ');
     }
-    const off_t offset = static_cast<off_t>(m_count) * static_cast<off_t>(m_recLen);
+    writeAt(m_count + 1, all);
+    m_count += static_cast<std::int32_t>(records.size());
+    return m_count;
+}
+
+void RecordWriter::write(std::int32_t n, std::string_view bytes)
+{
+    if (n < 1)
+        throw StoreError("Record number " + std::to_string(n) + " is not valid in \"" +
+                         m_path.string() + "\"");
+    std::string rec(bytes.substr(0, m_recLen));
+    rec.resize(m_recLen, ' ');
+    writeAt(n, rec);
+    m_count = std::max(m_count, n);
+}
+
+void RecordWriter::writeAt(std::int32_t n, const std::string& bytes)
+{
+    const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen);
     std::size_t done = 0;
-    while (done < all.size()) {
-        const ssize_t n = ::pwrite(m_fd, all.data() + done, all.size() - done,
+    while (done < bytes.size()) {
+        const ssize_t w = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
                                    offset + static_cast<off_t>(done));
-        if (n < 0) {
+        if (w < 0) {
             if (errno == EINTR)
                 continue;
             fail("Cannot write", m_path);
         }
-        done += static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(w);
     }
-    m_count += static_cast<std::int32_t>(records.size());
-    return m_count;
 }
 
 }  // namespace rw

@@ -74,24 +74,28 @@ std::int32_t forEachHistoryEntry(const std::filesystem::path& file, Visit&& visi
     return stream.count();
 }
 
-// Appends to one record file through one handle for a whole operation. Each call writes
+// Writes to one record file through one handle for a whole operation. An append writes
 // its records at count + 1 in one write; the count is taken once when opened, since the
 // operation is the only writer while it runs.
-class RecordAppender {
+class RecordWriter {
 public:
     // `name` is the canonical name; an existing file of another spelling is used, a
     // missing one is created.
-    RecordAppender(const std::filesystem::path& folder, std::string_view name,
+    RecordWriter(const std::filesystem::path& folder, std::string_view name,
                    std::size_t recLen);
-    ~RecordAppender();
-    RecordAppender(const RecordAppender&) = delete;
-    RecordAppender& operator=(const RecordAppender&) = delete;
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
     std::int32_t count() const { return m_count; }
     // Each record is cut or padded with spaces to the record length. Returns the new count.
     std::int32_t append(const std::vector<std::string>& records);
+    // Overwrites record n (1-based) in place, cut or padded like append.
+    void write(std::int32_t n, std::string_view bytes);
 
 private:
+    void writeAt(std::int32_t n, const std::string& bytes);
+
     std::filesystem::path m_path;
     int m_fd = -1;
     std::size_t m_recLen;

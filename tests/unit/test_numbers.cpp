@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,28 @@ TEST(ToCents, WholeCentsHalfAwayFromZero)
     };
     for (const auto& c : cases)
         EXPECT_EQ(rw::toCents(c.amount), c.expected) << "amount " << c.amount;
+}
+
+TEST(ToCents, QuickRoundingGivesTheSameCents)
+{
+    // Where text and binary part ways: halves of a cent, Singles just under one, large
+    // Singles whose shortest text drops a digit, sums of double arithmetic.
+    const double fixed[] = {1.005f, 2.675, 0.615, 4.1 * 15 / 100, 1234567.25f, 1234567.2,
+                            131071.99f, 131072.01f, 99999.995, -0.005, -1.015f, 0.0, -0.0,
+                            1e9 + 0.004, 5e12, std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (const double a : fixed)
+        EXPECT_EQ(rw::toCentsQuick(a), rw::toCents(a)) << a;
+    // Running balances as the ledger makes them: cents / 100 plus stored Singles.
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<std::int64_t> cents(-500000000, 500000000);
+    std::uniform_int_distribution<int> typed(-9999999, 9999999);
+    for (int i = 0; i < 200000; ++i) {
+        const float amount = static_cast<float>(typed(rng)) / (i % 3 == 0 ? 1000.0f : 100.0f);
+        const double sum = static_cast<double>(cents(rng)) / 100.0 + static_cast<double>(amount);
+        ASSERT_EQ(rw::toCentsQuick(sum), rw::toCents(sum)) << sum;
+        ASSERT_EQ(rw::toCentsQuick(amount), rw::toCents(amount)) << amount;
+    }
 }
 
 TEST(FormatCents, LaysOutWholeCents)

@@ -129,7 +129,7 @@ TEST(HistoryView, EachFieldAndTheMarkerAsTheDecodedRecordHasThem)
     EXPECT_LT(markers, 100);
 }
 
-TEST(RecordAppender, WritesWhatAppendingOneRecordAtATimeWrites)
+TEST(RecordWriter, WritesWhatAppendingOneRecordAtATimeWrites)
 {
     const auto records = randomRecords(6, 3u);
     // Records as callers give them: short ones padded with spaces, long ones cut.
@@ -142,7 +142,7 @@ TEST(RecordAppender, WritesWhatAppendingOneRecordAtATimeWrites)
         one.write("history.DAT", start);  // another spelling is used, not a new file
         each.write("history.DAT", start);
 
-        RecordAppender appender(one.path(), "History.dat", HistoryRecord::kLength);
+        RecordWriter appender(one.path(), "History.dat", HistoryRecord::kLength);
         EXPECT_EQ(appender.count(), recordCount(start.size(), HistoryRecord::kLength));
         appender.append(first);
         const std::int32_t returned = appender.append(second);
@@ -161,7 +161,7 @@ TEST(RecordAppender, WritesWhatAppendingOneRecordAtATimeWrites)
     }
     // A missing file is created under its canonical name.
     const TempFolder dir;
-    RecordAppender appender(dir.path(), "History.dat", HistoryRecord::kLength);
+    RecordWriter appender(dir.path(), "History.dat", HistoryRecord::kLength);
     EXPECT_EQ(appender.append(second), 1);
     EXPECT_EQ(dir.read("History.dat"), records[3]);
 }
