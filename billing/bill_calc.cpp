@@ -85,6 +85,10 @@ std::optional<TenantRecord> findRightTenant(std::span<const TenantRecord> tenant
     return std::nullopt;
 }
 
+namespace {
+ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecord> property);
+} // namespace
+
 std::unordered_map<std::string, std::size_t> tenantIndexByCode(std::span<const TenantRecord> tenants,
                                                                std::int32_t tenantCount)
 {
@@ -291,6 +295,18 @@ void BillRequest::keep(const Bill& shown)
 
 ComputedBill computeBill(const BillRequest& request)
 {
+    auto property = getNextProperty(request.folder, request.propertyNo);
+    return computeFrom(request, std::move(property));
+}
+
+ComputedBill computeBill(const BillRequest& request, PropertyRecord property)
+{
+    return computeFrom(request, std::move(property));
+}
+
+namespace {
+ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecord> property)
+{
     ComputedBill out;
     Bill& bill = out.bill;
     bill.PeriodCount = request.periodCount;
@@ -300,8 +316,7 @@ ComputedBill computeBill(const BillRequest& request)
     bill.Lines[static_cast<std::size_t>(kLateFeeLine)] = request.line7;
     bill.GlobalMessage = trim(request.globalMessage);
 
-    out.property = request.property ? std::optional<PropertyRecord>(*request.property)
-                                    : getNextProperty(request.folder, request.propertyNo);
+    out.property = std::move(property);
     if (out.property) {
         const PropertyRecord& p = *out.property;
         out.hasLateFee = propertyHasLateFee(p);
@@ -342,6 +357,7 @@ ComputedBill computeBill(const BillRequest& request)
     calculateTotals(bill);
     return out;
 }
+} // namespace
 
 std::optional<std::string> invalidChargeMessage(const ComputedBill& computed)
 {

@@ -105,10 +105,8 @@ struct BillRequest {
     // History.dat. With an index, N is its count.
     const std::vector<TenantRecord>* tenants = nullptr;
     const LedgerIndex* ledger = nullptr;
-    // A run's: the tenants by code (tenantIndexByCode of `tenants`), and record propertyNo
-    // as the run has just read it.
+    // A run's: the tenants by code (tenantIndexByCode of `tenants`).
     const std::unordered_map<std::string, std::size_t>* tenantByCode = nullptr;
-    const PropertyRecord* property = nullptr;
 
     // Line 7, the late fee and "Apply Charges" of the bill shown now.
     void keep(const Bill& shown);
@@ -129,6 +127,8 @@ struct ComputedBill {
 // messages and the totals; line 7 as kept. A missing property gives empty lines and no
 // balances.
 ComputedBill computeBill(const BillRequest& request);
+// The same from record propertyNo as the caller has just read it.
+ComputedBill computeBill(const BillRequest& request, PropertyRecord property);
 
 // A bill that damaged data would make: an amount or tax rate of a charge line that is not
 // a finite number, or a line whose net, tax or total does not fit "#####.00" (more than

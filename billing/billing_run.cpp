@@ -92,9 +92,8 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
         if (progress)
             progress(n, result.properties);
         request.propertyNo = n;
-        const PropertyRecord property = PropertyRecord::decode(*properties->next());
-        request.property = &property;
-        const ComputedBill computed = computeBill(request);
+        const ComputedBill computed =
+            computeBill(request, PropertyRecord::decode(*properties->next()));
         if (!computed.property)
             continue;
         if (!computed.bill.TenantFound) {

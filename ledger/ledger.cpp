@@ -226,11 +226,21 @@ void LedgerIndex::append(const HistoryRecord& entry)
 void LedgerIndex::append(const HistoryView& entry)
 {
     const bool marker = entry.descriptionStartsWith(kBillProcessed);
-    add(entry.PropertyCode(), marker, entry.Charged(), entry.TaxCharged(), entry.Received(),
+    // A code of plain ASCII decodes to its own bytes: no need to go through the codec.
+    std::string_view code = entry.bytes().substr(0, 10);
+    code = code.substr(0, code.find('\0'));
+    std::string decoded;
+    if (std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        code = code.substr(0, code.find_last_not_of(' ') + 1);
+    } else {
+        decoded = entry.PropertyCode();
+        code = decoded;
+    }
+    add(code, marker, entry.Charged(), entry.TaxCharged(), entry.Received(),
         marker ? entry.EntryDate() : std::string());
 }
 
-void LedgerIndex::add(const std::string& propertyCode, bool marker, float charged, float tax,
+void LedgerIndex::add(std::string_view propertyCode, bool marker, float charged, float tax,
                       float received, const std::string& markerDate)
 {
     ++m_count;

@@ -129,7 +129,7 @@ private:
         std::int32_t entries = 0;
         std::string lastEntryCode;
     };
-    void add(const std::string& propertyCode, bool marker, float charged, float tax,
+    void add(std::string_view propertyCode, bool marker, float charged, float tax,
              float received, const std::string& markerDate);
 
     std::unordered_map<std::string, State> m_byCode;

@@ -256,12 +256,15 @@ TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth
     for (int i = 0; i < 400; ++i) {
         HistoryRecord e = gen.next();
         e.EntryDate = dates[static_cast<std::size_t>(i) % std::size(dates)];
+        // A code outside ASCII, stored in 1252.
+        if (i % 5 == 0)
+            e.PropertyCode = i % 10 == 0 ? "Ç3" : " é4  ";
         // A month only other entries are dated in: not a posted month.
         if (!isBillMarker(e) && i % 7 == 0)
             e.EntryDate = "15/03/2026";
         bytes += e.encode();
     }
-    const std::vector<std::string> codes = {"A1", "B2", "C3", "c3", "D4", "E5", "F6"};
+    const std::vector<std::string> codes = {"A1", "B2", "C3", "c3", "D4", "E5", "F6", "Ç3", "é4"};
     const std::vector<Date> months = {{2026, 2, 1}, {2026, 11, 9}, {2026, 12, 1},
                                       {2026, 1, 12}, {2026, 3, 1}};
     // Under half a record (not counted) and over half (counted, padded with NUL).
