@@ -3,7 +3,8 @@
 // tax - received into a total per property code, written here on its own (not the
 // project's reader). The run should stay within 4 times the yardstick. Also the peak
 // memory of the process and the cost of one invoice printed to PDF.
-// Usage: rw_bench_billing_run [properties] [entries] [invoices]
+// Usage: rw_bench_billing_run [properties] [entries] [invoices] [copy-to]
+// copy-to: a folder that receives a copy of the generated portfolio before the run.
 
 #include "billing/billing_run.h"
 #include "ledger/ledger.h"
@@ -152,6 +153,14 @@ int main(int argc, char* argv[])
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     makePortfolio(folder, propertyCount, entryCount);
+    if (argc > 4) {
+        std::filesystem::create_directories(argv[4]);
+        for (const auto& f : std::filesystem::directory_iterator(folder)) {
+            if (f.is_regular_file())
+                std::filesystem::copy_file(f.path(), std::filesystem::path(argv[4]) / f.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
+    }
 
     const long peakBefore = peakKiB();
     auto start = Clock::now();
