@@ -68,8 +68,14 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
         }
     }
     const LandlordRecord settings = loadSettings(s.folder);
-    const std::vector<TenantRecord> tenants =
-        TypedFile<TenantRecord>(s.folder, files::kTenant).readAll();
+    // Decoded straight into their places: Tenant.dat is read once, in blocks.
+    std::vector<TenantRecord> tenants;
+    if (fileExists(s.folder, files::kTenant)) {
+        RecordStream stream(resolveFile(s.folder, files::kTenant), TenantRecord::kLength);
+        tenants.reserve(static_cast<std::size_t>(stream.count()));
+        while (const auto bytes = stream.next())
+            tenants.push_back(TenantRecord::decode(*bytes));
+    }
     std::optional<LedgerIndex> own;
     if (!preread)
         own.emplace(LedgerIndex::read(s.folder));
