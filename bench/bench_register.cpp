@@ -7,6 +7,7 @@
 #include "properties/register.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,8 @@ void BM_SaveFirstTab(benchmark::State& state)
     rw::ScriptedPrompter prompter;
     rw::RegisterState st;
     p.session.CurrentPropertyNo = p.size / 2;
+    // Opening the window builds the index; the first rebuild clears the late-fee marks.
+    rw::refreshPropertyCodes(p.session);
     for (auto _ : state) {
         st.buffer = rw::readProperty(p.session, p.session.CurrentPropertyNo);
         rw::FirstTabFields f = rw::firstTabFields(st.buffer);
@@ -104,12 +107,26 @@ BENCHMARK(BM_SaveFirstTab)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)
 void BM_SortByName(benchmark::State& state)
 {
     auto& p = portfolio(static_cast<int>(state.range(0)));
+    rw::refreshPropertyCodes(p.session);
     for (auto _ : state) {
         rw::sortProperties(p.session, rw::SortKey::Name);
         benchmark::DoNotOptimize(rw::refreshPropertyCodes(p.session));
     }
 }
 BENCHMARK(BM_SortByName)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Reading both files into the index again, as after a change by another screen.
+void BM_RebuildIndex(benchmark::State& state)
+{
+    auto& p = portfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rw::forgetPropertyIndex(p.session);
+        rw::forgetTenantIndex(p.session);
+        benchmark::DoNotOptimize(rw::propertyCodes(p.session));
+        benchmark::DoNotOptimize(rw::tenantNameFor(p.session, "T1"));
+    }
+}
+BENCHMARK(BM_RebuildIndex)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // The yardstick: Property.dat read front to back in 1 MiB blocks.
 void BM_ReadPropertyFileBaseline(benchmark::State& state)

@@ -1,9 +1,12 @@
 #include "store/register_index.h"
 
+#include "store/codec.h"
 #include "store/data_files.h"
+#include "store/store_error.h"
 #include "store/text.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace rw {
@@ -82,6 +85,22 @@ TenantKeys TenantKeys::of(const TenantRecord& r)
 
 namespace {
 
+// Only the fields an index keeps are decoded, at their places in the record.
+PropertyKeys keysOf(std::string_view raw, const PropertyKeys*)
+{
+    return {trim(getText(raw, 10, 10)), trim(getText(raw, 40, 40)), trim(getText(raw, 0, 10)),
+            trim(getText(raw, 668, 3)) == "yes"};
+}
+
+TenantKeys keysOf(std::string_view raw, const TenantKeys*)
+{
+    return {trim(getText(raw, 0, 20)), trim(getText(raw, 20, 40))};
+}
+
+}  // namespace
+
+namespace {
+
 const std::string* tenantCodeOf(const PropertyKeys& k) { return &k.tenantCode; }
 const std::string* tenantCodeOf(const TenantKeys&) { return nullptr; }
 
@@ -127,8 +146,31 @@ void RecordIndex<R, Keys>::refresh(const TypedFile<R>& file)
     m_valid = false;
     m_entries.clear();
     if (stamp.exists) {
-        for (const auto& raw : file.readAllRaw())
-            m_entries.push_back(Keys::of(R::decode(raw)));
+        // Read in blocks of whole records (about 1 MiB), not as one buffer of the file.
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw StoreError("Cannot open \"" + path.string() + "\"");
+        const std::int32_t n = recordCount(stamp.size, R::kLength);
+        m_entries.reserve(static_cast<std::size_t>(n));
+        constexpr std::size_t kPerBlock = (1u << 20) / R::kLength;
+        std::string block(kPerBlock * R::kLength, '\0');
+        while (size() < n) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (got == 0)
+                break;
+            for (std::size_t off = 0; off < got && size() < n; off += R::kLength) {
+                std::string_view rec(block.data() + off, std::min(R::kLength, got - off));
+                if (rec.size() < R::kLength) {
+                    // A partial last record reads as if padded with NUL.
+                    std::string padded(rec);
+                    padded.resize(R::kLength, '\0');
+                    m_entries.push_back(keysOf(padded, static_cast<const Keys*>(nullptr)));
+                } else {
+                    m_entries.push_back(keysOf(rec, static_cast<const Keys*>(nullptr)));
+                }
+            }
+        }
     }
     reindex();
     m_path = path;
