@@ -359,40 +359,47 @@ void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>
             progress(done, kSteps);
     };
     step(0);
-    // The unsorted file is kept beside the sorted one.
-    copyFileAtomically(file.path(), s.folder / files::kPropertyTmp);
-    step(1);
+    const auto path = file.path();
     auto& index = propertyIndex(s);
     const FileStamp indexed = index.stamp();
     // The records move as the bytes they were read as: nothing is decoded or encoded.
-    auto all = file.readAllRaw();
-    const auto n = std::min(all.size(), static_cast<std::size_t>(std::max(s.PropertyCount, 0)));
+    std::string bytes = readWholeFile(path);
+    // The unsorted file is kept beside the sorted one.
+    replaceFileAtomically(s.folder / files::kPropertyTmp, bytes);
+    step(1);
+    constexpr std::size_t len = PropertyRecord::kLength;
+    const auto count = static_cast<std::size_t>(recordCount(bytes.size(), len));
+    bytes.resize(count * len, '\0');  // a partial last record reads as if padded with NUL
+    const auto record = [&bytes](std::size_t i) {
+        return std::string_view(bytes).substr(i * len, len);
+    };
+    const auto n = std::min(count, static_cast<std::size_t>(std::max(s.PropertyCount, 0)));
     step(2);
-    std::vector<std::size_t> order(all.size());
+    std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     const auto [offset, width] = keyField(key);
     // A stable sort ends where exchanging out-of-order neighbours ends.
     std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
-                     [&all, offset, width](std::size_t a, std::size_t b) {
-                         return lessBytes(std::string_view(all[a]).substr(offset, width),
-                                          std::string_view(all[b]).substr(offset, width));
+                     [&record, offset, width](std::size_t a, std::size_t b) {
+                         return lessBytes(record(a).substr(offset, width),
+                                          record(b).substr(offset, width));
                      });
     step(3);
-    std::vector<std::string> sorted;
-    sorted.reserve(all.size());
+    std::string sorted;
+    sorted.reserve(bytes.size());
     for (std::size_t i : order)
-        sorted.push_back(std::move(all[i]));
+        sorted += record(i);
     // The index of the file as read moves with the records, so nothing is decoded again.
-    const bool indexMoves = stampOf(file.path()) == indexed &&
-                            index.size() == static_cast<std::int32_t>(sorted.size());
+    const bool indexMoves = stampOf(path) == indexed &&
+                            index.size() == static_cast<std::int32_t>(count);
     std::vector<PropertyKeys> keys;
     if (indexMoves) {
         keys.reserve(order.size());
         for (std::size_t i : order)
             keys.push_back(index.entries()[i]);
     }
-    file.rewriteAllRaw(sorted);
+    replaceFileAtomically(path, sorted);
     if (indexMoves)
         index.replace(file, std::move(keys));
     else
