@@ -23,7 +23,7 @@
 namespace {
 
 struct Portfolio {
-    explicit Portfolio(int size) : size(size)
+    explicit Portfolio(int records) : size(records)
     {
         folder = std::filesystem::temp_directory_path() /
                  ("rw-bench-register-" + std::to_string(size));

@@ -73,10 +73,7 @@ public:
     // Record n (1-based) was just written by this program with these contents. The index
     // must have been refreshed before the write.
     void written(const TypedFile<R>& file, std::int32_t n, const R& r);
-    // Writes property n and keeps the run's index up to it.
-void writeProperty(const Session& s, std::int32_t n, const PropertyRecord& r);
-
-// The file was rewritten whole: the next use reads it again.
+    // The file was rewritten whole: the next use reads it again.
     void invalidate() { m_valid = false; }
     // Replaces every entry (after a rewrite whose result is known) and takes the new stamp.
     void replace(const TypedFile<R>& file, std::vector<Keys> entries);

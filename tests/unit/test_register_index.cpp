@@ -69,8 +69,8 @@ struct Folder {
     void touchedLater(const TypedFile<TenantRecord>&) { later(tenants.path()); }
     static void later(const std::filesystem::path& p)
     {
-        std::filesystem::last_write_time(p,
-                                         std::filesystem::last_write_time(p) + std::chrono::seconds(2));
+        namespace fs = std::filesystem;
+        fs::last_write_time(p, fs::last_write_time(p) + std::chrono::seconds(2));
     }
 
     TempFolder dir;
@@ -146,8 +146,8 @@ TEST(RegisterIndex, DuplicateChecksSeeRecordsAddedBehindTheWindow)
          kCodeInUse},
         {"name of the added property", {"P3", "", "Second", "a", "", "b", "", ""}, true,
          kNameInUse},
-        {"tenant code equal to the added property's code", {"P3", "P2", "New", "a", "", "b", "", ""},
-         true, kCodeIsTenantCode},
+        {"tenant code equal to the added property's code",
+         {"P3", "P2", "New", "a", "", "b", "", ""}, true, kCodeIsTenantCode},
         {"code of the added tenant", {"T5", "", "New", "a", "", "b", "", ""}, true,
          kCodeInTenantFile},
     };
@@ -196,7 +196,8 @@ struct Scan {
     std::vector<TenantRecord> tenants;
     std::optional<std::int32_t> firstProperty(const std::string& code, std::int32_t count) const
     {
-        for (std::int32_t i = 1; i <= count && i <= static_cast<std::int32_t>(properties.size()); ++i)
+        const auto size = static_cast<std::int32_t>(properties.size());
+        for (std::int32_t i = 1; i <= count && i <= size; ++i)
             if (trim(properties[i - 1].PropertyCode) == code)
                 return i;
         return std::nullopt;
@@ -224,7 +225,9 @@ TEST(RegisterIndex, AnswersAsAScanThroughOwnAndOtherWrites)
     Folder f;
     std::mt19937 rng(7);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    auto code = [&] { return std::string(1, static_cast<char>('A' + pick(4))) + std::to_string(pick(3)); };
+    auto code = [&] {
+        return std::string(1, static_cast<char>('A' + pick(4))) + std::to_string(pick(3));
+    };
     for (int i = 0; i < 12; ++i)
         f.properties.append(property(code(), "N" + std::to_string(pick(5)), code()));
     for (int i = 0; i < 8; ++i)
@@ -281,7 +284,8 @@ TEST(RegisterIndex, AnswersAsAScanThroughOwnAndOtherWrites)
         default: {  // a property added and saved, or abandoned
             st.addingNew = false;
             addProperty(f.s, st);
-            FirstTabFields typed{code(), code(), "N" + std::to_string(pick(5)), "a", "", "b", "", ""};
+            FirstTabFields typed{code(), code(), "N" + std::to_string(pick(5)),
+                                 "a",    "",     "b", "", ""};
             if (pick(2) == 0 || !saveFirstTab(f.s, st, typed, prompter))
                 cancelAdding(f.s, st);
             break;
@@ -290,7 +294,8 @@ TEST(RegisterIndex, AnswersAsAScanThroughOwnAndOtherWrites)
         f.s.TenantCount = f.tenants.count();
         const Scan scan{f.properties.readAll(), f.tenants.readAll()};
         std::vector<std::string> codes;
-        for (std::int32_t i = 0; i < f.s.PropertyCount && i < static_cast<std::int32_t>(scan.properties.size()); ++i)
+        const auto stored = static_cast<std::int32_t>(scan.properties.size());
+        for (std::int32_t i = 0; i < f.s.PropertyCount && i < stored; ++i)
             codes.push_back(trim(scan.properties[i].PropertyCode));
         EXPECT_EQ(propertyCodes(f.s), codes);
         std::vector<std::string> names;
@@ -300,7 +305,8 @@ TEST(RegisterIndex, AnswersAsAScanThroughOwnAndOtherWrites)
         for (char letter = 'A'; letter < 'E'; ++letter) {
             for (int digit = 0; digit < 3; ++digit) {
                 const std::string c = std::string(1, letter) + std::to_string(digit);
-                EXPECT_EQ(findPropertyByCode(f.s, c), scan.firstProperty(c, f.s.PropertyCount)) << c;
+                EXPECT_EQ(findPropertyByCode(f.s, c), scan.firstProperty(c, f.s.PropertyCount))
+                    << c;
                 EXPECT_EQ(tenantNameFor(f.s, c), scan.tenantName(c)) << c;
                 EXPECT_EQ(findRentedProperty(f.s, c).code, scan.rentedBy(c)) << c;
             }
