@@ -7,6 +7,7 @@
 #include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 namespace rw {
@@ -106,8 +107,7 @@ bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompt
         rec->ChargeAmount[i + 1] = amounts[i];
         rec->ChargeTaxPct[i + 1] = percents[i];
     }
-    TypedFile<PropertyRecord>(session.folder, files::kProperty)
-        .write(session.CurrentPropertyNo, *rec);
+    writeProperty(session, session.CurrentPropertyNo, *rec);
     saveDescriptions(session, {fields.descriptions[3], fields.descriptions[4],
                                fields.descriptions[5]});
     if (auto again = fillThirdTab(session, prompter))

@@ -197,16 +197,22 @@ void DetailsTab::setWords(const std::string& propertyWord, const std::string& te
 
 void DetailsTab::setCodes(const std::vector<std::string>& codes, const std::string& select)
 {
-    m_code->clear();
-    for (const auto& c : codes)
-        m_code->addItem(qs(c));
-    int index = 0;
-    for (int i = 0; i < m_code->count(); ++i) {
-        if (m_code->itemText(i).toStdString() == select)
-            index = i;  // the last entry equal to it
+    // A list of thousands of codes is filled again only when it changed.
+    if (codes != m_codes || m_code->count() != static_cast<int>(codes.size())) {
+        m_code->clear();
+        for (const auto& c : codes)
+            m_code->addItem(qs(c));
+        m_codes = codes;
     }
-    if (m_code->count() > 0)
+    int index = 0;
+    for (std::size_t i = 0; i < m_codes.size(); ++i) {
+        if (m_codes[i] == select)
+            index = static_cast<int>(i);  // the last entry equal to it
+    }
+    if (m_code->count() > 0) {
         m_code->setCurrentIndex(index);
+        m_code->setEditText(m_code->itemText(index));
+    }
 }
 
 void DetailsTab::show(const FirstTabFields& f, const std::string& tenantName)

@@ -26,6 +26,8 @@ public:
     void setWords(const std::string& propertyWord, const std::string& tenantWord);
 
     void setCodes(const std::vector<std::string>& codes, const std::string& select);
+    // The codes the code box lists now.
+    const std::vector<std::string>& codes() const { return m_codes; }
     void show(const FirstTabFields& fields, const std::string& tenantName);
     void clearForAdding();
     FirstTabFields fields() const;
@@ -79,6 +81,7 @@ private:
     QLabel* m_image;
     QListWidget* m_reminders;
     std::string m_picturePath;
+    std::vector<std::string> m_codes;
     std::filesystem::path m_pictureFolder;
     bool m_hasPicture = false;
 };

@@ -343,8 +343,14 @@ void PropertyEditFrm::fillShownTab()
 
 void PropertyEditFrm::showCodes(const std::vector<std::string>& codes, const std::string& shown)
 {
+    const bool same = codes == m_details->codes();
     m_details->setCodes(codes, shown);
     QComboBox* hidden = m_charges->propertyIdList();
+    if (same && hidden->count() == static_cast<int>(codes.size())) {
+        if (hidden->count() > 0)
+            hidden->setCurrentIndex(0);  // where a refill leaves it
+        return;
+    }
     hidden->clear();
     for (const auto& c : codes)
         hidden->addItem(QString::fromStdString(c));

@@ -5,6 +5,7 @@
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 namespace rw {
@@ -66,8 +67,7 @@ bool SaveOwnerRecord(const Session& session, const OwnerFields& fields, Prompter
     r.OwnerCommission = *commission;
     r.ForSale = flag(fields.forSale);
     r.Sold = flag(fields.sold);
-    const TypedFile<PropertyRecord> file(session.folder, files::kProperty);
-    file.write(session.CurrentPropertyNo, r);
+    writeProperty(session, session.CurrentPropertyNo, r);
     return true;
 }
 

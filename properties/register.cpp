@@ -4,6 +4,7 @@
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -52,18 +53,19 @@ void clearKeepingFirstTab(PropertyRecord& b, const FirstTabFields& f)
     copyFirstTab(b, f);
 }
 
-std::string fixedKey(const PropertyRecord& r, SortKey key)
+// Offset and width of the key field in a record: the full fixed-width field as stored,
+// blanks included, compared byte by byte.
+std::pair<std::size_t, std::size_t> keyField(SortKey key)
 {
-    // The full fixed-width field as stored, blanks included, compared byte by byte.
     switch (key) {
-    case SortKey::Code: return r.source.substr(10, 10);
-    case SortKey::Name: return r.source.substr(40, 40);
-    case SortKey::TenantCode: return r.source.substr(0, 10);
+    case SortKey::Code: return {10, 10};
+    case SortKey::Name: return {40, 40};
+    case SortKey::TenantCode: return {0, 10};
     }
-    return {};
+    return {0, 0};
 }
 
-bool lessBytes(const std::string& a, const std::string& b)
+bool lessBytes(std::string_view a, std::string_view b)
 {
     return std::lexicographical_compare(
         a.begin(), a.end(), b.begin(), b.end(),
@@ -79,26 +81,41 @@ std::string positionText(std::int32_t current, std::int32_t count)
 
 std::vector<std::string> propertyCodes(const Session& s)
 {
+    const auto& index = propertyIndex(s);
+    const auto n = std::min(index.size(), std::max(s.PropertyCount, 0));
     std::vector<std::string> codes;
-    for (const auto& r : firstRecords(propertyFile(s), s.PropertyCount))
-        codes.push_back(trim(r.PropertyCode));
+    codes.reserve(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i)
+        codes.push_back(index.entries()[static_cast<std::size_t>(i)].code);
     return codes;
 }
 
 std::vector<std::string> refreshPropertyCodes(const Session& s)
 {
     const auto file = propertyFile(s);
-    std::vector<std::string> codes;
-    const auto records = firstRecords(file, s.PropertyCount);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        PropertyRecord r = records[i];
-        if (trim(r.LateFeeYesNo) == "yes") {
-            r.LateFeeYesNo = "no";
-            file.write(static_cast<std::int32_t>(i + 1), r);
+    // Only the records the index knows to hold "yes" are read and written again. A record
+    // that does not read as the index says means the file changed behind it: the index is
+    // read again and the pass starts over (a few times at most).
+    bool stale = true;
+    for (int pass = 0; stale && pass < 3; ++pass) {
+        stale = false;
+        auto& index = propertyIndex(s);
+        const auto n = std::min(index.size(), std::max(s.PropertyCount, 0));
+        for (std::int32_t i = 1; i <= n && !stale; ++i) {
+            if (!index.entries()[static_cast<std::size_t>(i - 1)].lateFeeYes)
+                continue;
+            auto r = file.read(i);
+            if (!r || trim(r->LateFeeYesNo) != "yes") {
+                index.invalidate();
+                stale = true;
+                continue;
+            }
+            r->LateFeeYesNo = "no";
+            file.write(i, *r);
+            index.written(file, i, *r);
         }
-        codes.push_back(trim(r.PropertyCode));
     }
-    return codes;
+    return propertyCodes(s);
 }
 
 std::int32_t countProperties(const Session& s) { return propertyFile(s).count(); }
@@ -107,7 +124,7 @@ void storePicturePath(const Session& s, RegisterState& st, const std::string& pa
 {
     PropertyRecord r = readProperty(s, s.CurrentPropertyNo);
     r.PictureFile = leftCut(path, kPictureWidth);
-    propertyFile(s).write(s.CurrentPropertyNo, r);
+    writeProperty(s, s.CurrentPropertyNo, r);
     st.buffer = r;
 }
 
@@ -126,35 +143,20 @@ FirstTabFields firstTabFields(const PropertyRecord& r)
 
 std::string tenantNameFor(const Session& s, const std::string& tenantCode)
 {
-    const std::string code = trim(tenantCode);
-    const TypedFile<TenantRecord> tenants(s.folder, files::kTenant);
-    for (const auto& t : firstRecords(tenants, s.TenantCount)) {
-        if (trim(t.TenantCode) == code)
-            return trim(t.TenantName);
-    }
+    const auto& index = tenantIndex(s);
+    if (auto n = index.byCode().first(trim(tenantCode), s.TenantCount))
+        return index.entries()[static_cast<std::size_t>(*n - 1)].name;
     return {};
 }
 
 bool tenantExists(const Session& s, const std::string& tenantCode)
 {
-    const std::string code = trim(tenantCode);
-    const TypedFile<TenantRecord> tenants(s.folder, files::kTenant);
-    for (const auto& t : firstRecords(tenants, s.TenantCount)) {
-        if (trim(t.TenantCode) == code)
-            return true;
-    }
-    return false;
+    return tenantIndex(s).byCode().first(trim(tenantCode), s.TenantCount).has_value();
 }
 
 std::optional<std::int32_t> findPropertyByCode(const Session& s, const std::string& code)
 {
-    const std::string wanted = trim(code);
-    const auto records = firstRecords(propertyFile(s), s.PropertyCount);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (trim(records[i].PropertyCode) == wanted)
-            return static_cast<std::int32_t>(i + 1);
-    }
-    return std::nullopt;
+    return propertyIndex(s).byCode().first(trim(code), s.PropertyCount);
 }
 
 namespace {
@@ -222,7 +224,7 @@ void addProperty(Session& s, RegisterState& st)
     st.addingNew = true;
     clearForNewProperty(st.buffer);
     s.CurrentPropertyNo = s.PropertyCount + 1;
-    propertyFile(s).write(s.CurrentPropertyNo, st.buffer);
+    writeProperty(s, s.CurrentPropertyNo, st.buffer);
 }
 
 bool saveFirstTab(Session& s, RegisterState& st, FirstTabFields& fields, Prompter& prompter)
@@ -249,7 +251,7 @@ bool saveFirstTab(Session& s, RegisterState& st, FirstTabFields& fields, Prompte
         clearKeepingFirstTab(st.buffer, fields);
     else
         copyFirstTab(st.buffer, fields);
-    file.write(s.CurrentPropertyNo, st.buffer);
+    writeProperty(s, s.CurrentPropertyNo, st.buffer);
     if (st.addingNew)
         ++s.PropertyCount;
     st.addingNew = false;
@@ -261,22 +263,24 @@ bool saveNewProperty(Session& s, RegisterState& st, FirstTabFields& fields, Prom
     const std::string code = trim(fields.code);
     const std::string tenantCode = trim(fields.tenantCode);
     const std::string name = trim(fields.name);
-    const auto records = firstRecords(propertyFile(s), s.PropertyCount);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (static_cast<std::int32_t>(i + 1) == s.CurrentPropertyNo)
-            continue;
-        const char* refusal = nullptr;
-        if (trim(records[i].PropertyCode) == code)
-            refusal = kCodeInUse;
-        else if (trim(records[i].PropertyCode) == tenantCode)
-            refusal = kCodeIsTenantCode;
-        else if (trim(records[i].PropertyName) == name)
-            refusal = kNameInUse;
-        if (refusal) {
-            prompter.tell(refusal);
-            cancelAdding(s, st);
-            return false;
-        }
+    // The first other record that breaks a rule, and the first rule it breaks.
+    const auto& index = propertyIndex(s);
+    const std::int32_t limit = std::min(s.PropertyCount, index.size());
+    const std::int32_t skip = s.CurrentPropertyNo;
+    std::optional<std::int32_t> clash;
+    for (auto n : {index.byCode().first(code, limit, skip),
+                   index.byCode().first(tenantCode, limit, skip),
+                   index.byName().first(name, limit, skip)}) {
+        if (n && (!clash || *n < *clash))
+            clash = n;
+    }
+    if (clash) {
+        const auto& other = index.entries()[static_cast<std::size_t>(*clash - 1)];
+        prompter.tell(other.code == code ? kCodeInUse
+                      : other.code == tenantCode ? kCodeIsTenantCode
+                                                 : kNameInUse);
+        cancelAdding(s, st);
+        return false;
     }
     // A blank code is refused too: no property may be saved without one.
     if (code.empty() || tenantExists(s, code)) {
@@ -299,7 +303,7 @@ bool saveNewProperty(Session& s, RegisterState& st, FirstTabFields& fields, Prom
     } else {
         copyFirstTab(st.buffer, stored);
     }
-    propertyFile(s).write(s.CurrentPropertyNo, st.buffer);
+    writeProperty(s, s.CurrentPropertyNo, st.buffer);
     st.addingNew = false;
     return true;
 }
@@ -316,6 +320,7 @@ void cancelAdding(Session& s, RegisterState& st)
             trim(all.back().PropertyCode).empty()) {
             all.resize(static_cast<std::size_t>(std::max(s.PropertyCount, 0)));
             file.rewriteAll(all);
+            forgetPropertyIndex(s);
         }
         s.CurrentPropertyNo = s.PropertyCount - 1;
     }
@@ -341,6 +346,7 @@ bool deleteProperty(Session& s, RegisterState& st, const std::string& code, Prom
         return false;
     records.erase(records.begin() + (s.CurrentPropertyNo - 1));
     file.rewriteAll(records);
+    forgetPropertyIndex(s);
     st.addingNew = false;
     s.PropertyCount = std::max(s.PropertyCount - 1, 1);
     if (s.CurrentPropertyNo > s.PropertyCount)
@@ -357,19 +363,51 @@ void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>
             progress(done, kSteps);
     };
     step(0);
+    const auto path = file.path();
+    auto& index = propertyIndex(s);
+    const FileStamp indexed = index.stamp();
+    // The records move as the bytes they were read as: nothing is decoded or encoded.
+    std::string bytes = readWholeFile(path);
     // The unsorted file is kept beside the sorted one.
-    copyFileAtomically(file.path(), s.folder / files::kPropertyTmp);
+    replaceFileAtomically(s.folder / files::kPropertyTmp, bytes);
     step(1);
-    auto all = file.readAll();
-    const auto n = std::min(all.size(), static_cast<std::size_t>(std::max(s.PropertyCount, 0)));
+    constexpr std::size_t len = PropertyRecord::kLength;
+    const auto count = static_cast<std::size_t>(recordCount(bytes.size(), len));
+    bytes.resize(count * len, '\0');  // a partial last record reads as if padded with NUL
+    const auto record = [&bytes](std::size_t i) {
+        return std::string_view(bytes).substr(i * len, len);
+    };
+    const auto n = std::min(count, static_cast<std::size_t>(std::max(s.PropertyCount, 0)));
     step(2);
+    std::vector<std::size_t> order(count);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto [offset, width] = keyField(key);
     // A stable sort ends where exchanging out-of-order neighbours ends.
-    std::stable_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n),
-                     [key](const PropertyRecord& a, const PropertyRecord& b) {
-                         return lessBytes(fixedKey(a, key), fixedKey(b, key));
+    std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+                     [&record, offset, width](std::size_t a, std::size_t b) {
+                         return lessBytes(record(a).substr(offset, width),
+                                          record(b).substr(offset, width));
                      });
     step(3);
-    file.rewriteAll(all);
+    std::string sorted;
+    sorted.reserve(bytes.size());
+    for (std::size_t i : order)
+        sorted += record(i);
+    // The index of the file as read moves with the records, so nothing is decoded again.
+    const bool indexMoves = stampOf(path) == indexed &&
+                            index.size() == static_cast<std::int32_t>(count);
+    std::vector<PropertyKeys> keys;
+    if (indexMoves) {
+        keys.reserve(order.size());
+        for (std::size_t i : order)
+            keys.push_back(index.entries()[i]);
+    }
+    replaceFileAtomically(path, sorted);
+    if (indexMoves)
+        index.replace(file, std::move(keys));
+    else
+        forgetPropertyIndex(s);
     step(kSteps);
 }
 

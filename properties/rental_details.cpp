@@ -6,6 +6,7 @@
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -151,7 +152,7 @@ void rewriteLateFee(const Session& session, bool markYes)
 {
     auto rec = currentRecord(session);
     if (rec && applyLateFeeRecordRule(*rec, markYes))
-        propertyFile(session).write(session.CurrentPropertyNo, *rec);
+        writeProperty(session, session.CurrentPropertyNo, *rec);
 }
 
 }  // namespace
@@ -212,7 +213,7 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
         rec->LateFeeOn = 0;
     }
     rec->CommencingRent = *rent;
-    propertyFile(session).write(session.CurrentPropertyNo, *rec);
+    writeProperty(session, session.CurrentPropertyNo, *rec);
     fields.comments = saveComments(session.folder, files::kRentalComments,
                                    trim(rec->PropertyName), fields.comments);
     return true;

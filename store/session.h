@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace rw {
+
+struct RegisterIndex;
 
 struct Session {
     // The data folder: the current folder when the program starts.
@@ -53,6 +56,11 @@ struct Session {
     // A tenant code typed on the main window that the tenant screen is to add.
     bool AddTenantPending = false;
     std::string PendingTenantCode;
+
+    // The in-memory indexes of Property.dat and Tenant.dat (store/register_index.h), made
+    // on first use and shared by every screen of the run; each is checked against its file
+    // before use.
+    mutable std::shared_ptr<RegisterIndex> registerIndex;
 };
 
 }  // namespace rw

@@ -5,6 +5,7 @@
 #include "store/file_names.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 namespace rw {
@@ -16,17 +17,6 @@ TypedFile<TenantRecord> tenantFile(const Session& s)
     return TypedFile<TenantRecord>(s.folder, files::kTenant);
 }
 
-std::optional<std::int32_t> findTrimmed(const std::vector<TenantRecord>& all,
-                                        Text TenantRecord::*field,
-                                        const std::string& text)
-{
-    const std::string wanted = trim(text);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (trim(all[i].*field) == wanted)
-            return static_cast<std::int32_t>(i + 1);
-    }
-    return std::nullopt;
-}
 
 // The screen's value, cut to the field width. A field whose trimmed text is unchanged
 // keeps its stored bytes.
@@ -100,16 +90,16 @@ std::int32_t recountTenants(Session& s)
 std::vector<std::string> tenantCodes(const Session& s)
 {
     std::vector<std::string> out;
-    for (const auto& t : tenantFile(s).readAll())
-        out.push_back(trim(t.TenantCode));
+    for (const auto& t : tenantIndex(s).entries())
+        out.push_back(t.code);
     return out;
 }
 
 std::vector<std::string> tenantNames(const Session& s)
 {
     std::vector<std::string> out;
-    for (const auto& t : tenantFile(s).readAll())
-        out.push_back(trim(t.TenantName));
+    for (const auto& t : tenantIndex(s).entries())
+        out.push_back(t.name);
     return out;
 }
 
@@ -140,12 +130,12 @@ TenantFields tenantFields(const TenantRecord& r)
 
 std::optional<std::int32_t> findTenantByCode(const Session& s, const std::string& code)
 {
-    return findTrimmed(tenantFile(s).readAll(), &TenantRecord::TenantCode, code);
+    return tenantIndex(s).byCode().first(trim(code), kAllRecords);
 }
 
 std::optional<std::int32_t> findTenantByName(const Session& s, const std::string& name)
 {
-    return findTrimmed(tenantFile(s).readAll(), &TenantRecord::TenantName, name);
+    return tenantIndex(s).byName().first(trim(name), kAllRecords);
 }
 
 RentedProperty findRentedProperty(const Session& s, const std::string& tenantCode)
@@ -154,10 +144,10 @@ RentedProperty findRentedProperty(const Session& s, const std::string& tenantCod
     // A vacant property has a blank tenant code: a blank code rents nothing.
     if (wanted.empty())
         return {};
-    const TypedFile<PropertyRecord> properties(s.folder, files::kProperty);
-    for (const auto& p : properties.readAll()) {
-        if (trim(p.TenantCode) == wanted)
-            return {trim(p.PropertyCode), trim(p.PropertyName)};
+    const auto& index = propertyIndex(s);
+    if (auto n = index.byTenantCode().first(wanted, kAllRecords)) {
+        const auto& p = index.entries()[static_cast<std::size_t>(*n - 1)];
+        return {p.code, p.name};
     }
     return {};
 }
@@ -191,29 +181,26 @@ SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& f, Prompter& p
     }
 
     const auto file = tenantFile(s);
-    const auto all = file.readAll();
-    s.TenantCount = static_cast<std::int32_t>(all.size());
+    auto& index = tenantIndex(s);
+    s.TenantCount = index.size();
     const std::int32_t current = s.CurrentTenantNo;
     if (s.TenantCount == 0 || current < 1 || current > s.TenantCount)
         st.adding = true;
 
     // A saved code cannot change: an existing tenant keeps the code it was stored with.
-    const std::string code = st.adding ? trim(f.code) : trim(all[current - 1].TenantCode);
+    const std::string code =
+        st.adding ? trim(f.code) : index.entries()[static_cast<std::size_t>(current - 1)].code;
     const std::string name = trim(leftCut(f.name, 40));
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const bool other = st.adding || static_cast<std::int32_t>(i + 1) != current;
-        const char* refusal = nullptr;
-        if (other && trim(all[i].TenantCode) == code)
-            refusal = kTenantCodeInUse;
-        else if (other && trim(all[i].TenantName) == name)
-            refusal = kTenantNameInUse;
-        if (refusal) {
-            prompter.tell(refusal);
-            return SaveOutcome::Refused;
-        }
+    // The first other tenant with the code or the name; on one tenant the code is told.
+    const std::int32_t skip = st.adding ? 0 : current;
+    const auto sameCode = index.byCode().first(code, kAllRecords, skip);
+    const auto sameName = index.byName().first(name, kAllRecords, skip);
+    if (sameCode || sameName) {
+        prompter.tell(sameCode && (!sameName || *sameCode <= *sameName) ? kTenantCodeInUse
+                                                                         : kTenantNameInUse);
+        return SaveOutcome::Refused;
     }
-    const TypedFile<PropertyRecord> properties(s.folder, files::kProperty);
-    if (properties.scan([&](const PropertyRecord& p) { return trim(p.PropertyCode) == code; })) {
+    if (propertyIndex(s).byCode().first(code, kAllRecords)) {
         prompter.tell(kCodeIsPropertyCode);
         return SaveOutcome::Refused;
     }
@@ -225,11 +212,13 @@ SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& f, Prompter& p
         r.TenantCode = f.code;
         copyFields(r, stored);
         s.TenantCount = file.append(r);
+        index.written(file, s.TenantCount, r);
         s.CurrentTenantNo = s.TenantCount;
     } else {
-        TenantRecord r = all[current - 1];
+        TenantRecord r = readTenant(s, current);
         copyFields(r, stored);
         file.write(current, r);
+        index.written(file, current, r);
         f.code = leftCut(code, kTenantCodeLength);
     }
     st.adding = false;
@@ -248,6 +237,7 @@ bool deleteTenant(Session& s, TenantState& st, Prompter& prompter)
         return false;
     const std::string code = trim(readTenant(s, n).TenantCode);
     s.TenantCount = file.deleteByCopy(n);
+    forgetTenantIndex(s);
     // The comment file of earlier versions goes too; a code that names a path outside the
     // data folder is no file name.
     if (!code.empty() && code.find('/') == std::string::npos)

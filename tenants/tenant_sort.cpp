@@ -3,6 +3,7 @@
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/records.h"
 #include "store/text.h"
 
@@ -75,6 +76,7 @@ bool sortTenants(Session& s, std::optional<TenantSortKey> key, Prompter& prompte
             progress(static_cast<int>(k + 1), total);
     }
     file.rewriteAllRaw(sorted);
+    forgetTenantIndex(s);
     return true;
 }
 
