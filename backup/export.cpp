@@ -24,22 +24,10 @@ bool isTicked(const std::vector<bool>& ticked, std::size_t i)
     return i < ticked.size() && ticked[i];
 }
 
-std::string line(const std::vector<std::string>& values, const std::vector<bool>& ticked)
-{
-    std::string out = "\"";
-    bool first = true;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!isTicked(ticked, i))
-            continue;
-        if (!first)
-            out += ',';
-        out += values[i];
-        first = false;
-    }
-    return out + "\"\r\n";
-}
-
-std::string csvRow(const std::vector<std::string>& values, const std::vector<bool>& ticked)
+// The ticked values, each through `shown`, joined by commas.
+template <class Shown>
+std::string joinTicked(const std::vector<std::string>& values, const std::vector<bool>& ticked,
+                       Shown shown)
 {
     std::string out;
     bool first = true;
@@ -48,13 +36,26 @@ std::string csvRow(const std::vector<std::string>& values, const std::vector<boo
             continue;
         if (!first)
             out += ',';
-        out += '"';
-        for (char c : values[i])
-            out += c == '"' ? std::string("\"\"") : std::string(1, c);
-        out += '"';
+        out += shown(values[i]);
         first = false;
     }
-    return out + "\r\n";
+    return out;
+}
+
+std::string line(const std::vector<std::string>& values, const std::vector<bool>& ticked)
+{
+    return "\"" + joinTicked(values, ticked, [](const std::string& v) { return v; }) + "\"\r\n";
+}
+
+std::string csvRow(const std::vector<std::string>& values, const std::vector<bool>& ticked)
+{
+    const auto quoted = [](const std::string& v) {
+        std::string out = "\"";
+        for (char c : v)
+            out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return out + '"';
+    };
+    return joinTicked(values, ticked, quoted) + "\r\n";
 }
 
 std::vector<std::string> tenantValues(const TenantRecord& r)

@@ -1,5 +1,6 @@
 #include "store/record_file.h"
 
+#include "store/fd_io.h"
 #include "store/file_names.h"
 #include "store/store_error.h"
 
@@ -30,26 +31,6 @@ private:
     int m_fd;
 };
 
-[[noreturn]] void fail(const std::string& what, const std::filesystem::path& p)
-{
-    throw StoreError(what + " \"" + p.string() + "\": " + std::strerror(errno));
-}
-
-void writeAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& p)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Cannot write", p);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 std::string readAt(int fd, std::size_t len, off_t offset, const std::filesystem::path& p)
 {
     std::string buf(len, '\0');
@@ -60,7 +41,7 @@ std::string readAt(int fd, std::size_t len, off_t offset, const std::filesystem:
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot read", p);
+            failOnFile("Cannot read", p);
         }
         if (n == 0)
             break;  // short tail: the rest stays NUL
@@ -97,7 +78,7 @@ void RecordFile::ensureExists() const
     const auto p = path();
     Fd fd(p, O_WRONLY | O_CREAT);
     if (!fd.ok())
-        fail("Cannot create", p);
+        failOnFile("Cannot create", p);
 }
 
 std::uintmax_t RecordFile::byteLength() const
@@ -116,7 +97,7 @@ std::optional<std::string> RecordFile::readRaw(std::int32_t n) const
         return std::nullopt;
     Fd fd(p, O_RDONLY);
     if (!fd.ok())
-        fail("Cannot open", p);
+        failOnFile("Cannot open", p);
     return readAt(fd.get(), m_recLen, static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen), p);
 }
 
@@ -130,8 +111,8 @@ void RecordFile::writeRaw(std::int32_t n, std::string_view bytes) const
     rec.resize(m_recLen, ' ');
     Fd fd(p, O_WRONLY | O_CREAT);
     if (!fd.ok())
-        fail("Cannot open", p);
-    writeAt(fd.get(), rec, static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen), p);
+        failOnFile("Cannot open", p);
+    writeAllAt(fd.get(), rec, static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen), p);
 }
 
 std::int32_t RecordFile::appendRaw(std::string_view bytes) const

@@ -1,6 +1,7 @@
 #include "store/record_stream.h"
 
 #include "store/codec.h"
+#include "store/fd_io.h"
 #include "store/file_names.h"
 #include "store/record_file.h"
 #include "store/store_error.h"
@@ -16,16 +17,11 @@ namespace rw {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::filesystem::path& p)
-{
-    throw StoreError(what + " \"" + p.string() + "\": " + std::strerror(errno));
-}
-
 std::uintmax_t sizeOf(int fd, const std::filesystem::path& p)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        fail("Cannot read", p);
+        failOnFile("Cannot read", p);
     return static_cast<std::uintmax_t>(st.st_size);
 }
 
@@ -39,7 +35,7 @@ RecordStream::RecordStream(const std::filesystem::path& file, std::size_t recLen
     if (m_fd < 0) {
         if (errno == ENOENT)
             return;
-        fail("Cannot open", file);
+        failOnFile("Cannot open", file);
     }
     m_count = recordCount(sizeOf(m_fd, file), recLen);
     // Whole records per block, so that a record never straddles two blocks.
@@ -63,7 +59,7 @@ void RecordStream::fill()
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail("Cannot read", m_path);
+            failOnFile("Cannot read", m_path);
         }
         if (n == 0)
             break;  // the counted partial tail (or a file cut since): the rest is NUL
@@ -111,7 +107,7 @@ RecordWriter::RecordWriter(const std::filesystem::path& folder, std::string_view
 {
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (m_fd < 0)
-        fail("Cannot open", m_path);
+        failOnFile("Cannot open", m_path);
     m_count = recordCount(sizeOf(m_fd, m_path), recLen);
 }
 
@@ -150,18 +146,7 @@ void RecordWriter::write(std::int32_t n, std::string_view bytes)
 
 void RecordWriter::writeAt(std::int32_t n, const std::string& bytes)
 {
-    const off_t offset = static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Cannot write", m_path);
-        }
-        done += static_cast<std::size_t>(w);
-    }
+    writeAllAt(m_fd, bytes, static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen), m_path);
 }
 
 }  // namespace rw
