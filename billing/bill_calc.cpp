@@ -101,9 +101,9 @@ std::unordered_map<std::string, std::size_t> tenantIndexByCode(std::span<const T
     return out;
 }
 
-void fillAddressee(Bill& bill, const std::optional<TenantRecord>& tenant)
+void fillAddressee(Bill& bill, const TenantRecord* tenant)
 {
-    bill.TenantFound = tenant.has_value();
+    bill.TenantFound = tenant != nullptr;
     if (!tenant) {
         bill.Addressee = {};
         return;
@@ -261,9 +261,15 @@ void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n)
     file.write(n, *r);
 }
 
-std::optional<std::string> withoutOneTimeItems(std::string_view raw)
+std::optional<std::string> withoutOneTimeItems(const PropertyRecord& property)
 {
-    PropertyRecord r = PropertyRecord::decode(raw);
+    bool clearing = property.BillMessageKind == 1 && !property.BillMessage.empty();
+    for (std::size_t k = kPermanentLines + 1; k <= kChargeLineCount; ++k)
+        clearing = clearing || property.ChargeAmount[k] != 0 || property.ChargeTaxPct[k] != 0;
+    // Nothing to clear: the record stays as it is, byte for byte.
+    if (!clearing)
+        return std::nullopt;
+    PropertyRecord r = property;
     for (std::size_t k = kPermanentLines + 1; k <= kChargeLineCount; ++k) {
         r.ChargeAmount[k] = 0;
         r.ChargeTaxPct[k] = 0;
@@ -271,9 +277,14 @@ std::optional<std::string> withoutOneTimeItems(std::string_view raw)
     if (r.BillMessageKind == 1)
         r.BillMessage.clear();
     std::string bytes = r.encode();
-    if (bytes == raw)
+    if (bytes == property.source)
         return std::nullopt;
     return bytes;
+}
+
+std::optional<std::string> withoutOneTimeItems(std::string_view raw)
+{
+    return withoutOneTimeItems(PropertyRecord::decode(raw));
 }
 
 void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n)
@@ -327,17 +338,18 @@ ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecor
         bill.PaymentDue = padRight(p.PaymentDue, 20);
         bill.PropertyMessage = trim(p.BillMessage);
 
-        std::optional<TenantRecord> tenant;
         if (request.tenants && request.tenantByCode) {
+            // A run's tenants stay in the run's list: no copy per bill.
             const auto it = request.tenantByCode->find(bill.TenantCode);
-            if (!bill.TenantCode.empty() && it != request.tenantByCode->end())
-                tenant = (*request.tenants)[it->second];
+            const bool found = !bill.TenantCode.empty() && it != request.tenantByCode->end();
+            fillAddressee(bill, found ? &(*request.tenants)[it->second] : nullptr);
         } else {
-            tenant = request.tenants
-                         ? findRightTenant(*request.tenants, request.tenantCount, bill.TenantCode)
-                         : findRightTenant(request.folder, request.tenantCount, bill.TenantCode);
+            const auto tenant =
+                request.tenants
+                    ? findRightTenant(*request.tenants, request.tenantCount, bill.TenantCode)
+                    : findRightTenant(request.folder, request.tenantCount, bill.TenantCode);
+            fillAddressee(bill, tenant ? &*tenant : nullptr);
         }
-        fillAddressee(bill, tenant);
         for (int k = 1; k <= kChargeLineCount; ++k)
             bill.Lines[static_cast<std::size_t>(k)] = chargeLine(p, k, request.periodCount);
         if (leadingNumber(trim(p.LateFeeAmount)) == 0)

@@ -34,7 +34,7 @@ std::optional<TenantRecord> findRightTenant(const std::filesystem::path& folder,
 std::optional<TenantRecord> findRightTenant(std::span<const TenantRecord> tenants,
                                             std::int32_t tenantCount, std::string_view tenantCode);
 // TenantFound and the addressee lines (all blank without a tenant).
-void fillAddressee(Bill& bill, const std::optional<TenantRecord>& tenant);
+void fillAddressee(Bill& bill, const TenantRecord* tenant);
 
 // Charge line k (1-6) of ShowBillingScreen: permanent lines are multiplied by the period
 // count in single precision, one-time lines never.
@@ -86,6 +86,8 @@ void removeOneTimeMessage(const std::filesystem::path& folder, std::int32_t n);
 void removeOneTimeItems(const std::filesystem::path& folder, std::int32_t n);
 // The same on a record's bytes: the new bytes, or none when they would not change.
 std::optional<std::string> withoutOneTimeItems(std::string_view raw);
+// The same on a decoded record (its source is the bytes compared).
+std::optional<std::string> withoutOneTimeItems(const PropertyRecord& property);
 
 // What a bill is computed from. folder, propertyNo and tenantCount come from the Session
 // (CurrentPropertyNo, TenantCount); ledgerCount is the billing screen's N.

@@ -4,6 +4,7 @@
 #include "billing/billing_screen.h"
 #include "billing/processing_bills_window.h"
 #include "billing/select_process_dialog.h"
+#include "ledger/ledger.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "properties/main_window.h"
@@ -12,20 +13,26 @@
 #include "store/settings.h"
 #include "store/store_error.h"
 
+#include <optional>
+
 namespace rw {
 
 namespace {
 
 // Before posting a second time in the bills' month the user confirms; No stops the run.
-bool confirmPostingAgain(const BillingRunContext& c, const Date& billDay)
+// The ledger read for the question is the one the run goes on with.
+bool confirmPostingAgain(const BillingRunContext& c, const Date& billDay,
+                         std::optional<LedgerIndex>& ledger)
 {
-    if (!billsPostedInMonthOf(c.session, billDay))
+    ledger = LedgerIndex::read(c.session.folder);
+    if (!ledger->billMarkedInMonthOf(billDay, dateOrderFromFormat(c.session.DateFormat)))
         return true;
     return c.prompter.ask(kPostedThisMonth, Buttons::YesNo, Icon::Question, kProgramTitle,
                           Answer::No) == Answer::Yes;
 }
 
-void runBatchWithProgress(const BillingRunContext& c, const BatchRun& run)
+void runBatchWithProgress(const BillingRunContext& c, const BatchRun& run,
+                          std::optional<LedgerIndex>& ledger)
 {
     const std::int32_t mainPosition = c.session.CurrentPropertyNo;
     std::unique_ptr<BillingPrinter> printer;
@@ -37,9 +44,12 @@ void runBatchWithProgress(const BillingRunContext& c, const BatchRun& run)
     }
     ProcessingBillsWindow progress(c.parent);
     progress.show();
-    runBatch(
-        c.session, run, job.get(), [&c](const std::string& text) { c.prompter.tell(text); },
-        [&progress](int i, int n) { progress.setProgress(i, n); });
+    const auto tell = [&c](const std::string& text) { c.prompter.tell(text); };
+    const auto step = [&progress](int i, int n) { progress.setProgress(i, n); };
+    if (ledger)
+        runBatch(c.session, run, *ledger, job.get(), tell, step);
+    else
+        runBatch(c.session, run, job.get(), tell, step);
     job.reset();
     progress.hide();
     c.session.CurrentPropertyNo = mainPosition;
@@ -70,16 +80,19 @@ bool runChoice(const BillingRunContext& c, BillingMode mode, const std::string& 
         if (a == Answer::Cancel)
             return false;
         run.post = a == Answer::Yes;
-        if (run.post && !confirmPostingAgain(c, run.today))
+        std::optional<LedgerIndex> ledger;
+        if (run.post && !confirmPostingAgain(c, run.today, ledger))
             return false;
-        runBatchWithProgress(c, run);
+        runBatchWithProgress(c, run, ledger);
         return true;
     }
-    case BillingMode::PostOnly:
-        if (!confirmPostingAgain(c, run.today))
+    case BillingMode::PostOnly: {
+        std::optional<LedgerIndex> ledger;
+        if (!confirmPostingAgain(c, run.today, ledger))
             return false;
-        runBatchWithProgress(c, run);
+        runBatchWithProgress(c, run, ledger);
         return true;
+    }
     case BillingMode::ViewEach: {
         BillingScreen screen(c.session, c.prompter, c.clock, c.printers, c.parent);
         screen.exec();

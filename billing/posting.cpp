@@ -97,7 +97,7 @@ std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed
         return 0;
     if (!handles) {
         removeOneTimeItems(session.folder, propertyNo);
-    } else if (const auto bytes = withoutOneTimeItems(computed.property->source)) {
+    } else if (const auto bytes = withoutOneTimeItems(*computed.property)) {
         if (!handles->properties)
             handles->properties.emplace(session.folder, files::kProperty, PropertyRecord::kLength);
         handles->properties->write(propertyNo, *bytes);

@@ -7,6 +7,7 @@
 #include "store/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace rw {
@@ -46,12 +47,6 @@ namespace {
 // The rounding is a parameter: the index takes the quick one, the rescan the plain one, so
 // that testing one against the other also checks the quick rounding.
 template <std::int64_t (*Cents)(double)>
-std::int64_t billStep(std::int64_t balanceCents, float charged, float tax, float received)
-{
-    return balanceCents + Cents(charged) + Cents(tax) - Cents(received);
-}
-
-template <std::int64_t (*Cents)(double)>
 std::int64_t statusStep(std::int64_t balanceCents, float charged, float tax, float received)
 {
     const double sum = static_cast<double>(balanceCents) / 100.0 +
@@ -64,7 +59,8 @@ std::int64_t statusStep(std::int64_t balanceCents, float charged, float tax, flo
 
 std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
-    return billStep<toCents>(balanceCents, entry.Charged, entry.TaxCharged, entry.Received);
+    return balanceCents + toCents(entry.Charged) + toCents(entry.TaxCharged) -
+           toCents(entry.Received);
 }
 
 std::int64_t statusBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
@@ -220,47 +216,54 @@ void LedgerIndex::append(const HistoryRecord& entry)
 {
     const bool marker = isBillMarker(entry);
     add(entry.PropertyCode, marker, entry.Charged, entry.TaxCharged, entry.Received,
-        marker ? static_cast<const std::string&>(entry.EntryDate) : std::string());
+        marker ? std::string_view(entry.EntryDate) : std::string_view());
 }
 
 void LedgerIndex::append(const HistoryView& entry)
 {
     const bool marker = entry.descriptionStartsWith(kBillProcessed);
-    // A code of plain ASCII decodes to its own bytes: no need to go through the codec.
-    std::string_view code = entry.bytes().substr(0, 10);
-    code = code.substr(0, code.find('\0'));
-    std::string decoded;
-    if (std::all_of(code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        code = code.substr(0, code.find_last_not_of(' ') + 1);
-    } else {
-        decoded = entry.PropertyCode();
-        code = decoded;
+    // Codes and dates of plain ASCII are their own bytes: no need to go through the codec.
+    const auto code = entry.asciiPropertyCode();
+    const std::string decodedCode = code ? std::string() : entry.PropertyCode();
+    std::optional<std::string_view> date;
+    std::string decodedDate;
+    if (marker) {
+        date = entry.asciiEntryDate();
+        if (!date)
+            decodedDate = entry.EntryDate();
     }
-    add(code, marker, entry.Charged(), entry.TaxCharged(), entry.Received(),
-        marker ? entry.EntryDate() : std::string());
+    add(code ? *code : std::string_view(decodedCode), marker, entry.Charged(),
+        entry.TaxCharged(), entry.Received(), date ? *date : std::string_view(decodedDate));
 }
 
 void LedgerIndex::add(std::string_view propertyCode, bool marker, float charged, float tax,
-                      float received, const std::string& markerDate)
+                      float received, std::string_view markerDate)
 {
     ++m_count;
-    std::string code = trim(propertyCode);
-    auto it = m_byCode.find(code);
-    if (it == m_byCode.end())
-        it = m_byCode.emplace(std::move(code), State{}).first;
-    State& s = it->second;
-    s.billRunning = billStep<toCentsQuick>(s.billRunning, charged, tax, received);
+    State& s = m_states[static_cast<std::size_t>(findOrAdd(trimmedView(propertyCode)))];
+    // billBalanceStep's sum, in the quick rounding.
+    const std::int64_t receivedCents = toCentsQuick(received);
+    s.billRunning += toCentsQuick(charged) + toCentsQuick(tax) - receivedCents;
     s.statusBalance = statusStep<toCentsQuick>(s.statusBalance, charged, tax, received);
     ++s.entries;
-    s.lastEntryCode = padRight(propertyCode, 10);
+    if (propertyCode.size() <= 10 &&
+        std::all_of(propertyCode.begin(), propertyCode.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // One byte per character: padded in place, without a new string per entry.
+        s.lastEntryCode.assign(propertyCode);
+        s.lastEntryCode.resize(10, ' ');
+    } else {
+        s.lastEntryCode = padRight(propertyCode, 10);
+    }
     if (marker) {
         // The marker's own amounts belong to the balance it closes.
         s.lastMarker = m_count;
         s.prevAtMarker = s.billRunning;
         s.paidAfterMarker = 0;
-        m_markerDates.insert(markerDate);
+        if (m_markerDates.find(markerDate) == m_markerDates.end())
+            m_markerDates.emplace(markerDate);
     } else {
-        s.paidAfterMarker += toCentsQuick(received);
+        s.paidAfterMarker += receivedCents;
     }
 }
 
@@ -274,13 +277,68 @@ bool LedgerIndex::billMarkedInMonthOf(const Date& day, DateOrder order) const
     return false;
 }
 
+namespace {
+
+std::size_t codeHash(std::string_view code)
+{
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a: codes are a few bytes
+    for (const char c : code) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+} // namespace
+
+std::int32_t LedgerIndex::find(std::string_view code) const
+{
+    if (m_slots.empty())
+        return -1;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = codeHash(code) & mask;; i = (i + 1) & mask) {
+        const std::int32_t at = m_slots[i];
+        if (at < 0 || m_states[static_cast<std::size_t>(at)].code == code)
+            return at;
+    }
+}
+
+std::int32_t LedgerIndex::findOrAdd(std::string_view code)
+{
+    if (m_previous >= 0 && m_states[static_cast<std::size_t>(m_previous)].code == code)
+        return m_previous;
+    std::int32_t at = find(code);
+    if (at < 0) {
+        at = static_cast<std::int32_t>(m_states.size());
+        m_states.emplace_back().code = code;
+        if (m_slots.size() < 2 * m_states.size()) {
+            // Kept at most half full, so that a probe ends soon at a free slot.
+            m_slots.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * m_states.size())), -1);
+            for (std::int32_t k = 0; k < at; ++k)
+                placeInSlots(k);
+        }
+        placeInSlots(at);
+    }
+    m_previous = at;
+    return at;
+}
+
+void LedgerIndex::placeInSlots(std::int32_t at)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = codeHash(m_states[static_cast<std::size_t>(at)].code) & mask;
+    while (m_slots[i] >= 0)
+        i = (i + 1) & mask;
+    m_slots[i] = at;
+}
+
 LedgerFigures LedgerIndex::figures(std::string_view code) const
 {
     LedgerFigures f;
-    const auto it = m_byCode.find(trim(code));
-    if (it == m_byCode.end())
+    const std::int32_t at = find(trimmedView(code));
+    if (at < 0)
         return f;
-    const State& s = it->second;
+    const State& s = m_states[static_cast<std::size_t>(at)];
     f.lastMarker = s.lastMarker;
     // With no marker the previous balance runs to the end and nothing is "since".
     f.prevBalanceCents = s.lastMarker == 0 ? s.billRunning : s.prevAtMarker;

@@ -17,7 +17,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rw {
@@ -121,6 +120,7 @@ public:
 
 private:
     struct State {
+        std::string code; // trimmed
         std::int64_t billRunning = 0;
         std::int64_t prevAtMarker = 0;
         std::int64_t paidAfterMarker = 0;
@@ -130,9 +130,17 @@ private:
         std::string lastEntryCode;
     };
     void add(std::string_view propertyCode, bool marker, float charged, float tax,
-             float received, const std::string& markerDate);
+             float received, std::string_view markerDate);
+    // The state of a trimmed code: its position in m_states, -1 when it has none.
+    std::int32_t find(std::string_view code) const;
+    std::int32_t findOrAdd(std::string_view code);
+    void placeInSlots(std::int32_t at);
 
-    std::unordered_map<std::string, State> m_byCode;
+    // A small open-addressed table over flat arrays: one lookup per entry of a large
+    // ledger, so it must stay in the cache and build no string.
+    std::vector<State> m_states;
+    std::vector<std::int32_t> m_slots; // positions in m_states, -1 free; size a power of 2
+    std::int32_t m_previous = -1;      // the previous entry's state: bills come in runs
     std::set<std::string, std::less<>> m_markerDates; // as stored, one of each
     std::int32_t m_count = 0;
 };

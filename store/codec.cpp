@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace rw {
@@ -135,6 +136,13 @@ bool ensureRoom(std::string& rec, std::size_t offset, std::size_t width)
 
 std::uint32_t getUint32(std::string_view rec, std::size_t offset)
 {
+    if (offset <= rec.size() && rec.size() - offset >= 4) {
+        // The whole field is there: the four bytes at once (every ledger entry has three).
+        unsigned char b[4];
+        std::memcpy(b, rec.data() + offset, 4);
+        return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+               static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    }
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         v |= static_cast<std::uint32_t>(byteAt(rec, offset + i)) << (8 * i);
@@ -187,6 +195,20 @@ std::string getText(std::string_view rec, std::size_t offset, std::size_t width)
         return {};
     }
     return cp1252ToUtf8(field.substr(0, last + 1));
+}
+
+std::optional<std::string_view> asciiText(std::string_view rec, std::size_t offset,
+                                          std::size_t width)
+{
+    const std::string_view field = present(rec, offset, width);
+    std::size_t end = 0; // past the last byte that is not a space
+    for (std::size_t i = 0; i < field.size() && field[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(field[i]) >= 0x80)
+            return std::nullopt;
+        if (field[i] != ' ')
+            end = i + 1;
+    }
+    return field.substr(0, end);
 }
 
 void putText(std::string& rec, std::size_t offset, std::size_t width, std::string_view text)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::string utf8ToCp1252(std::string_view text);
 // A text field: empty when its first byte is NUL; otherwise the decoded bytes up to the
 // first NUL with trailing spaces removed. Leading spaces are kept (readers trim to compare).
 std::string getText(std::string_view rec, std::size_t offset, std::size_t width);
+// getText without a copy, for fields of plain ASCII (whose decoded text is their bytes):
+// nullopt when the field holds a byte of 128 or above.
+std::optional<std::string_view> asciiText(std::string_view rec, std::size_t offset,
+                                          std::size_t width);
 // Writes text left-justified, padded with spaces, cut at the field width.
 void putText(std::string& rec, std::size_t offset, std::size_t width, std::string_view text);
 bool fieldStartsWithNul(std::string_view rec, std::size_t offset);

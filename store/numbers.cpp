@@ -255,6 +255,8 @@ std::int64_t toCentsQuick(double amount)
     // A Single's shortest text is within half its step of it: under 2^17 that is at most
     // 1/256, so with the 1/2000 below the text is still nearer than 1/200 to the cent.
     // Fifteen digits of any other double under 1e9 are within 1/2,000,000 of it.
+    if (amount == 0)
+        return 0;  // most entries leave two of their three amounts blank
     const double size = std::fabs(amount);
     if (size < 1e9 && (size < 131072.0 || !isSingleExact(amount))) {
         const double units = amount * 100.0;

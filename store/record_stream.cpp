@@ -86,6 +86,14 @@ std::optional<std::string_view> RecordStream::next()
 std::string HistoryView::PropertyCode() const { return getText(m_bytes, 0, 10); }
 std::string HistoryView::EntryDate() const { return getText(m_bytes, 20, 10); }
 std::string HistoryView::Description() const { return getText(m_bytes, 30, 30); }
+std::optional<std::string_view> HistoryView::asciiPropertyCode() const
+{
+    return asciiText(m_bytes, 0, 10);
+}
+std::optional<std::string_view> HistoryView::asciiEntryDate() const
+{
+    return asciiText(m_bytes, 20, 10);
+}
 float HistoryView::Charged() const { return getSingle(m_bytes, 60); }
 float HistoryView::TaxCharged() const { return getSingle(m_bytes, 68); }
 float HistoryView::Received() const { return getSingle(m_bytes, 72); }

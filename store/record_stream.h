@@ -56,6 +56,9 @@ public:
     float Charged() const;
     float TaxCharged() const;
     float Received() const;
+    // The same texts without a copy when they are plain ASCII (see asciiText).
+    std::optional<std::string_view> asciiPropertyCode() const;
+    std::optional<std::string_view> asciiEntryDate() const;
     // The description begins with this plain ASCII text (compared on the bytes).
     bool descriptionStartsWith(std::string_view ascii) const;
     HistoryRecord decode() const { return HistoryRecord::decode(m_bytes); }

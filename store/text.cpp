@@ -70,7 +70,18 @@ std::size_t charCount(std::string_view s)
 
 std::string trim(std::string_view s)
 {
-    return trimLeft(trimRight(s));
+    return std::string(trimmedView(s));
+}
+
+std::string_view trimmedView(std::string_view s)
+{
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isBlank(s[begin]))
+        ++begin;
+    while (end > begin && isBlank(s[end - 1]))
+        --end;
+    return s.substr(begin, end - begin);
 }
 
 std::string trimRight(std::string_view s)

@@ -16,6 +16,8 @@ std::size_t charCount(std::string_view s);
 std::string trim(std::string_view s);      // spaces (and tabs) removed from both ends
 std::string trimRight(std::string_view s); // trailing spaces (and tabs) removed
 std::string trimLeft(std::string_view s);  // leading spaces (and tabs) removed
+// trim() without a copy: a view into s.
+std::string_view trimmedView(std::string_view s);
 
 // First n characters (all when shorter).
 std::string leftCut(std::string_view s, std::size_t n);

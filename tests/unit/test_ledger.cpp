@@ -246,6 +246,28 @@ TEST(LedgerIndex, EqualsThePerPropertyRescanWhileEntriesAreAppended)
     EXPECT_EQ(LedgerIndex::read(dir.path() / "missing").count(), 0);
 }
 
+TEST(LedgerIndex, ManyPropertiesInRunsAndScatteredEqualTheRescan)
+{
+    // Enough codes for the index's table to grow several times; entries both in runs of
+    // one property (as a bill posts them) and scattered.
+    std::vector<HistoryRecord> ledger;
+    std::mt19937 rng(7u);
+    const auto code = [](int i) { return (i % 3 == 0 ? " P" : "P") + std::to_string(i); };
+    for (int i = 0; i < 300; ++i) {
+        ledger.push_back(entry(code(i), "Rent", 100.0f + static_cast<float>(i), 10, 0));
+        ledger.push_back(entry(code(i), std::string(kBillProcessed), 0, 0, 0));
+    }
+    for (int k = 0; k < 600; ++k) {
+        const int i = static_cast<int>(rng() % 300);
+        ledger.push_back(entry(code(i), "Receipt", 0, 0, static_cast<float>(k % 50) + 0.25f));
+    }
+    const LedgerIndex index(ledger);
+    ASSERT_EQ(index.count(), static_cast<std::int32_t>(ledger.size()));
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(index.figures(code(i)), rescanFigures(ledger, code(i))) << code(i);
+    EXPECT_EQ(index.figures("P300"), LedgerFigures{});
+}
+
 TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth)
 {
     const test::TempFolder dir;
