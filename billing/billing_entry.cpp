@@ -113,7 +113,7 @@ void startBilling(ScreenContext& context)
 
 void startGlobalMessage(ScreenContext& context)
 {
-    GlobalMessageEditor editor(context.session.folder, context.prompter, context.parent);
+    GlobalMessageDialog editor(context.session.folder, context.prompter, context.parent);
     editor.exec();
 }
 
