@@ -74,6 +74,8 @@ int main(int argc, char* argv[])
         return 0;
     closingWindow.hide();
 
+    // Declared before the main window: the window's entries use it until the window is gone.
+    rw::ScreenContext screens{session, prompter, clock};
     rw::PropertyEditFrm mainWindow(session, prompter, clock);
     prompter.setParent(&mainWindow);
 
@@ -91,7 +93,6 @@ int main(int argc, char* argv[])
         endProgram();
     });
     // Every other screen opens from the main window through the one table of entries.
-    rw::ScreenContext screens{session, prompter, clock};
     screens.endProgram = endProgram;
     if (const QStringList missing = rw::attachScreens(mainWindow, screens); !missing.isEmpty()) {
         prompter.tell("The main window has no entry named " + missing.join(", ").toStdString() +
