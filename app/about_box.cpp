@@ -61,4 +61,11 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setFixedWidth(420);
 }
 
+void startAbout(ScreenContext& context)
+{
+    auto* about = new AboutBox(context.parent);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->show();
+}
+
 }  // namespace rw

@@ -1,6 +1,8 @@
 #pragma once
 // Help > About: product name, version and the two description lines.
 
+#include "screens/screen_context.h"
+
 #include <QDialog>
 
 namespace rw {
@@ -10,5 +12,8 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 };
+
+// Help > About: the box, modeless.
+void startAbout(ScreenContext& context);
 
 }  // namespace rw

@@ -1,28 +1,20 @@
 // Rentwick: the program starts in its data folder (the current folder), runs the
 // start-up, opens its windows and ends through the closing window's Exit.
 
-#include "app/about_box.h"
 #include "app/closing_window.h"
+#include "app/screen_table.h"
 #include "app/startup.h"
 #include "app/startup_window.h"
 #include "backup/backup_screen.h"
-#include "backup/restore_screen.h"
-#include "billing/billing_start_dialog.h"
-#include "billing/global_message_dialog.h"
-#include "billing/property_message_dialog.h"
-#include "backup/export_screen.h"
-#include "properties/main_window.h"
-#include "tenants/tenant_window.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_prompter.h"
-#include "store/folder_lock.h"
-#include "settings/configuration_screen.h"
+#include "properties/property_edit_frm.h"
 #include "settings/password_dialogs.h"
-#include "settings/passwords.h"
+#include "settings/settings_entry.h"
+#include "store/folder_lock.h"
 #include "store/session.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <filesystem>
 
@@ -64,10 +56,8 @@ int main(int argc, char* argv[])
     };
     bool endAfterConfiguration = false;
     hooks.showConfiguration = [&] {
-        rw::ConfigurationScreen screen(session, prompter, clock);
-        QObject::connect(&screen, &rw::ConfigurationScreen::endProgramRequested,
-                         [&] { endAfterConfiguration = true; });
-        screen.exec();
+        if (rw::showConfiguration(session, prompter, clock))
+            endAfterConfiguration = true;
     };
 
     // A first run creates the files (and shows the configuration) before the usual start.
@@ -84,9 +74,10 @@ int main(int argc, char* argv[])
         return 0;
     closingWindow.hide();
 
+    // Declared before the main window: the window's entries use it until the window is gone.
+    rw::ScreenContext screens{session, prompter, clock};
     rw::PropertyEditFrm mainWindow(session, prompter, clock);
     prompter.setParent(&mainWindow);
-    QPointer<rw::BackupScreen> backupScreen;
 
     auto endProgram = [&] { QApplication::exit(0); };
     QObject::connect(&closingWindow, &rw::ClosingWindow::exitRequested, [&] {
@@ -101,69 +92,14 @@ int main(int argc, char* argv[])
         screen.exec();
         endProgram();
     });
-    QObject::connect(&mainWindow, &rw::PropertyEditFrm::backupRequested, [&] {
-        if (!backupScreen) {
-            backupScreen = new rw::BackupScreen(folder, prompter, &mainWindow);
-            backupScreen->setAttribute(Qt::WA_DeleteOnClose);
-            QObject::connect(backupScreen, &rw::BackupScreen::exitProgramRequested, endProgram);
-        }
-        backupScreen->show();
-        backupScreen->raise();
-    });
-    QObject::connect(&mainWindow, &rw::PropertyEditFrm::restoreRequested, [&] {
-        rw::RestoreScreen screen(folder, prompter, &mainWindow);
-        QObject::connect(&screen, &rw::RestoreScreen::closeBackupRequested, [&] {
-            if (backupScreen)
-                backupScreen->close();
-        });
-        screen.exec();
-    });
-    QObject::connect(&mainWindow, &rw::PropertyEditFrm::configureRequested, [&] {
-        if (!rw::configurationAllowed(session))
-            return;
-        hooks.showConfiguration();
-        if (endAfterConfiguration)
-            endProgram();
-        else
-            mainWindow.reload();
-    });
-    auto tenants = [&] {
-        rw::TenantFrm screen(session, prompter, clock, &mainWindow);
-        screen.exec();
-        mainWindow.refreshShown();
-        mainWindow.raise();
-        mainWindow.activateWindow();
-    };
-    mainWindow.setAction("BtnTenants", tenants);
-    mainWindow.setAction("mnuTenant", tenants);
-    QObject::connect(&mainWindow, &rw::PropertyEditFrm::unknownTenantTyped, [&](const QString& code) {
-        auto* screen = new rw::TenantFrm(session, prompter, clock, &mainWindow);
-        screen->setAttribute(Qt::WA_DeleteOnClose);
-        screen->show();
-        screen->startAddingWithCode(code);
-    });
-    mainWindow.setAction("mnuExport", [&] {
-        auto* screen = new rw::ExportScreen(session, prompter, &mainWindow);
-        screen->setAttribute(Qt::WA_DeleteOnClose);
-        screen->show();
-    });
-    mainWindow.setAction("BtnBilling", [&] { rw::startBilling(session, prompter, clock, mainWindow); });
-    mainWindow.setAction("mnuGlobalMessage", [&] {
-        rw::GlobalMessageEditor editor(folder, prompter, &mainWindow);
-        editor.exec();
-    });
-    auto propertyMessage = [&] {
-        rw::PropertyMessageDialog dialog(session, prompter, &mainWindow);
-        dialog.exec();
-        mainWindow.refreshShown();
-    };
-    mainWindow.setAction("mnuChangeMessage", propertyMessage);
-    mainWindow.setAction("CmdChangeMessage", propertyMessage);
-    QObject::connect(&mainWindow, &rw::PropertyEditFrm::aboutRequested, [&] {
-        auto* about = new rw::AboutBox(&mainWindow);
-        about->setAttribute(Qt::WA_DeleteOnClose);
-        about->show();
-    });
+    // Every other screen opens from the main window through the one table of entries.
+    screens.endProgram = endProgram;
+    if (const QStringList missing = rw::attachScreens(mainWindow, screens); !missing.isEmpty()) {
+        prompter.tell("The main window has no entry named " + missing.join(", ").toStdString() +
+                          ".",
+                      rw::Icon::Critical);
+        return 1;
+    }
 
     closingWindow.show();
     mainWindow.show();

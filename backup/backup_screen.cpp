@@ -1,7 +1,7 @@
 #include "backup/backup_screen.h"
 
 #include "backup/backup.h"
-#include "backup/drive_list.h"
+#include "screens/drive_list.h"
 #include "platform/qt_choosers.h"
 #include "store/store_error.h"
 

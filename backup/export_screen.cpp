@@ -1,7 +1,7 @@
 #include "backup/export_screen.h"
 
-#include "platform/qt_screen_helpers.h"
-#include "backup/drive_list.h"
+#include "screens/screen_helpers.h"
+#include "screens/drive_list.h"
 #include "platform/qt_choosers.h"
 
 #include <QCheckBox>

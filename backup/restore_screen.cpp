@@ -1,7 +1,7 @@
 #include "backup/restore_screen.h"
 
 #include "backup/backup.h"
-#include "backup/drive_list.h"
+#include "screens/drive_list.h"
 #include "platform/qt_choosers.h"
 #include "store/store_error.h"
 
@@ -135,6 +135,8 @@ void RestoreScreen::restore()
         m_prompter.tell(kBackupFolderMissing);
         return;
     }
+    // Even a restore that stops part-way may have replaced files.
+    m_restored = true;
     try {
         runRestore(source, m_dataFolder, m_prompter,
                    [this](const std::string& line) { setStatus(line); });

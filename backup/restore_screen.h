@@ -20,6 +20,9 @@ public:
     RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter,
                   QWidget* parent = nullptr);
 
+    // Whether a restore ran (and may have replaced the data files).
+    bool restored() const { return m_restored; }
+
 signals:
     // "&Exit": a backup screen still open is to be closed too.
     void closeBackupRequested();
@@ -38,6 +41,7 @@ private:
     QComboBox* m_sourceDrive;
     QLabel* m_status;
     QString m_storedSource;
+    bool m_restored = false;
 };
 
 }  // namespace rw

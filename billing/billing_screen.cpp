@@ -1,6 +1,6 @@
 #include "billing/billing_screen.h"
 
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "billing/billing_screen_rules.h"
 #include "billing/charge_table_frame.h"
 #include "billing/invoice.h"
@@ -57,7 +57,7 @@ QLineEdit* messageBox(QWidget* parent, const char* name)
 }  // namespace
 
 BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& clock,
-                             BillingPrinterFactory printers, QWidget* parent)
+                             ScreenPrinterFactory printers, QWidget* parent)
     : QDialog(parent),
       m_session(session),
       m_prompter(prompter),

@@ -5,7 +5,7 @@
 // position back.
 
 #include "billing/bill_calc.h"
-#include "billing/billing_printer_dialog.h"
+#include "screens/screen_printer.h"
 #include "store/records.h"
 
 #include <QDialog>
@@ -34,7 +34,7 @@ class BillingScreen : public QDialog {
     Q_OBJECT
 public:
     BillingScreen(Session& session, Prompter& prompter, const Clock& clock,
-                  BillingPrinterFactory printers, QWidget* parent = nullptr);
+                  ScreenPrinterFactory printers, QWidget* parent = nullptr);
 
     // The time text LP.log lines carry; the system's short time form unless replaced.
     void setTimeSource(std::function<std::string()> now) { m_now = std::move(now); }
@@ -63,8 +63,8 @@ private:
     Session& m_session;
     Prompter& m_prompter;
     const Clock& m_clock;
-    BillingPrinterFactory m_printers;
-    std::unique_ptr<BillingPrinter> m_printer;  // set once the printer was chosen
+    ScreenPrinterFactory m_printers;
+    std::unique_ptr<ScreenPrinter> m_printer;  // set once the printer was chosen
     std::function<std::string()> m_now;
 
     std::int32_t m_mainPosition = 1;

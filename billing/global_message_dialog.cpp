@@ -2,7 +2,7 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace rw {
 
-GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter& prompter,
+GlobalMessageDialog::GlobalMessageDialog(std::filesystem::path folder, Prompter& prompter,
                                          QWidget* parent)
     : QDialog(parent), m_folder(std::move(folder)), m_prompter(prompter)
 {
@@ -50,7 +50,7 @@ GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter&
     showingErrors(m_prompter, [&] {
         m_text->setPlainText(QString::fromStdString(readGlobalMessage(m_folder)));
     });
-    connect(save, &QPushButton::clicked, this, &GlobalMessageEditor::save);
+    connect(save, &QPushButton::clicked, this, &GlobalMessageDialog::save);
     connect(cancel, &QPushButton::clicked, this, [this] {
         m_text->clear();
         emit cleared();
@@ -59,7 +59,7 @@ GlobalMessageEditor::GlobalMessageEditor(std::filesystem::path folder, Prompter&
     resize(620, 200);
 }
 
-void GlobalMessageEditor::save()
+void GlobalMessageDialog::save()
 {
     showingErrors(m_prompter, [&] {
         const std::string text = m_text->toPlainText().toStdString();
@@ -120,9 +120,9 @@ void GlobalMessageNotice::remove()
 
 void GlobalMessageNotice::edit()
 {
-    GlobalMessageEditor editor(m_folder, m_prompter, this);
-    connect(&editor, &GlobalMessageEditor::saved, m_text, &QLabel::setText);
-    connect(&editor, &GlobalMessageEditor::cleared, m_text, &QLabel::clear);
+    GlobalMessageDialog editor(m_folder, m_prompter, this);
+    connect(&editor, &GlobalMessageDialog::saved, m_text, &QLabel::setText);
+    connect(&editor, &GlobalMessageDialog::cleared, m_text, &QLabel::clear);
     editor.exec();
 }
 

@@ -12,10 +12,10 @@ namespace rw {
 
 class Prompter;
 
-class GlobalMessageEditor : public QDialog {
+class GlobalMessageDialog : public QDialog {
     Q_OBJECT
 public:
-    GlobalMessageEditor(std::filesystem::path folder, Prompter& prompter,
+    GlobalMessageDialog(std::filesystem::path folder, Prompter& prompter,
                         QWidget* parent = nullptr);
 
 signals:

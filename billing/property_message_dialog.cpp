@@ -2,7 +2,7 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "properties/editing_lock.h"
 #include "properties/register.h"
 #include "store/session.h"

@@ -53,15 +53,16 @@ function(rw_check_plain_libraries)
     endforeach()
 endfunction()
 
-# A subsystem folder: every .cpp named *_tab, *_window, *_frame, *_dialog or *_screen is a
-# screen and joins rw_screens; every other .cpp is an operation of the plain library `name`,
+# A subsystem folder: every .cpp named *_tab, *_window, *_frame, *_frm, *_dialog or *_screen is
+# a screen, and *_entry holds the subsystem's entry functions (see screens/screen_context.h);
+# both join rw_screens; every other .cpp is an operation of the plain library `name`,
 # which links the plain libraries given after LINKS.
 function(rw_subsystem name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     set(screens ${sources})
-    list(FILTER screens INCLUDE REGEX "_(tab|window|frame|dialog|screen)\\.cpp$")
-    list(FILTER sources EXCLUDE REGEX "_(tab|window|frame|dialog|screen)\\.cpp$")
+    list(FILTER screens INCLUDE REGEX "_(tab|window|frame|frm|dialog|screen|entry)\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_(tab|window|frame|frm|dialog|screen|entry)\\.cpp$")
     rw_plain_library(${name} ${sources})
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
     if(NOT RW_PLAIN_ONLY)

@@ -1,6 +1,6 @@
 #include "properties/charges_tab.h"
 
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "properties/descriptions.h"
 #include "properties/editing_lock.h"
 #include "store/settings.h"

@@ -2,7 +2,7 @@
 
 #include "properties/picture.h"
 
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "store/text.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "properties/rental_tab.h"
 
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "properties/comments.h"
 #include "properties/editing_lock.h"
 #include "store/dates.h"

@@ -2,7 +2,7 @@
 // Small builders shared by the owner, agent, purchaser and user-defined tabs.
 
 #include "platform/prompter.h"
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "store/store_error.h"
 
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "settings/config_backup_tab.h"
 
-#include "backup/drive_list.h"
+#include "screens/drive_list.h"
 #include "platform/prompter.h"
 #include "platform/qt_choosers.h"
 

@@ -1,5 +1,5 @@
 #include "tenants/tenant_fields_frame.h"
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 
 #include <QComboBox>
 #include <QFrame>

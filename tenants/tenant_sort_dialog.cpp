@@ -8,7 +8,7 @@
 
 namespace rw {
 
-TenantSortOptions::TenantSortOptions(Session& session, QWidget* parent)
+TenantSortDialog::TenantSortDialog(Session& session, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
     setObjectName("TenantSortOptions");
@@ -34,16 +34,16 @@ TenantSortOptions::TenantSortOptions(Session& session, QWidget* parent)
     layout->addWidget(frame);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(260, 0)));
-    connect(ok, &QPushButton::clicked, this, &TenantSortOptions::ok);
+    connect(ok, &QPushButton::clicked, this, &TenantSortDialog::ok);
 }
 
-void TenantSortOptions::ok()
+void TenantSortDialog::ok()
 {
     setTenantSortBy(m_session, m_byCode->isChecked() ? TenantSortKey::Code : TenantSortKey::Name);
     accept();
 }
 
-std::optional<TenantSortKey> TenantSortOptions::choose()
+std::optional<TenantSortKey> TenantSortDialog::choose()
 {
     if (exec() != QDialog::Accepted)
         return std::nullopt;

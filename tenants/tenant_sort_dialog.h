@@ -12,10 +12,10 @@ class QRadioButton;
 
 namespace rw {
 
-class TenantSortOptions : public QDialog {
+class TenantSortDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TenantSortOptions(Session& session, QWidget* parent = nullptr);
+    explicit TenantSortDialog(Session& session, QWidget* parent = nullptr);
 
     // Shows the window modally; the key chosen with "Ok", or nothing.
     std::optional<TenantSortKey> choose();

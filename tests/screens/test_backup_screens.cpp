@@ -208,8 +208,10 @@ void TestBackupScreens::restoreCopiesDatAndLstFiles()
     QCOMPARE(QString::fromStdString(rw::trim(rw::loadSettings(pathOf(data)).BackupFolder)),
              source.path());
     QCOMPARE(readFolder(pathOf(data)).at("Tenant.dat"), "today's tenants");
+    QVERIFY(!screen.restored());
 
     QTest::mouseClick(child<QPushButton>(screen, "cmdRestoreUp"), Qt::LeftButton);
+    QVERIFY(screen.restored());  // the main window reads the files again
 
     const Files after = readFolder(pathOf(data));
     QCOMPARE(after.at("Tenant.dat"), "backed-up tenants");
@@ -246,6 +248,7 @@ void TestBackupScreens::restoreNeedsAnExistingFolder()
 
     QCOMPARE(prompter.texts(), std::vector<std::string>{rw::kBackupFolderMissing});
     QCOMPARE(readFolder(pathOf(data)), before);
+    QVERIFY(!screen.restored());
 }
 
 void TestBackupScreens::restoreExitClosesBackupThenTellsToRestart()

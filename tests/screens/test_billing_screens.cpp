@@ -2,7 +2,7 @@
 // driven by their controls over a small data folder.
 
 #include "billing/billing_screen.h"
-#include "billing/billing_start_dialog.h"
+#include "billing/billing_entry.h"
 #include "billing/global_message_dialog.h"
 #include "billing/late_fee_log.h"
 #include "billing/select_process_dialog.h"
@@ -71,7 +71,7 @@ struct PrinterLog {
     int chosen = 0;
     std::vector<std::shared_ptr<rw::RecordingPrintDocument>> jobs;
 
-    rw::BillingPrinterFactory factory()
+    rw::ScreenPrinterFactory factory()
     {
         return [this] { return std::make_unique<Printer>(*this); };
     }
@@ -99,7 +99,7 @@ struct PrinterLog {
         return n;
     }
 
-    struct Printer : rw::BillingPrinter {
+    struct Printer : rw::ScreenPrinter {
         explicit Printer(PrinterLog& log) : m_log(log) {}
         void choose(QWidget*) override { ++m_log.chosen; }
         std::shared_ptr<rw::PrintDocument> startJob() override
@@ -174,7 +174,7 @@ struct Portfolio {
     {
         return std::make_unique<rw::BillingScreen>(s, prompter, clock, printers.factory());
     }
-    rw::BillingRunContext context() { return {s, prompter, clock, nullptr, printers.factory()}; }
+    rw::ScreenContext context() { return {s, prompter, clock, nullptr, printers.factory()}; }
 
     QTemporaryDir dir;
     rw::Session s;
@@ -623,7 +623,7 @@ void TestBillingScreens::damagedChargeIsNeitherPrintedNorPosted()
 }
 
 // Prints to a PDF file in a folder that does not exist, through the real printer service.
-struct UnwritablePdf : rw::BillingPrinter {
+struct UnwritablePdf : rw::ScreenPrinter {
     explicit UnwritablePdf(std::string f) : file(std::move(f)) {}
     void choose(QWidget*) override {}
     std::shared_ptr<rw::PrintDocument> startJob() override
@@ -643,7 +643,7 @@ void TestBillingScreens::outputThatCannotBeOpenedPostsNothing()
         return text.find(pdf) != std::string::npos &&
                text.find("No such file or directory") != std::string::npos;
     };
-    rw::BillingRunContext context = f.context();
+    rw::ScreenContext context = f.context();
     context.printers = [&] { return std::make_unique<UnwritablePdf>(pdf); };
     rw::BillingScreen screen(f.s, f.prompter, f.clock, context.printers);
     click(screen, "cmdPrint");

@@ -2,7 +2,7 @@
 
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
-#include "properties/main_window.h"
+#include "properties/property_edit_frm.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"

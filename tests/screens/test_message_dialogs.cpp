@@ -49,7 +49,7 @@ void TestMessageDialogs::editorSavesAndNoticeDeletes()
     const std::filesystem::path folder = dir.path().toStdString();
     rw::ScriptedPrompter prompter;
     {
-        rw::GlobalMessageEditor editor(folder, prompter);
+        rw::GlobalMessageDialog editor(folder, prompter);
         auto* text = child<QPlainTextEdit>(editor, "GlobalMessageTxt");
         text->setPlainText(QString(100, 'x'));
         QCOMPARE(text->toPlainText().size(), 80);  // a bill line holds 80 characters

@@ -1,7 +1,7 @@
 // The closing window, the updating-ledger note and the short-date form of the system.
 
 #include "app/closing_window.h"
-#include "app/updating_ledger_note.h"
+#include "screens/updating_ledger_note.h"
 #include "platform/qt_clock.h"
 #include "platform/scripted_prompter.h"
 #include "store/settings.h"

@@ -13,8 +13,8 @@
 #include "tenants/tenant_register.h"
 #include "tenants/tenant_sort.h"
 #include "tenants/tenant_sort_dialog.h"
-#include "tenants/tenant_window.h"
-#include "tenants/user_defined_dialog.h"
+#include "tenants/tenant_frm.h"
+#include "tenants/user_defined_frm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -579,7 +579,7 @@ void TestTenantScreens::sortWindowClosedWithoutOkSortsNothing()
     Data data({tenant("B", "Bee"), tenant("A", "Ay")});
     const std::string before = data.tenantBytes();
     rw::TenantFrm frm(data.session, data.prompter, kClock);
-    whenShown<rw::TenantSortOptions>([](rw::TenantSortOptions& window) { window.reject(); });
+    whenShown<rw::TenantSortDialog>([](rw::TenantSortDialog& window) { window.reject(); });
     child<QAction>(frm, "mnuSort")->trigger();
     QCOMPARE(data.tenantBytes(), before);
     QCOMPARE(data.prompter.texts(), std::vector<std::string>{rw::kTenantsNotSorted});
@@ -591,7 +591,7 @@ void TestTenantScreens::sortWindowOkSortsByTheChosenKey()
 {
     Data data({tenant("C1", "zed"), tenant("C2", "Bee"), tenant("C3", "Ay")});
     rw::TenantFrm frm(data.session, data.prompter, kClock);
-    whenShown<rw::TenantSortOptions>([](rw::TenantSortOptions& window) {
+    whenShown<rw::TenantSortDialog>([](rw::TenantSortDialog& window) {
         QVERIFY(child<QRadioButton>(window, "Option1_0")->isChecked());
         child<QRadioButton>(window, "Option1_1")->setChecked(true);
         click(window, "cmdOk");

@@ -1,6 +1,6 @@
-#include "tenants/user_defined_dialog.h"
+#include "tenants/user_defined_frm.h"
 
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "platform/prompter.h"
 #include "settings/passwords.h"
 

@@ -1,6 +1,6 @@
-#include "tenants/tenant_window.h"
+#include "tenants/tenant_frm.h"
 
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "properties/change_check.h"
 #include "properties/register.h"
 #include "settings/passwords.h"
@@ -9,7 +9,7 @@
 #include "tenants/tenant_comments.h"
 #include "tenants/tenant_fields_frame.h"
 #include "tenants/tenant_sort_dialog.h"
-#include "tenants/user_defined_dialog.h"
+#include "tenants/user_defined_frm.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -314,7 +314,7 @@ void TenantFrm::sort()
     guarded([&] {
         m_progress->reset();
         m_progress->show();
-        TenantSortOptions options(m_session, this);
+        TenantSortDialog options(m_session, this);
         const auto key = options.choose();
         const bool sorted = sortTenants(m_session, key, m_prompter, [this](int done, int total) {
             m_progress->setRange(0, std::max(total, 1));

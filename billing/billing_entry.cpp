@@ -1,14 +1,14 @@
-#include "billing/billing_start_dialog.h"
+#include "billing/billing_entry.h"
 
-#include "app/updating_ledger_note.h"
 #include "billing/billing_screen.h"
+#include "billing/global_message_dialog.h"
 #include "billing/processing_bills_window.h"
+#include "billing/property_message_dialog.h"
 #include "billing/select_process_dialog.h"
 #include "ledger/ledger.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "properties/main_window.h"
-#include "settings/passwords.h"
+#include "screens/updating_ledger_note.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -21,7 +21,7 @@ namespace {
 
 // Before posting a second time in the bills' month the user confirms; No stops the run.
 // The ledger read for the question is the one the run goes on with.
-bool confirmPostingAgain(const BillingRunContext& c, const Date& billDay,
+bool confirmPostingAgain(const ScreenContext& c, const Date& billDay,
                          std::optional<LedgerIndex>& ledger)
 {
     ledger = LedgerIndex::read(c.session.folder);
@@ -31,11 +31,11 @@ bool confirmPostingAgain(const BillingRunContext& c, const Date& billDay,
                           Answer::No) == Answer::Yes;
 }
 
-void runBatchWithProgress(const BillingRunContext& c, const BatchRun& run,
+void runBatchWithProgress(const ScreenContext& c, const BatchRun& run,
                           std::optional<LedgerIndex>& ledger)
 {
     const std::int32_t mainPosition = c.session.CurrentPropertyNo;
-    std::unique_ptr<BillingPrinter> printer;
+    std::unique_ptr<ScreenPrinter> printer;
     std::shared_ptr<PrintDocument> job;
     if (run.mode == BillingMode::PrintAll) {
         printer = c.printers();
@@ -57,7 +57,7 @@ void runBatchWithProgress(const BillingRunContext& c, const BatchRun& run,
 
 }  // namespace
 
-bool runChoice(const BillingRunContext& c, BillingMode mode, const std::string& period)
+bool runChoice(const ScreenContext& c, BillingMode mode, const std::string& period)
 {
     c.session.PeriodCommencing = period;
     if (loadSettings(c.session.folder).HideLedgerInfo != -1) {
@@ -104,24 +104,37 @@ bool runChoice(const BillingRunContext& c, BillingMode mode, const std::string& 
     return false;
 }
 
-void startBilling(Session& session, Prompter& prompter, const Clock& clock,
-                  PropertyEditFrm& mainWindow)
+void startBilling(ScreenContext& context)
 {
     try {
-        if (!allowedOrTell(session, prompter, Protect::Billing))
-            return;
-        SelectProcessDialog dialog(session, prompter, clock, &mainWindow);
+        SelectProcessDialog dialog(context.session, context.prompter, context.clock,
+                                   context.parent);
         if (dialog.exec() != QDialog::Accepted)
             return;
-        runChoice({session, prompter, clock, &mainWindow}, dialog.mode(),
-                  dialog.periodText().toStdString());
+        runChoice(context, dialog.mode(), dialog.periodText().toStdString());
     } catch (const StoreError& e) {
-        prompter.tell(e.what(), Icon::Critical);
+        context.prompter.tell(e.what(), Icon::Critical);
     }
-    mainWindow.refreshShown();
-    mainWindow.show();
-    mainWindow.raise();
-    mainWindow.activateWindow();
+    // Posting writes the property records: the main window shows them again.
+    context.changed(DataChange::CurrentProperty);
+    if (QWidget* window = context.parent) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void startGlobalMessage(ScreenContext& context)
+{
+    GlobalMessageDialog editor(context.session.folder, context.prompter, context.parent);
+    editor.exec();
+}
+
+void startPropertyMessage(ScreenContext& context)
+{
+    PropertyMessageDialog dialog(context.session, context.prompter, context.parent);
+    dialog.exec();
+    context.changed(DataChange::CurrentProperty);
 }
 
 }  // namespace rw

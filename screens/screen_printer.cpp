@@ -1,4 +1,4 @@
-#include "billing/billing_printer_dialog.h"
+#include "screens/screen_printer.h"
 
 #include "platform/qt_print_document.h"
 
@@ -8,9 +8,9 @@ namespace rw {
 
 namespace {
 
-class QtBillingPrinter final : public BillingPrinter {
+class QtScreenPrinter final : public ScreenPrinter {
 public:
-    QtBillingPrinter() : m_printer(std::make_shared<QPrinter>(QPrinter::HighResolution)) {}
+    QtScreenPrinter() : m_printer(std::make_shared<QPrinter>(QPrinter::HighResolution)) {}
 
     void choose(QWidget* parent) override { choosePrinter(parent, *m_printer); }
 
@@ -34,9 +34,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BillingPrinter> makeQtBillingPrinter()
+std::unique_ptr<ScreenPrinter> makeQtScreenPrinter()
 {
-    return std::make_unique<QtBillingPrinter>();
+    return std::make_unique<QtScreenPrinter>();
 }
 
 }  // namespace rw

@@ -1,4 +1,4 @@
-#include "app/updating_ledger_note.h"
+#include "screens/updating_ledger_note.h"
 
 #include "platform/prompter.h"
 #include "store/settings.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Where the billing screens print. The printer dialog is shown once per billing screen or
-// run; each print then starts a job on the printer chosen. Tests put a recording printer
-// in its place.
+// Where a screen prints. The printer dialog is shown once per screen or run (billing shows
+// it once per billing screen or batch run); each print then starts a job on the printer
+// chosen. Tests put a recording printer in its place.
 
 #include "platform/print_document.h"
 
@@ -12,9 +12,9 @@ class QWidget;
 
 namespace rw {
 
-class BillingPrinter {
+class ScreenPrinter {
 public:
-    virtual ~BillingPrinter() = default;
+    virtual ~ScreenPrinter() = default;
     // The printer dialog; a cancel keeps the printer chosen before (the default at first).
     virtual void choose(QWidget* parent) = 0;
     // A print job on the chosen printer: documents printed on it follow each other on new
@@ -22,9 +22,9 @@ public:
     virtual std::shared_ptr<PrintDocument> startJob() = 0;
 };
 
-using BillingPrinterFactory = std::function<std::unique_ptr<BillingPrinter>()>;
+using ScreenPrinterFactory = std::function<std::unique_ptr<ScreenPrinter>()>;
 
 // The system's printers through the Qt print dialog (which also offers a PDF file).
-std::unique_ptr<BillingPrinter> makeQtBillingPrinter();
+std::unique_ptr<ScreenPrinter> makeQtScreenPrinter();
 
 }  // namespace rw

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the property register on its tabs, the toolbar and the menus that
-// lead to every other screen. Screens of other subsystems are attached with
-// setAction(); until then their buttons and menu entries stay disabled.
+// lead to every other screen. What those entries open is attached with setAction() (app/
+// does it from its one table); until then the toolbar buttons and the menu entries of other
+// subsystems stay disabled.
 
 #include "properties/register.h"
 
@@ -34,9 +35,10 @@ public:
                     QWidget* parent = nullptr);
     ~PropertyEditFrm() override;
 
-    // Attaches what a toolbar button or menu entry does (by object name, e.g. "BtnTenants",
-    // "mnuTenant") and enables it; password gates stay with the caller.
-    void setAction(const QString& name, std::function<void()> action);
+    // Attaches what a toolbar button, menu entry or Rental Details' "CmdChangeMessage" does
+    // (by object name, e.g. "BtnTenants", "mnuTenant") and enables it; password gates stay
+    // with the caller. False when the window has no entry of that name.
+    bool setAction(const QString& name, std::function<void()> action);
     // Reloads the register after another screen changed the files.
     void reload();
     // Shows the current property again on the tab in front (after another screen wrote it).
@@ -44,10 +46,7 @@ public:
     DetailsTab* detailsTab() const { return m_details; }
 
 signals:
-    void backupRequested();
-    void restoreRequested();
-    void configureRequested();
-    void aboutRequested();
+    // A tenant code no tenant has was typed on Property Details.
     void unknownTenantTyped(const QString& code);
 
 protected:

@@ -1,7 +1,7 @@
-#include "properties/main_window.h"
+#include "properties/property_edit_frm.h"
 
 #include "platform/clock.h"
-#include "platform/qt_screen_helpers.h"
+#include "screens/screen_helpers.h"
 #include "platform/qt_choosers.h"
 #include "properties/agent_tab.h"
 #include "properties/charges_tab.h"
@@ -165,10 +165,8 @@ void PropertyEditFrm::buildMenus()
     };
     m_fileMenu = menuBar()->addMenu("&File");
     m_fileMenu->setObjectName("mnuFile");
-    connect(addAction(m_fileMenu, "mnuBackup", "&Backup"), &QAction::triggered, this,
-            &PropertyEditFrm::backupRequested);
-    connect(addAction(m_fileMenu, "mnuRestore", "&Restore"), &QAction::triggered, this,
-            &PropertyEditFrm::restoreRequested);
+    addAction(m_fileMenu, "mnuBackup", "&Backup");
+    addAction(m_fileMenu, "mnuRestore", "&Restore");
     addAction(m_fileMenu, "mnuExport", "&Export")->setEnabled(false);
     m_fileMenu->addSeparator();
     connect(addAction(m_fileMenu, "mnuEXIT", "&Exit"), &QAction::triggered, this,
@@ -192,16 +190,14 @@ void PropertyEditFrm::buildMenus()
     addAction(m_editMenu, "mnuGlobalMessage", "&Billing Message(Global)")->setEnabled(false);
     addAction(m_editMenu, "mnuChangeMessage", "&Property Message")->setEnabled(false);
     addAction(m_editMenu, "mnuReminder", "&Reminders")->setEnabled(false);
-    connect(addAction(m_editMenu, "mnuConfigure", "&Configure"), &QAction::triggered, this,
-            &PropertyEditFrm::configureRequested);
+    addAction(m_editMenu, "mnuConfigure", "&Configure");
 
     auto* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     addAction(help, "mnuHelpMenu", "&Contents")->setEnabled(false);
     addAction(help, "mnuGetStarted", "&Getting Started")->setEnabled(false);
     addAction(help, "mnuSetupWizard", "&Setup Wizard")->setEnabled(false);
-    connect(addAction(help, "mnuAbout", "&About"), &QAction::triggered, this,
-            &PropertyEditFrm::aboutRequested);
+    addAction(help, "mnuAbout", "&About");
 }
 
 void PropertyEditFrm::buildToolbar()
@@ -227,19 +223,20 @@ void PropertyEditFrm::buildToolbar()
     }
 }
 
-void PropertyEditFrm::setAction(const QString& name, std::function<void()> action)
+bool PropertyEditFrm::setAction(const QString& name, std::function<void()> action)
 {
     if (name == "CmdChangeMessage") {
-        if (auto* message = m_rental->findChild<QPushButton*>("CmdChangeMessage")) {
-            message->setEnabled(true);
-            connect(m_rental, &RentalTab::changeMessageRequested, this,
-                    [this, action = std::move(action)] { guarded(action); });
-        }
-        return;
+        auto* message = m_rental->findChild<QPushButton*>("CmdChangeMessage");
+        if (!message)
+            return false;
+        message->setEnabled(true);
+        connect(m_rental, &RentalTab::changeMessageRequested, this,
+                [this, action = std::move(action)] { guarded(action); });
+        return true;
     }
     auto it = m_actions.find(name);
     if (it == m_actions.end())
-        return;
+        return false;
     QAction* a = it->second;
     const bool toolbar = name.startsWith("Btn");
     disconnect(a, &QAction::triggered, nullptr, nullptr);
@@ -250,6 +247,7 @@ void PropertyEditFrm::setAction(const QString& name, std::function<void()> actio
     });
     a->setEnabled(true);
     applyGate();
+    return true;
 }
 
 void PropertyEditFrm::applyWords()

@@ -1,0 +1,64 @@
+#include "app/screen_table.h"
+
+#include "app/about_box.h"
+#include "backup/backup_entry.h"
+#include "billing/billing_entry.h"
+#include "properties/property_edit_frm.h"
+#include "settings/passwords.h"
+#include "settings/settings_entry.h"
+#include "tenants/tenants_entry.h"
+
+namespace rw {
+
+bool noGate(ScreenContext&) { return true; }
+
+bool configurationGate(ScreenContext& context) { return configurationAllowed(context.session); }
+
+bool billingGate(ScreenContext& context)
+{
+    return allowedOrTell(context.session, context.prompter, Protect::Billing);
+}
+
+std::span<const ScreenRow> screenTable()
+{
+    static constexpr ScreenRow rows[] = {
+        {"BtnTenants", noGate, startTenants},
+        {"mnuTenant", noGate, startTenants},
+        {"BtnBilling", billingGate, startBilling},
+        {"mnuGlobalMessage", noGate, startGlobalMessage},
+        {"mnuChangeMessage", noGate, startPropertyMessage},
+        {"CmdChangeMessage", noGate, startPropertyMessage},
+        {"mnuBackup", noGate, startBackup},
+        {"mnuRestore", noGate, startRestore},
+        {"mnuExport", noGate, startExport},
+        {"mnuConfigure", configurationGate, startConfiguration},
+        {"mnuAbout", noGate, startAbout},
+    };
+    return rows;
+}
+
+QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
+                          std::span<const ScreenRow> rows)
+{
+    context.parent = &window;
+    context.dataChanged = [&window](DataChange what) {
+        if (what == DataChange::AllFiles)
+            window.reload();
+        else
+            window.refreshShown();
+    };
+    QStringList missing;
+    for (const ScreenRow& row : rows) {
+        const bool found = window.setAction(QString::fromLatin1(row.action), [&context, row] {
+            if (row.gate(context))
+                row.entry(context);
+        });
+        if (!found)
+            missing << QString::fromLatin1(row.action);
+    }
+    QObject::connect(&window, &PropertyEditFrm::unknownTenantTyped, &window,
+                     [&context](const QString& code) { startTenantAdding(context, code); });
+    return missing;
+}
+
+}  // namespace rw

@@ -1,0 +1,44 @@
+#pragma once
+// The main window's one way to every other screen: a table of {action, password gate, entry
+// function}. A row names the toolbar button, menu entry or button (its objectName) that
+// opens the screen, the gate checked first, and the subsystem's entry function. Adding a
+// subsystem means adding its rows here, nothing in main().
+
+#include "screens/screen_context.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <span>
+
+namespace rw {
+
+class PropertyEditFrm;
+
+// The gate an entry passes before its screen opens. A closed gate says why itself (or the
+// entry stays silent, as Configure does).
+using ScreenGate = bool (*)(ScreenContext&);
+using ScreenEntry = void (*)(ScreenContext&);
+
+struct ScreenRow {
+    const char* action;
+    ScreenGate gate;
+    ScreenEntry entry;
+};
+
+// Gates: none; Edit > Configure's (protection on and Level 1 not given); billing's protect
+// flag (with the access message).
+bool noGate(ScreenContext& context);
+bool configurationGate(ScreenContext& context);
+bool billingGate(ScreenContext& context);
+
+// The rows of every screen the main window opens.
+std::span<const ScreenRow> screenTable();
+
+// Points the context at the window (its parent and its data-changed notice), attaches every
+// row to the window and the unknown-tenant entry to its signal. Returns the action names the
+// window does not have: the program must not start with any.
+QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
+                          std::span<const ScreenRow> rows = screenTable());
+
+}  // namespace rw

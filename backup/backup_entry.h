@@ -1,0 +1,17 @@
+#pragma once
+// The ways into backup from the main window's File menu: Backup, Restore and Export.
+
+#include "screens/screen_context.h"
+
+namespace rw {
+
+// File > Backup: the backup screen, modeless; a second choice brings the open one to the
+// front. Its "Back Up and Exit" ends the program.
+void startBackup(ScreenContext& context);
+// File > Restore: the restore screen, modal. Its Exit also closes an open backup screen;
+// after a restore the main window reads the files again.
+void startRestore(ScreenContext& context);
+// File > Export: the export screen, modeless.
+void startExport(ScreenContext& context);
+
+}  // namespace rw

@@ -1,0 +1,55 @@
+#pragma once
+// What every screen opened from the main window gets: the run's session, the prompter, the
+// clock, the window it opens over, where it prints, and the notices it gives back to the main
+// window. Each subsystem has one entry function taking this (startTenants, startBilling, ...).
+
+#include "screens/screen_printer.h"
+
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace rw {
+
+class Clock;
+class Prompter;
+struct Session;
+
+// How much the main window re-reads after a screen wrote the data files.
+enum class DataChange {
+    CurrentProperty,  // the property shown (and the tab in front)
+    AllFiles,         // the whole register, the words and the password gates
+};
+
+struct ScreenContext {
+    ScreenContext(Session& session_, Prompter& prompter_, const Clock& clock_,
+                  QWidget* parent_ = nullptr, ScreenPrinterFactory printers_ = makeQtScreenPrinter)
+        : session(session_), prompter(prompter_), clock(clock_), parent(parent_),
+          printers(std::move(printers_))
+    {
+    }
+
+    Session& session;
+    Prompter& prompter;
+    const Clock& clock;
+    QWidget* parent = nullptr;
+    ScreenPrinterFactory printers = makeQtScreenPrinter;
+    // Given when a screen that may have written the property file has closed.
+    std::function<void(DataChange)> dataChanged;
+    // A screen asked for the program to end (a backup with exit, the configuration's end).
+    std::function<void()> endProgram;
+
+    void changed(DataChange what) const
+    {
+        if (dataChanged)
+            dataChanged(what);
+    }
+    void end() const
+    {
+        if (endProgram)
+            endProgram();
+    }
+};
+
+}  // namespace rw

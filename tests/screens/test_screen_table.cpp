@@ -1,0 +1,282 @@
+// The main window's table of screens: every row names a real entry of the real window, a
+// misspelt name is caught when the table is attached, the gates keep their screens shut, and
+// the data-changed notice shows the property files again.
+
+#include "app/about_box.h"
+#include "app/screen_table.h"
+#include "backup/backup_screen.h"
+#include "backup/export_screen.h"
+#include "platform/fixed_clock.h"
+#include "platform/scripted_prompter.h"
+#include "properties/property_edit_frm.h"
+#include "properties/register.h"
+#include "settings/passwords.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "store/settings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+struct Register {
+    Register()
+    {
+        session.folder = dir.path().toStdString();
+        rw::createSettings(session.folder);
+        rw::applyCaptionWords(session.folder, true);
+        for (int i = 1; i <= 2; ++i)
+            add("P" + std::to_string(i), "Property " + std::to_string(i));
+    }
+    void add(const std::string& code, const std::string& name)
+    {
+        rw::PropertyRecord p = rw::PropertyRecord::blank();
+        p.PropertyCode = code;
+        p.PropertyName = name;
+        file().append(p);
+    }
+    rw::TypedFile<rw::PropertyRecord> file() const
+    {
+        return rw::TypedFile<rw::PropertyRecord>(session.folder, rw::files::kProperty);
+    }
+    // Protection on, with only the Level 2 password given.
+    void protect(bool billing)
+    {
+        rw::updateSettings(session.folder, [billing](rw::LandlordRecord& r) {
+            r.PasswordOn = -1;
+            r.ProtectBilling = billing ? -1 : 0;
+        });
+        session.PasswordOn = -1;
+        session.Level2PasswordGiven = -1;
+        session.AdminPasswordGiven = 0;
+    }
+
+    QTemporaryDir dir;
+    rw::Session session;
+    rw::ScriptedPrompter prompter;
+    rw::FixedClock clock{{2026, 12, 16}};
+};
+
+// The window's entry of that name: a menu or toolbar action, or a button on a tab.
+QObject* entryNamed(rw::PropertyEditFrm& window, const QString& name)
+{
+    if (auto* action = window.findChild<QAction*>(name))
+        return action;
+    return window.findChild<QPushButton*>(name);
+}
+
+bool entryEnabled(QObject* entry)
+{
+    if (auto* action = qobject_cast<QAction*>(entry))
+        return action->isEnabled();
+    return static_cast<QWidget*>(entry)->isEnabled();
+}
+
+// What the fake entries saw: which ran, and the record the toolbar had selected.
+struct Calls {
+    static inline std::vector<std::string> ran;
+    static inline std::int32_t selected = 0;
+};
+
+void recordTenants(rw::ScreenContext& c)
+{
+    Calls::ran.push_back("tenants");
+    Calls::selected = c.session.SelectedRecNo;
+}
+void recordMessage(rw::ScreenContext&) { Calls::ran.push_back("message"); }
+bool closedGate(rw::ScreenContext&) { return false; }
+
+}  // namespace
+
+class TestScreenTable : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Calls::ran.clear();
+        Calls::selected = 0;
+    }
+    void everyRowNamesAnEntryOfTheMainWindow();
+    void aMisspeltNameIsReportedWhenAttached();
+    void entriesRunThroughTheirGate_data();
+    void entriesRunThroughTheirGate();
+    void theTableKeepsTodaysGates();
+    void modelessScreensOpenOverTheWindow();
+    void dataChangedShowsTheFilesAgain();
+};
+
+void TestScreenTable::everyRowNamesAnEntryOfTheMainWindow()
+{
+    Register reg;
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    const auto rows = rw::screenTable();
+    QVERIFY(!rows.empty());
+    for (const rw::ScreenRow& row : rows) {
+        QVERIFY2(entryNamed(window, row.action), row.action);
+        QVERIFY2(row.gate && row.entry, row.action);
+    }
+    QCOMPARE(rw::attachScreens(window, context), QStringList());
+    QCOMPARE(context.parent, static_cast<QWidget*>(&window));
+    for (const rw::ScreenRow& row : rows)
+        QVERIFY2(entryEnabled(entryNamed(window, row.action)), row.action);
+}
+
+void TestScreenTable::aMisspeltNameIsReportedWhenAttached()
+{
+    Register reg;
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    const rw::ScreenRow rows[] = {
+        {"BtnTenant", rw::noGate, recordTenants},
+        {"BtnTenants", rw::noGate, recordTenants},
+        {"mnuChangeMesage", rw::noGate, recordMessage},
+    };
+    QCOMPARE(rw::attachScreens(window, context, rows),
+             (QStringList{"BtnTenant", "mnuChangeMesage"}));
+    // The rows that resolve are attached all the same.
+    window.findChild<QAction*>("BtnTenants")->trigger();
+    QCOMPARE(Calls::ran, std::vector<std::string>{"tenants"});
+}
+
+void TestScreenTable::entriesRunThroughTheirGate_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("ran");
+    QTest::addColumn<int>("selected");
+    // Toolbar buttons select the current property first; menu entries do not.
+    QTest::newRow("toolbar, open") << "BtnTenants" << true << "tenants" << 2;
+    QTest::newRow("toolbar, closed") << "BtnTenants" << false << "" << 0;
+    QTest::newRow("menu, open") << "mnuTenant" << true << "tenants" << 0;
+    QTest::newRow("menu, closed") << "mnuTenant" << false << "" << 0;
+    QTest::newRow("button, open") << "CmdChangeMessage" << true << "message" << 0;
+    QTest::newRow("button, closed") << "CmdChangeMessage" << false << "" << 0;
+}
+
+void TestScreenTable::entriesRunThroughTheirGate()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, open);
+    QFETCH(QString, ran);
+    QFETCH(int, selected);
+    Register reg;
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    const rw::ScreenGate gate = open ? rw::noGate : closedGate;
+    const rw::ScreenRow rows[] = {
+        {"BtnTenants", gate, recordTenants},
+        {"mnuTenant", gate, recordTenants},
+        {"CmdChangeMessage", gate, recordMessage},
+    };
+    QCOMPARE(rw::attachScreens(window, context, rows), QStringList());
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdNext"), Qt::LeftButton);
+    QCOMPARE(reg.session.CurrentPropertyNo, 2);
+
+    QObject* entry = entryNamed(window, action);
+    if (auto* a = qobject_cast<QAction*>(entry)) {
+        a->trigger();
+    } else {
+        window.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+        QTest::mouseClick(static_cast<QPushButton*>(entry), Qt::LeftButton);
+    }
+    QCOMPARE(Calls::ran, ran.isEmpty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{ran.toStdString()});
+    QCOMPARE(Calls::selected, selected);
+}
+
+void TestScreenTable::theTableKeepsTodaysGates()
+{
+    Register reg;
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    auto gateOf = [](const char* action) {
+        for (const rw::ScreenRow& row : rw::screenTable())
+            if (QString(row.action) == action)
+                return row.gate;
+        qFatal("no row %s", action);
+    };
+    for (const char* open : {"BtnTenants", "mnuTenant", "mnuGlobalMessage", "mnuChangeMessage",
+                             "CmdChangeMessage", "mnuBackup", "mnuRestore", "mnuExport",
+                             "mnuAbout"})
+        QVERIFY2(gateOf(open) == rw::noGate, open);
+    QVERIFY(gateOf("BtnBilling") == rw::billingGate);
+    QVERIFY(gateOf("mnuConfigure") == rw::configurationGate);
+
+    // Billing: refused with the access message only where its protect flag is set.
+    reg.protect(false);
+    QVERIFY(rw::billingGate(context));
+    QVERIFY(!rw::configurationGate(context));
+    QVERIFY(reg.prompter.texts().empty());
+    reg.protect(true);
+    QVERIFY(!rw::billingGate(context));
+    QCOMPARE(reg.prompter.texts(), std::vector<std::string>{rw::kPassWordMessage});
+    reg.session.AdminPasswordGiven = -1;
+    QVERIFY(rw::billingGate(context));
+    QVERIFY(rw::configurationGate(context));
+}
+
+void TestScreenTable::modelessScreensOpenOverTheWindow()
+{
+    Register reg;
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    QCOMPARE(rw::attachScreens(window, context), QStringList());
+    window.show();
+    auto trigger = [&](const char* name) { window.findChild<QAction*>(name)->trigger(); };
+    auto shown = [&]<class W>(W*) {
+        int n = 0;
+        for (W* w : window.findChildren<W*>(QString(), Qt::FindDirectChildrenOnly))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+
+    trigger("mnuAbout");
+    QCOMPARE(shown(static_cast<rw::AboutBox*>(nullptr)), 1);
+    trigger("mnuExport");
+    QCOMPARE(shown(static_cast<rw::ExportScreen*>(nullptr)), 1);
+    // A second Backup brings the open screen forward instead of opening another.
+    trigger("mnuBackup");
+    trigger("mnuBackup");
+    QCOMPARE(shown(static_cast<rw::BackupScreen*>(nullptr)), 1);
+    QVERIFY(reg.prompter.texts().empty());
+}
+
+void TestScreenTable::dataChangedShowsTheFilesAgain()
+{
+    Register reg;
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    QCOMPARE(rw::attachScreens(window, context), QStringList());
+    window.show();
+    auto* name = window.findChild<QLineEdit*>("txtDescription");
+    auto* position = window.findChild<QLabel*>("txtPAGE_NO");
+    QCOMPARE(name->text(), QString("Property 1"));
+
+    // Another screen rewrote the shown property: the window shows what the file holds now.
+    rw::PropertyRecord p = *reg.file().read(1);
+    p.PropertyName = "Renamed By Posting";
+    reg.file().write(1, p);
+    QCOMPARE(name->text(), QString("Property 1"));
+    context.changed(rw::DataChange::CurrentProperty);
+    QCOMPARE(name->text(), QString("Renamed By Posting"));
+
+    // A restore replaced the files: the whole register is read again.
+    reg.add("P3", "Property 3");
+    QCOMPARE(position->text(), QString::fromStdString(rw::positionText(1, 2)));
+    context.changed(rw::DataChange::AllFiles);
+    QCOMPARE(reg.session.PropertyCount, 3);
+    QCOMPARE(position->text(), QString::fromStdString(rw::positionText(1, 3)));
+}
+
+QTEST_MAIN(TestScreenTable)
+#include "test_screen_table.moc"
