@@ -153,7 +153,7 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
         const BillingScreenFiles counted = billingScreenFiles(m_session.folder);
         m_propertyCount = counted.properties;
         m_tenantCount = counted.tenants;
-        m_ledgerCount = counted.ledgerEntries;
+        m_ledger = LedgerIndex::read(m_session.folder);
         m_settings = loadSettings(m_session.folder);
         periodHeading->setText(qs(m_settings.PeriodHeading));
         m_letterhead->showSettings(m_settings);
@@ -254,7 +254,7 @@ BillRequest BillingScreen::request(bool keepLine7) const
     r.folder = m_session.folder;
     r.propertyNo = m_session.CurrentPropertyNo;
     r.tenantCount = m_tenantCount;
-    r.ledgerCount = m_ledgerCount;
+    r.ledger = &m_ledger;
     r.billDate = billDate();
     r.globalMessage = readGlobalMessage(m_session.folder);
     if (keepLine7)
@@ -380,8 +380,7 @@ void BillingScreen::post()
     // The date in the chooser now, though it changed after the bill was shown.
     m_shown.bill.BillDate = billDate();
     m_session.PostToLedger = "yes";
-    m_ledgerCount +=
-        postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today());
+    postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today(), &m_ledger);
     m_post->setEnabled(false);
 }
 

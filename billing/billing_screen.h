@@ -5,6 +5,7 @@
 // position back.
 
 #include "billing/bill_calc.h"
+#include "ledger/ledger.h"
 #include "screens/screen_printer.h"
 #include "store/records.h"
 
@@ -68,7 +69,8 @@ private:
     std::function<std::string()> m_now;
 
     std::int32_t m_mainPosition = 1;
-    std::int32_t m_ledgerCount = 0;
+    // The ledger's figures, read once when the screen opens and kept by its own postings.
+    LedgerIndex m_ledger;
     std::int32_t m_propertyCount = 0;
     std::int32_t m_tenantCount = 0;
     std::vector<std::string> m_codes;  // tenant code of each property, record order

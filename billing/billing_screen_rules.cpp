@@ -16,7 +16,6 @@ BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder)
     for (const auto& p : all)
         f.tenantCodes.push_back(trim(p.TenantCode));
     f.tenants = RecordFile(folder, files::kTenant, TenantRecord::kLength).count();
-    f.ledgerEntries = RecordFile(folder, files::kHistory, HistoryRecord::kLength).count();
     return f;
 }
 

@@ -14,12 +14,11 @@
 
 namespace rw {
 
-// What the screen counts as it opens: properties, tenants and ledger entries, and the
+// What the screen counts as it opens: properties and tenants, and the
 // trimmed tenant code of every property in record order (blank for a vacant one).
 struct BillingScreenFiles {
     std::int32_t properties = 0;
     std::int32_t tenants = 0;
-    std::int32_t ledgerEntries = 0;
     std::vector<std::string> tenantCodes;
 };
 BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder);

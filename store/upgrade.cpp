@@ -4,6 +4,7 @@
 #include "store/file_names.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/record_stream.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -62,11 +63,11 @@ void buildDescriptionsFromLedger(const UpgradeContext& ctx)
     std::vector<std::string> descs;
     if (ledger.count() >= 2) {
         std::set<std::string> seen;
-        for (const auto& h : ledger.readAll()) {
-            std::string d = trim(h.Description);
+        forEachHistoryEntry(resolveFile(ctx.folder, files::kHistory), [&](const HistoryView& h) {
+            std::string d = trim(h.Description());
             if (seen.insert(d).second)
                 descs.push_back(std::move(d));
-        }
+        });
         std::stable_sort(descs.begin(), descs.end(), [](const std::string& a, const std::string& b) {
             return utf8ToCp1252(a) < utf8ToCp1252(b);
         });
@@ -174,13 +175,12 @@ void buildChargeDescriptions(const fs::path& folder)
         return;
     std::vector<std::string> lines;
     std::set<std::string> seen;
-    const TypedFile<HistoryRecord> ledger(folder, files::kHistory);
-    for (const auto& h : ledger.readAll()) {
-        std::string d = trim(h.Description);
-        if (d == kPrevBalance)
-            continue;
-        if (seen.insert(d).second)
-            lines.push_back(std::move(d));
+    if (fileExists(folder, files::kHistory)) {
+        forEachHistoryEntry(resolveFile(folder, files::kHistory), [&](const HistoryView& h) {
+            std::string d = trim(h.Description());
+            if (d != kPrevBalance && seen.insert(d).second)
+                lines.push_back(std::move(d));
+        });
     }
     writeLines(folder / files::kChargesDesc, lines);
 }
