@@ -199,9 +199,12 @@ void DetailsTab::setCodes(const std::vector<std::string>& codes, const std::stri
 {
     // A list of thousands of codes is filled again only when it changed.
     if (codes != m_codes || m_code->count() != static_cast<int>(codes.size())) {
-        m_code->clear();
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(codes.size()));
         for (const auto& c : codes)
-            m_code->addItem(qs(c));
+            items << qs(c);
+        m_code->clear();
+        m_code->addItems(items);  // one insertion into the list, not thousands
         m_codes = codes;
     }
     int index = 0;

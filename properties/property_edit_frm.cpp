@@ -349,9 +349,12 @@ void PropertyEditFrm::showCodes(const std::vector<std::string>& codes, const std
             hidden->setCurrentIndex(0);  // where a refill leaves it
         return;
     }
-    hidden->clear();
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(codes.size()));
     for (const auto& c : codes)
-        hidden->addItem(QString::fromStdString(c));
+        items << QString::fromStdString(c);
+    hidden->clear();
+    hidden->addItems(items);
 }
 
 void PropertyEditFrm::rebuildCodes()
