@@ -60,8 +60,7 @@ bool runChoice(const BillingRunContext& c, BillingMode mode, const std::string& 
     run.periodCommencing = period;
     run.today = c.clock.today();
     // The runs date their bills today, in the data's order whatever the system's.
-    run.billDate = formatDataDate(run.today, dateOrderFromFormat(c.session.DateFormat),
-                                  c.clock.shortDatePattern());
+    run.billDate = formatDataDate(run.today, c.session.DateFormat, c.clock.shortDatePattern());
     switch (mode) {
     case BillingMode::PrintAll: {
         const Answer a =
