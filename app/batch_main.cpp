@@ -124,20 +124,20 @@ int main(int argc, char* argv[])
         rw::Session session;
         session.folder = folder;
         const rw::LandlordRecord settings = rw::loadSettings(folder);
-        session.DateFormat = rw::trim(settings.DateFormat);
-        session.PasswordOn = settings.PasswordOn;
-        if (session.PasswordOn != 0) {
+        session.DateFormat = rw::settingsDateOrder(settings.DateFormat);
+        session.PasswordOn = rw::settingsFlag(settings.PasswordOn);
+        if (session.PasswordOn) {
             std::string typed;
             std::getline(std::cin, typed);
             if (rw::matchPassword(settings, typed) != rw::PasswordLevel::Level1)
                 return fail("password protection is on: give the Level 1 password on "
                             "standard input");
-            session.AdminPasswordGiven = -1;
+            session.AdminPasswordGiven = true;
         }
 
         rw::SystemClock clock;
         const rw::Date today = clock.today();
-        const rw::DateOrder order = rw::dateOrderFromFormat(session.DateFormat);
+        const rw::DateOrder order = session.DateFormat;
         rw::BatchRun run;
         run.mode = options->command == "post-bills" ? rw::BillingMode::PostOnly
                                                     : rw::BillingMode::PrintAll;

@@ -103,9 +103,9 @@ int main(int argc, char* argv[])
 
     closingWindow.show();
     mainWindow.show();
-    if (session.FirstRunMessage == "yes") {
+    if (session.FirstRunMessage) {
         prompter.tell(rw::kFirstRunMessage);
-        session.FirstRunMessage = "no";
+        session.FirstRunMessage = false;
     }
     mainWindow.raise();
     mainWindow.activateWindow();

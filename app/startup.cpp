@@ -80,14 +80,14 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     removeFile(folder, files::kPropertyTmp);
 
     // 3: the settings record, created on the first run.
-    s.FirstRunConfigure = 0;
+    s.FirstRunConfigure = false;
     if (isFirstRun(folder)) {
         skippingFileErrors([&] {
             createSettings(folder);
             applyCaptionWords(folder, true);
         });
-        s.FirstRunConfigure = -1;
-        s.FirstRunMessage = "yes";
+        s.FirstRunConfigure = true;
+        s.FirstRunMessage = true;
     }
 
     // 4-8: every data file exists from here on (the tenant file only once used).
@@ -129,14 +129,14 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
             addRprtdata(folder, earliestLedgerDate(ctx, order),
                         formatDataDate(ctx.today, order, ctx.shortDatePattern));
         });
-        if (trim(record.PostReceiptsNow) == "yes")
-            s.PostToLedger = "yes";
-        if (trim(record.AlwaysPrintReceipts) == "yes")
-            s.PrintReceipts = "yes";
+        if (settingsYes(record.PostReceiptsNow))
+            s.PostToLedger = true;
+        if (settingsYes(record.AlwaysPrintReceipts))
+            s.PrintReceipts = true;
         LandlordRecord fresh = record;
         skippingFileErrors([&] { fresh = loadSettings(folder); });
-        s.PasswordOn = fresh.PasswordOn;
-        if (s.PasswordOn != 0) {
+        s.PasswordOn = settingsFlag(fresh.PasswordOn);
+        if (s.PasswordOn) {
             // Without a way to ask, protected data stays closed.
             if (!hooks.askPassword || !hooks.askPassword())
                 return false;
@@ -154,7 +154,6 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     }
 
     // 11
-    s.TenantRecLen = TenantRecord::kLength;
     s.TenantCount = RecordFile(folder, files::kTenant, TenantRecord::kLength).count();
     return StartResult::Ready;
 }
@@ -164,16 +163,14 @@ StartResult startUp(Session& s, Prompter& prompter, const Clock& clock,
 {
     if (checkForEarlierVersion(s, prompter, clock, hooks) == StartResult::EndProgram)
         return StartResult::EndProgram;
-    s.PropertyRecLen = PropertyRecord::kLength;
     s.PropertyCount = RecordFile(s.folder, files::kProperty, PropertyRecord::kLength).count();
-    s.TenantRecLen = TenantRecord::kLength;
-    s.HistoryRecLen = HistoryRecord::kLength;
-    skippingFileErrors([&] { s.DateFormat = trim(loadSettings(s.folder).DateFormat); });
+    skippingFileErrors(
+        [&] { s.DateFormat = settingsDateOrder(loadSettings(s.folder).DateFormat); });
     skippingFileErrors([&] { applyCaptionWords(s.folder, false); });
-    if (s.FirstRunConfigure == -1) {
+    if (s.FirstRunConfigure) {
         if (hooks.showConfiguration)
             hooks.showConfiguration();
-        s.FirstRunConfigure = 0;
+        s.FirstRunConfigure = false;
     }
     if (hooks.showClosingWindow)
         hooks.showClosingWindow();

@@ -127,7 +127,7 @@ int main(int argc, char* argv[])
 
     rw::Session session;
     session.folder = folder;
-    session.DateFormat = "aus";
+    session.DateFormat = rw::DateOrder::DayFirst;
     rw::BatchRun run;
     run.mode = rw::BillingMode::PostOnly;
     run.billDate = "16/12/2026";

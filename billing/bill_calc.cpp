@@ -13,21 +13,21 @@
 namespace rw {
 namespace {
 
-constexpr std::string_view kAmountMask = "####.00";
-constexpr std::string_view kLedgerMask = "#####.00";
-constexpr std::string_view kLateFeeNetMask = "###.00";
-
 constexpr int kPermanentLines = 3;
 constexpr int kChargeLineCount = 6;
 constexpr int kLateFeeLine = 7;
 
-// val(t): a shown figure read back, in whole cents. A damaged record can give figures near
-// the int64 range; kept well inside it, the few figures a bill adds up cannot overflow (and
-// such a bill is refused before it is printed or posted).
-std::int64_t centsOf(std::string_view shown)
+// val(t): a shown figure read back as a total takes it. A damaged record can give figures
+// near the int64 range; kept well inside it, the few figures a bill adds up cannot overflow
+// (and such a bill is refused before it is printed or posted).
+Cents centsOf(Cents figure)
 {
     constexpr std::int64_t kBound = std::numeric_limits<std::int64_t>::max() / 16;
-    return std::clamp(toCents(leadingNumber(shown)), -kBound, kBound);
+    return Cents::count(std::clamp(figure.readBack().value(), -kBound, kBound));
+}
+Cents centsOf(const BillAmount& figure)
+{
+    return centsOf(figure.cents);
 }
 
 std::optional<TenantRecord> matchTenant(std::span<const std::string> raws, std::int32_t tenantCount,
@@ -40,7 +40,8 @@ std::optional<TenantRecord> matchTenant(std::span<const std::string> raws, std::
     const auto limit =
         std::min<std::size_t>(raws.size(), static_cast<std::size_t>(std::max(tenantCount, 0)));
     for (std::size_t i = 0; i < limit; ++i) {
-        if (trim(getText(raws[i], 0, 20)) == wanted)
+        constexpr FieldSpan codeField = TenantRecord::kTenantCode;
+        if (trim(getText(raws[i], codeField.offset, codeField.width)) == wanted)
             return TenantRecord::decode(raws[i]);
     }
     return std::nullopt;
@@ -122,43 +123,42 @@ BillLine chargeLine(const PropertyRecord& property, int k, int periodCount)
     if (std::fabs(leadingNumber(shortNumber(amount))) >= 0.005) {
         const float billed =
             k <= kPermanentLines ? amount * static_cast<float>(periodCount) : amount;
-        line.Net = formatMask(billed, kAmountMask);
+        line.Net = BillAmount::of(Cents::rounded(billed));
         line.Description = trim(property.ChargeDesc[slot]);
     }
-    const std::string tax =
-        formatMask(leadingNumber(line.Net) * static_cast<double>(rate) / 100.0, kAmountMask);
-    const std::int64_t total = centsOf(line.Net) + centsOf(tax);
-    if (total != 0) {
-        line.Tax = tax;
-        line.Total = formatCents(total, kAmountMask);
+    // The tax is worked out from the net figure as shown.
+    const Cents tax = Cents::rounded(line.Net.cents.toDouble() * static_cast<double>(rate) / 100.0);
+    const Cents total = centsOf(line.Net) + centsOf(tax);
+    if (total != Cents()) {
+        line.Tax = BillAmount::of(tax);
+        line.Total = BillAmount::of(total);
     }
     return line;
 }
 
 void calculateTotals(Bill& bill)
 {
-    std::int64_t tax = 0;
-    std::int64_t charges = 0;
+    Cents tax;
+    Cents charges;
     for (int k = 1; k <= kLateFeeLine; ++k) {
         const auto& line = bill.Lines[static_cast<std::size_t>(k)];
         tax += centsOf(line.Tax);
         if (k <= kChargeLineCount)
             charges += centsOf(line.Net);
     }
-    const std::int64_t withLateFee =
+    const Cents withLateFee =
         charges + centsOf(bill.Lines[static_cast<std::size_t>(kLateFeeLine)].Net);
-    bill.TaxTotal = formatCents(tax, kAmountMask);
-    bill.ChargesTotal = formatCents(bill.ApplyCharges ? withLateFee : charges, kAmountMask);
+    bill.TaxTotal = tax;
+    bill.ChargesTotal = bill.ApplyCharges ? withLateFee : charges;
     if (bill.ApplyCharges) {
-        bill.NetCharges = formatCents(withLateFee, kAmountMask);
+        bill.NetCharges = withLateFee;
         bill.NetChargesTax = bill.TaxTotal;
     } else {
-        bill.NetCharges = "0";
-        bill.NetChargesTax = "0";
+        bill.NetCharges = Cents();
+        bill.NetChargesTax = Cents();
     }
-    bill.AmountDue = formatCents(centsOf(bill.NetCharges) + centsOf(bill.NetChargesTax) +
-                                     centsOf(bill.PrevBalance) - centsOf(bill.SincePaid),
-                                 kAmountMask);
+    bill.AmountDue = centsOf(bill.NetCharges) + centsOf(bill.NetChargesTax) +
+                     centsOf(bill.PrevBalance) - centsOf(bill.SincePaid);
 }
 
 void applyCharges(Bill& bill, bool on)
@@ -180,8 +180,8 @@ OutstandingBalance checkForOutstandingBalance(std::span<const HistoryRecord> led
     if (n <= 0)
         return {};
     const std::int32_t m = findLastBillProcessed(ledger, n, propertyCode);
-    return {formatCents(billBalanceCents(ledger, m, propertyCode), kLedgerMask),
-            formatCents(receivedCents(ledger, m + 1, n, propertyCode), kLedgerMask)};
+    return {BillAmount::of(Cents::count(billBalanceCents(ledger, m, propertyCode))),
+            BillAmount::of(Cents::count(receivedCents(ledger, m + 1, n, propertyCode)))};
 }
 
 OutstandingBalance checkForOutstandingBalance(const LedgerIndex& index,
@@ -190,8 +190,8 @@ OutstandingBalance checkForOutstandingBalance(const LedgerIndex& index,
     if (index.count() <= 0)
         return {};
     const LedgerFigures f = index.figures(propertyCode);
-    return {formatCents(f.prevBalanceCents, kLedgerMask),
-            formatCents(f.sincePaidCents, kLedgerMask)};
+    return {BillAmount::of(Cents::count(f.prevBalanceCents)),
+            BillAmount::of(Cents::count(f.sincePaidCents))};
 }
 
 std::optional<LateFeeFailure> computeLateFee(Bill& bill, const PropertyRecord& property,
@@ -221,11 +221,11 @@ std::optional<LateFeeFailure> computeLateFee(Bill& bill, const PropertyRecord& p
 
     BillLine line;
     line.Description = std::string(kLateFee);
-    line.Net = formatMask(static_cast<double>(whole), kLateFeeNetMask);
-    line.Tax = formatMask(taxRate * static_cast<double>(whole) / 100.0, kAmountMask);
-    const std::int64_t total = whole * 100 + centsOf(line.Tax);
-    line.Total = formatCents(total, kAmountMask);
-    if (total == 0)
+    line.Net = BillAmount::of(Cents::count(whole * 100));
+    line.Tax = BillAmount::of(Cents::rounded(taxRate * static_cast<double>(whole) / 100.0));
+    const Cents total = Cents::count(whole * 100) + centsOf(line.Tax);
+    line.Total = BillAmount::of(total);
+    if (total == Cents())
         line = BillLine{};
     bill.Lines[static_cast<std::size_t>(kLateFeeLine)] = line;
     calculateTotals(bill);
@@ -388,11 +388,9 @@ std::optional<std::string> invalidChargeMessage(const ComputedBill& computed)
     }
     for (int k = 1; k <= kLateFeeLine; ++k) {
         const BillLine& line = computed.bill.Lines[static_cast<std::size_t>(k)];
-        for (const std::string* figure : {&line.Net, &line.Tax, &line.Total}) {
-            const double value = leadingNumber(*figure);
-            const std::int64_t cents = toCents(value);
-            invalid =
-                invalid || !std::isfinite(value) || cents > kWidestCents || cents < -kWidestCents;
+        for (const BillAmount* figure : {&line.Net, &line.Tax, &line.Total}) {
+            const std::int64_t cents = figure->cents.readBack().value();
+            invalid = invalid || cents > kWidestCents || cents < -kWidestCents;
         }
     }
     if (!invalid)

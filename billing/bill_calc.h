@@ -51,8 +51,8 @@ std::int32_t findLastBillProcessed(std::span<const HistoryRecord> ledger, std::i
                                    std::string_view propertyCode);
 
 struct OutstandingBalance {
-    std::string PrevBalance; // "#####.00"; both blank with an empty ledger
-    std::string SincePaid;
+    BillAmount PrevBalance; // both blank with an empty ledger
+    BillAmount SincePaid;
 };
 // CheckForOutstandingBalance over entries 1..n.
 OutstandingBalance checkForOutstandingBalance(std::span<const HistoryRecord> ledger, std::int32_t n,

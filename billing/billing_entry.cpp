@@ -25,7 +25,7 @@ bool confirmPostingAgain(const ScreenContext& c, const Date& billDay,
                          std::optional<LedgerIndex>& ledger)
 {
     ledger = LedgerIndex::read(c.session.folder);
-    if (!ledger->billMarkedInMonthOf(billDay, dateOrderFromFormat(c.session.DateFormat)))
+    if (!ledger->billMarkedInMonthOf(billDay, c.session.DateFormat))
         return true;
     return c.prompter.ask(kPostedThisMonth, Buttons::YesNo, Icon::Question, kProgramTitle,
                           Answer::No) == Answer::Yes;
@@ -70,8 +70,7 @@ bool runChoice(const ScreenContext& c, BillingMode mode, const std::string& peri
     run.periodCommencing = period;
     run.today = c.clock.today();
     // The runs date their bills today, in the data's order whatever the system's.
-    run.billDate = formatDataDate(run.today, dateOrderFromFormat(c.session.DateFormat),
-                                  c.clock.shortDatePattern());
+    run.billDate = formatDataDate(run.today, c.session.DateFormat, c.clock.shortDatePattern());
     switch (mode) {
     case BillingMode::PrintAll: {
         const Answer a =

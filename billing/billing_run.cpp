@@ -34,8 +34,7 @@ std::string defaultPeriodText(const std::string& chargedBy, const Date& today)
 
 bool billsPostedInMonthOf(const Session& s, const Date& billDate)
 {
-    return LedgerIndex::read(s.folder).billMarkedInMonthOf(billDate,
-                                                           dateOrderFromFormat(s.DateFormat));
+    return LedgerIndex::read(s.folder).billMarkedInMonthOf(billDate, s.DateFormat);
 }
 
 namespace {
@@ -56,8 +55,8 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
         return result;
     }
     Session posting = s;
-    posting.PostToLedger = (run.mode == BillingMode::PostOnly || run.post) ? "yes" : "no";
-    const bool post = posting.PostToLedger == "yes";
+    posting.PostToLedger = run.mode == BillingMode::PostOnly || run.post;
+    const bool post = posting.PostToLedger;
     if (printing && printer) {
         // Nothing is posted before the output is known to take the bills.
         if (const auto why = printer->openOutput()) {

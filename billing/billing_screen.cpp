@@ -191,8 +191,7 @@ QWidget* BillingScreen::buildNavigation()
     m_date->setObjectName("DTPicker1");
     m_date->setCalendarPopup(true);
     // Shown and typed in the data's order, whatever the system's locale.
-    m_date->setDisplayFormat(
-        qs(dataDatePattern(dateOrderFromFormat(m_session.DateFormat), m_clock.shortDatePattern())));
+    m_date->setDisplayFormat(qs(dataDatePattern(m_session.DateFormat, m_clock.shortDatePattern())));
     const Date today = m_clock.today();
     m_date->setDate(QDate(today.year, today.month, today.day));
     layout->addWidget(m_previous);
@@ -244,8 +243,8 @@ QWidget* BillingScreen::buildAddressRow()
 std::string BillingScreen::billDate() const
 {
     const QDate d = m_date->date();
-    return formatDataDate(Date{d.year(), d.month(), d.day()},
-                          dateOrderFromFormat(m_session.DateFormat), m_clock.shortDatePattern());
+    return formatDataDate(Date{d.year(), d.month(), d.day()}, m_session.DateFormat,
+                          m_clock.shortDatePattern());
 }
 
 BillRequest BillingScreen::request(bool keepLine7) const
@@ -379,7 +378,7 @@ void BillingScreen::post()
         return;
     // The date in the chooser now, though it changed after the bill was shown.
     m_shown.bill.BillDate = billDate();
-    m_session.PostToLedger = "yes";
+    m_session.PostToLedger = true;
     postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today(), &m_ledger);
     m_post->setEnabled(false);
 }

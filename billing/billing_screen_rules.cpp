@@ -21,7 +21,7 @@ BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder)
 
 LateFeePanel lateFeePanelFor(const ComputedBill& shown)
 {
-    if (leadingNumber(shown.bill.PrevBalance) <= 0)
+    if (shown.bill.PrevBalance.cents <= Cents())
         return LateFeePanel::Keep;
     return shown.hasLateFee ? LateFeePanel::Show : LateFeePanel::Hide;
 }

@@ -178,17 +178,17 @@ void ChargeTableFrame::showBill(const Bill& bill)
         Row& row = m_rows[static_cast<std::size_t>(k - 1)];
         const auto& line = bill.Lines[static_cast<std::size_t>(k)];
         row.description->setText(QString::fromStdString(line.Description));
-        showAmount(row.netSymbol, row.net, line.Net);
-        showAmount(row.taxSymbol, row.tax, line.Tax);
-        showAmount(row.totalSymbol, row.total, line.Total);
+        showAmount(row.netSymbol, row.net, line.Net.shown());
+        showAmount(row.taxSymbol, row.tax, line.Tax.shown());
+        showAmount(row.totalSymbol, row.total, line.Total.shown());
     }
-    m_prevBalance->setText(QString::fromStdString(bill.PrevBalance));
-    m_sincePaid->setText(QString::fromStdString(bill.SincePaid));
-    m_chargesTotal->setText(QString::fromStdString(bill.ChargesTotal));
-    m_taxTotal->setText(QString::fromStdString(bill.TaxTotal));
-    m_netCharges->setText(QString::fromStdString(bill.NetCharges));
-    m_netTax->setText(QString::fromStdString(bill.NetChargesTax));
-    m_amountDue->setText(QString::fromStdString(bill.AmountDue));
+    m_prevBalance->setText(QString::fromStdString(bill.PrevBalance.shown()));
+    m_sincePaid->setText(QString::fromStdString(bill.SincePaid.shown()));
+    m_chargesTotal->setText(QString::fromStdString(shownAmount(bill.ChargesTotal)));
+    m_taxTotal->setText(QString::fromStdString(shownAmount(bill.TaxTotal)));
+    m_netCharges->setText(QString::fromStdString(shownNetCharges(bill)));
+    m_netTax->setText(QString::fromStdString(shownNetChargesTax(bill)));
+    m_amountDue->setText(QString::fromStdString(shownAmount(bill.AmountDue)));
 }
 
 }  // namespace rw

@@ -26,11 +26,6 @@ int len(std::string_view text)
     return static_cast<int>(charCount(text));
 }
 
-bool readsNonZero(const std::string& amount)
-{
-    return leadingNumber(amount) != 0;
-}
-
 // A computed position: rounded to whole twips, never left of the printable area.
 int position(double twips)
 {
@@ -235,10 +230,10 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.line(800, y, 11000, y);
 
     const std::string symbol = trim(settings.MoneySymbol);
-    const std::string& prev = bill.PrevBalance;
-    const std::string& since = bill.SincePaid;
+    const std::string prev = bill.PrevBalance.shown();
+    const std::string since = bill.SincePaid.shown();
     const std::string outstanding =
-        formatCents(toCents(leadingNumber(prev)) - toCents(leadingNumber(since)), "#####.00");
+        (bill.PrevBalance.cents.readBack() - bill.SincePaid.cents.readBack()).format("#####.00");
 
     // The balance strip: the headings, then the amounts framed by the box. The two rows follow
     // each other with no room between for the box's top rule, so the headings stand up clear
@@ -286,16 +281,16 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
         const BillLine& line = bill.Lines[static_cast<std::size_t>(k)];
         setCourier(doc, 10);
         printEndingIn(doc, 46, trim(line.Description));
-        const std::string net = k == 7 ? formatMask(leadingNumber(line.Net), "#####.00") : line.Net;
-        if (readsNonZero(net)) {
+        const std::string net = line.Net.shown();
+        if (line.Net.cents != Cents()) {
             doc.tab(55);
             doc.print(symbol);
             printEndingIn(doc, 63, net);
         }
-        if (readsNonZero(line.Tax)) {
+        if (line.Tax.cents != Cents()) {
             doc.tab(75);
             doc.print(symbol);
-            printEndingIn(doc, 82, line.Tax);
+            printEndingIn(doc, 82, line.Tax.shown());
             doc.printLine();
         }
     }
@@ -313,10 +308,10 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.print("Totals");
     doc.tab(55);
     doc.print(symbol);
-    printEndingIn(doc, 63, bill.ChargesTotal);
+    printEndingIn(doc, 63, shownAmount(bill.ChargesTotal));
     doc.tab(75);
     doc.print(symbol);
-    printEndingIn(doc, 82, bill.TaxTotal);
+    printEndingIn(doc, 82, shownAmount(bill.TaxTotal));
     doc.printLine();
 
     // The table's two top rules run in the empty row between the heading and the charges.
@@ -339,13 +334,13 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.print("Net. Charges");
     doc.tab(68);
     doc.print(symbol);
-    printEndingIn(doc, 76, bill.NetCharges);
+    printEndingIn(doc, 76, shownNetCharges(bill));
     doc.printLine();
 
     printEndingIn(doc, 64, trim(settings.TaxName));
     doc.tab(68);
     doc.print(symbol);
-    printEndingIn(doc, 76, bill.NetChargesTax);
+    printEndingIn(doc, 76, shownNetChargesTax(bill));
     doc.printLine();
     const int taxBottom = doc.currentY();
     doc.printLine();
@@ -356,7 +351,7 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.print("Amount Due");
     doc.tab(57);
     doc.print(symbol);
-    printEndingIn(doc, 65, bill.AmountDue);
+    printEndingIn(doc, 65, shownAmount(bill.AmountDue));
     doc.printLine();
     const int dueBottom = doc.currentY();
 

@@ -17,9 +17,9 @@ constexpr std::size_t kDescriptionWidth = 30;
 
 // A shown tax figure as posted: Int((t + 0.006) x 100) / 100; the 0.006 keeps a cent
 // that floating point holds just below itself.
-std::int64_t postedTaxCents(std::string_view shownTax)
+std::int64_t postedTaxCents(const BillAmount& shownTax)
 {
-    return intFloor((leadingNumber(shownTax) + 0.006) * 100.0);
+    return intFloor((shownTax.cents.toDouble() + 0.006) * 100.0);
 }
 
 HistoryRecord entry(const Bill& bill, std::string date, std::string description,
@@ -38,7 +38,7 @@ HistoryRecord entry(const Bill& bill, std::string date, std::string description,
 } // namespace
 
 std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& property,
-                                       std::string_view dateFormat, const Date& today)
+                                       DateOrder dateOrder, const Date& today)
 {
     std::vector<HistoryRecord> out;
     for (int k = 1; k <= kChargeLineCount; ++k) {
@@ -53,10 +53,9 @@ std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& p
                             postedTaxCents(bill.Lines[slot].Tax)));
     }
     const BillLine& late = bill.Lines[kLateFeeLine];
-    if (std::fabs(leadingNumber(late.Net)) >= 0.005) {
-        out.push_back(entry(bill, formatDateFixed(today, dateOrderFromFormat(dateFormat)),
-                            late.Description, toCents(leadingNumber(late.Net)),
-                            postedTaxCents(late.Tax)));
+    if (late.Net.cents != Cents()) {
+        out.push_back(entry(bill, formatDateFixed(today, dateOrder), late.Description,
+                            late.Net.cents.readBack().value(), postedTaxCents(late.Tax)));
     }
     out.push_back(entry(bill, bill.BillDate, std::string(kBillProcessed), 0, 0));
     return out;
@@ -66,7 +65,7 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                const PropertyRecord& property, const Date& today,
                                LedgerIndex* index, std::optional<RecordWriter>* ledger)
 {
-    if (trim(property.TenantCode).empty() || session.PostToLedger != "yes")
+    if (trim(property.TenantCode).empty() || !session.PostToLedger)
         return 0;
     const auto entries = billEntries(bill, property, session.DateFormat, today);
     std::vector<std::string> bytes;

@@ -20,13 +20,13 @@ namespace rw {
 
 // The entries of one bill, in order: one per charge line whose amount is not between
 // -0.005 and 0.005 (dated with the bill date), the late fee when line 7 has a net amount
-// (dated today as "dd/mm/yyyy" or "mm/dd/yyyy" by dateFormat), then the marker.
+// (dated today as "dd/mm/yyyy" or "mm/dd/yyyy" by dateOrder), then the marker.
 // `property` is the record the bill was computed from.
 std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& property,
-                                       std::string_view dateFormat, const Date& today);
+                                       DateOrder dateOrder, const Date& today);
 
-// SaveHistoryRecord: appends billEntries to History.dat unless session.PostToLedger is not
-// exactly "yes" or the property has no tenant code. Returns how many entries were
+// SaveHistoryRecord: appends billEntries to History.dat unless session.PostToLedger is
+// off or the property has no tenant code. Returns how many entries were
 // appended (0 when nothing was posted); `index`, when given, sees each of them. The
 // entries go in one write, through `ledger` when given (a run's handle, opened here at
 // its first use) or through a handle of their own.

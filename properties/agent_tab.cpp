@@ -25,14 +25,14 @@ AgentTab::AgentTab(Session& session, Prompter& prompter, QWidget* parent)
 
     auto* agent = new QGroupBox("Agent", this);
     agent->setObjectName("FrmAgent");
-    m_code = textBox(agent, "TxtAgentCode", 10, 12);
-    m_name = textBox(agent, "TxtAgentName", 40, 30);
-    m_address1 = textBox(agent, "TxtAgentAddress1", 40, 30);
-    m_address2 = textBox(agent, "TxtAgentAddress2", 40, 30);
-    m_address3 = textBox(agent, "TxtAgentAddress3", 20, 20);
-    m_contact = textBox(agent, "TxtAgentContact", 20, 20);
-    m_phone = textBox(agent, "TxtAgentPhone", 20, 20);
-    m_fax = textBox(agent, "TxtAgentFax", 20, 20);
+    m_code = textBox(agent, "TxtAgentCode", AgentRecord::kAgentCode.maxLength(), 12);
+    m_name = textBox(agent, "TxtAgentName", AgentRecord::kAgentName.maxLength(), 30);
+    m_address1 = textBox(agent, "TxtAgentAddress1", AgentRecord::kAddress1.maxLength(), 30);
+    m_address2 = textBox(agent, "TxtAgentAddress2", AgentRecord::kAddress2.maxLength(), 30);
+    m_address3 = textBox(agent, "TxtAgentAddress3", AgentRecord::kAddress3.maxLength(), 20);
+    m_contact = textBox(agent, "TxtAgentContact", AgentRecord::kContact.maxLength(), 20);
+    m_phone = textBox(agent, "TxtAgentPhone", AgentRecord::kPhone.maxLength(), 20);
+    m_fax = textBox(agent, "TxtAgentFax", AgentRecord::kFax.maxLength(), 20);
     auto* rows = new QFormLayout(agent);
     rows->setLabelAlignment(Qt::AlignRight);
     rows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);

@@ -65,7 +65,7 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_code->setInsertPolicy(QComboBox::NoInsert);
     // No completion: a new code typed here is kept as typed, not grown into an existing one.
     m_code->setCompleter(nullptr);
-    m_code->lineEdit()->setMaxLength(10);
+    m_code->lineEdit()->setMaxLength(PropertyRecord::kPropertyCode.maxLength());
     m_code->setToolTip("The Property ID can be any code as long as it commences with a letter. "
                        "It is used only for internal sorting.");
     m_tenantCode = box(this, "txtTenCode_Tab1", 8);
@@ -74,10 +74,10 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_tenantCode->installEventFilter(new FocusWatcher(m_tenantCode, this));
     m_tenantName = new QLabel(this);
     m_tenantName->setObjectName("lblTenantName");
-    m_name = box(this, "txtDescription", 40);
-    m_address1 = box(this, "txtADDRESS1", 40);
-    m_address2 = box(this, "txtADDRESS2", 40);
-    m_address3 = box(this, "txtSUBURB", 20);
+    m_name = box(this, "txtDescription", PropertyRecord::kPropertyName.maxLength());
+    m_address1 = box(this, "txtADDRESS1", PropertyRecord::kAddress1.maxLength());
+    m_address2 = box(this, "txtADDRESS2", PropertyRecord::kAddress2.maxLength());
+    m_address3 = box(this, "txtSUBURB", PropertyRecord::kAddress3.maxLength());
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName("TxtPropDescription");
     m_description->setMaximumHeight(54);

@@ -8,7 +8,7 @@ namespace rw {
 bool editingLocked(const Session& session)
 {
     // Without protection, or with the Level 1 password, the settings need not be read.
-    if (session.PasswordOn != -1 || session.AdminPasswordGiven == -1)
+    if (!session.PasswordOn || session.AdminPasswordGiven)
         return false;
     LandlordRecord settings;
     try {

@@ -30,13 +30,13 @@ OwnerTab::OwnerTab(Session& session, Prompter& prompter, QWidget* parent)
 
     auto* owner = new QGroupBox("Owner", this);
     owner->setObjectName("FrmOwner");
-    m_name = textBox(owner, "TxtOwnerName", 40, 30);
-    m_address1 = textBox(owner, "TxtOwnerAddress1", 40, 30);
-    m_address2 = textBox(owner, "TxtOwnerAddress2", 40, 30);
-    m_suburb = textBox(owner, "TxtOwnerAddress3", 20, 20);
-    m_contact = textBox(owner, "TxtOwnerContact", 20, 20);
-    m_phone = textBox(owner, "TxtPhone2", 10, 12);
-    m_fax = textBox(owner, "TxtFax2", 10, 12);
+    m_name = textBox(owner, "TxtOwnerName", PropertyRecord::kOwnerName.maxLength(), 30);
+    m_address1 = textBox(owner, "TxtOwnerAddress1", PropertyRecord::kOwnerAddress1.maxLength(), 30);
+    m_address2 = textBox(owner, "TxtOwnerAddress2", PropertyRecord::kOwnerAddress2.maxLength(), 30);
+    m_suburb = textBox(owner, "TxtOwnerAddress3", PropertyRecord::kOwnerSuburb.maxLength(), 20);
+    m_contact = textBox(owner, "TxtOwnerContact", PropertyRecord::kOwnerContact.maxLength(), 20);
+    m_phone = textBox(owner, "TxtPhone2", PropertyRecord::kOwnerPhone.maxLength(), 12);
+    m_fax = textBox(owner, "TxtFax2", PropertyRecord::kOwnerFax.maxLength(), 12);
     auto* ownerRows = new QFormLayout(owner);
     ownerRows->setLabelAlignment(Qt::AlignRight);
     ownerRows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);

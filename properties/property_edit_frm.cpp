@@ -238,13 +238,8 @@ bool PropertyEditFrm::setAction(const QString& name, std::function<void()> actio
     if (it == m_actions.end())
         return false;
     QAction* a = it->second;
-    const bool toolbar = name.startsWith("Btn");
     disconnect(a, &QAction::triggered, nullptr, nullptr);
-    connect(a, &QAction::triggered, this, [this, toolbar, action = std::move(action)] {
-        if (toolbar)
-            m_session.SelectedRecNo = m_session.CurrentPropertyNo;
-        guarded(action);
-    });
+    connect(a, &QAction::triggered, this, [this, action = std::move(action)] { guarded(action); });
     a->setEnabled(true);
     applyGate();
     return true;
@@ -271,7 +266,7 @@ void PropertyEditFrm::applyGate()
     } catch (const std::exception&) {
         return;
     }
-    if (m_session.PasswordOn == 0 || m_session.AdminPasswordGiven == -1)
+    if (!m_session.PasswordOn || m_session.AdminPasswordGiven)
         return;
     if (r.ProtectEditing3 == -1)
         m_editMenu->setEnabled(false);
@@ -285,7 +280,6 @@ void PropertyEditFrm::reload()
 {
     guarded([&] {
         m_shownTab = 0;
-        m_session.PurchaserRecLen = PurchaserRecord::kLength;
         m_session.DescriptionCount = ensureDescriptions(m_session.folder);
         applyWords();
         applyGate();
@@ -520,7 +514,6 @@ void PropertyEditFrm::finishSort()
         if (m_session.CurrentPropertyNo == 0)
             m_session.CurrentPropertyNo = 1;
         m_state.buffer = readProperty(m_session, m_session.CurrentPropertyNo);
-        m_session.LedgerPropertyFilter = trim(m_state.buffer.PropertyCode);
         rebuildCodes();
         fillFirstTab();
         m_rental->fill();

@@ -54,17 +54,23 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     m_codes->setEditable(true);
     m_codes->setInsertPolicy(QComboBox::NoInsert);
     m_codes->setCompleter(nullptr);
-    m_codes->lineEdit()->setMaxLength(10);
+    m_codes->lineEdit()->setMaxLength(PurchaserRecord::kPurchaserCode.maxLength());
     m_codes->setMinimumContentsLength(10);
-    m_purchaserCode = textBox(purchaser, "PropID7", 10, 12);
-    m_name = textBox(purchaser, "TxtPurchaserName", 40, 30);
-    m_address1 = textBox(purchaser, "TxtPurchaserAddress1", 40, 30);
-    m_address2 = textBox(purchaser, "TxtPurchaserAddress2", 40, 30);
-    m_suburb = textBox(purchaser, "TxtPurchaserSuburb", 20, 20);
-    m_contact = textBox(purchaser, "TxtPurchaserContact", 20, 20);
-    m_phone = textBox(purchaser, "TxtPurchaserPhone", 20, 20);
-    m_fax = textBox(purchaser, "TxtPurchaserFax", 20, 20);
-    m_occupancyDate = textBox(purchaser, "TxtOccupancyDate", 10, 11);
+    m_purchaserCode =
+        textBox(purchaser, "PropID7", PurchaserRecord::kPurchaserCode.maxLength(), 12);
+    m_name =
+        textBox(purchaser, "TxtPurchaserName", PurchaserRecord::kPurchaserName.maxLength(), 30);
+    m_address1 =
+        textBox(purchaser, "TxtPurchaserAddress1", PurchaserRecord::kAddress1.maxLength(), 30);
+    m_address2 =
+        textBox(purchaser, "TxtPurchaserAddress2", PurchaserRecord::kAddress2.maxLength(), 30);
+    m_suburb = textBox(purchaser, "TxtPurchaserSuburb", PurchaserRecord::kSuburb.maxLength(), 20);
+    m_contact =
+        textBox(purchaser, "TxtPurchaserContact", PurchaserRecord::kContact.maxLength(), 20);
+    m_phone = textBox(purchaser, "TxtPurchaserPhone", PurchaserRecord::kPhone.maxLength(), 20);
+    m_fax = textBox(purchaser, "TxtPurchaserFax", PurchaserRecord::kFax.maxLength(), 20);
+    m_occupancyDate =
+        textBox(purchaser, "TxtOccupancyDate", PurchaserRecord::kOccupancyDate.maxLength(), 11);
     m_occupationalRent = textBox(purchaser, "TxtOccupationalRent", 0, 11);
     auto* rows = new QFormLayout(purchaser);
     rows->setLabelAlignment(Qt::AlignRight);
@@ -88,8 +94,9 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     m_netPrice = textBox(m_priceBoxes, "TxtNetPrice7", 0, 11);
     m_commission = textBox(m_priceBoxes, "TxtCommission7", 0, 11);
     m_sellPrice = readOnlyBox(m_priceBoxes, "TxtSellPrice7", 11);
-    m_saleDate = textBox(m_priceBoxes, "TxtSaleDate", 10, 11);
-    m_transferDate = textBox(m_priceBoxes, "TxtTransferDate", 10, 11);
+    m_saleDate = textBox(m_priceBoxes, "TxtSaleDate", PurchaserRecord::kSaleDate.maxLength(), 11);
+    m_transferDate =
+        textBox(m_priceBoxes, "TxtTransferDate", PurchaserRecord::kTransferDate.maxLength(), 11);
     auto* priceRows = new QGridLayout(m_priceBoxes);
     priceRows->setContentsMargins(0, 0, 0, 0);
     const std::array<std::pair<const char*, QLineEdit*>, 5> prices = {

@@ -53,16 +53,19 @@ void clearKeepingFirstTab(PropertyRecord& b, const FirstTabFields& f)
     copyFirstTab(b, f);
 }
 
-// Offset and width of the key field in a record: the full fixed-width field as stored,
-// blanks included, compared byte by byte.
-std::pair<std::size_t, std::size_t> keyField(SortKey key)
+// The key field of a record: the full fixed-width field as stored, blanks included,
+// compared byte by byte.
+FieldSpan keyField(SortKey key)
 {
     switch (key) {
-    case SortKey::Code: return {10, 10};
-    case SortKey::Name: return {40, 40};
-    case SortKey::TenantCode: return {0, 10};
+    case SortKey::Code:
+        return PropertyRecord::kPropertyCode;
+    case SortKey::Name:
+        return PropertyRecord::kPropertyName;
+    case SortKey::TenantCode:
+        return PropertyRecord::kTenantCode;
     }
-    return {0, 0};
+    return {};
 }
 
 bool lessBytes(std::string_view a, std::string_view b)

@@ -26,9 +26,11 @@ UserDefinedTab::UserDefinedTab(Session& session, Prompter& prompter, QWidget* pa
     for (std::size_t i = 0; i < kUserFieldCount; ++i) {
         const QByteArray labelName = "UserLblTxt" + QByteArray::number(static_cast<int>(i));
         const QByteArray valueName = "UserTxt" + QByteArray::number(static_cast<int>(i));
-        m_labels[i] = textBox(this, labelName.constData(), 50, 22);
+        m_labels[i] = textBox(this, labelName.constData(),
+                              LandlordRecord::kPropertyFieldLabel.maxLength(), 22);
         m_labels[i]->setToolTip("Enter Description");
-        m_values[i] = textBox(this, valueName.constData(), 50, 44);
+        m_values[i] =
+            textBox(this, valueName.constData(), UserFieldsRecord::kFieldValue.maxLength(), 44);
         m_values[i]->setToolTip("Enter Data");
         const int row = static_cast<int>(i);
         grid->addWidget(m_labels[i], row, 0);

@@ -127,22 +127,22 @@ ApplyResult applyConfiguration(LandlordRecord& b, const ConfigurationForm& f, Se
 
     // 4-9
     b.DateFormat = f.dateFormat == kDateFormatDayFirst ? "aus" : "usa";
-    session.DateFormat = b.DateFormat;
+    session.DateFormat = settingsDateOrder(b.DateFormat);
     b.MoneySymbol = f.moneySymbol;
     b.ChargedBy = f.chargedBy;
-    b.PostReceiptsNow = f.postReceiptsNow ? "yes" : "no";
-    session.PostToLedger = b.PostReceiptsNow;
+    b.PostReceiptsNow = settingsYesText(f.postReceiptsNow);
+    session.PostToLedger = settingsYes(b.PostReceiptsNow);
     b.TaxName = f.taxName;
     if (f.passwordOn) {
-        session.PasswordOn = -1;
-        session.PasswordJustSet = "Yes";
+        session.PasswordOn = true;
+        session.PasswordJustSet = true;
     } else {
         clearPasswords(b);
-        session.PasswordOn = 0;
-        session.PasswordJustSet = "No";
+        session.PasswordOn = false;
+        session.PasswordJustSet = false;
     }
-    b.AlwaysPrintReceipts = f.alwaysPrintReceipts ? "yes" : "no";
-    session.PrintReceipts = b.AlwaysPrintReceipts;
+    b.AlwaysPrintReceipts = settingsYesText(f.alwaysPrintReceipts);
+    session.PrintReceipts = settingsYes(b.AlwaysPrintReceipts);
 
     // 10-11
     b.BackupFolder = f.backupFolder;
@@ -196,12 +196,12 @@ void setHeadingFont(LandlordRecord& b, std::size_t index, const std::string& tex
 void setPasswordTick(LandlordRecord& buffer, Session& session, bool ticked)
 {
     buffer.PasswordOn = flag(ticked);
-    session.PasswordOn = buffer.PasswordOn;
+    session.PasswordOn = settingsFlag(buffer.PasswordOn);
 }
 
 ExitResult exitConfiguration(const LandlordRecord& buffer, Session& session, Prompter& prompter)
 {
-    if (session.PasswordJustSet == "Yes") {
+    if (session.PasswordJustSet) {
         prompter.tell(kExitForPassword, Icon::Critical, kPasswordMessageTitle);
         saveSettings(session.folder, buffer);
         return ExitResult::EndProgram;

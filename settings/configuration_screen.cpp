@@ -140,12 +140,12 @@ void ConfigurationScreen::open()
     m_access->fill(form);
     showChangePasswords();
 
-    if (m_session.Level2PasswordGiven == -1) {
+    if (m_session.Level2PasswordGiven) {
         m_general->hidePasswordSwitch();
         m_tabs->setTabVisible(AccessTab, false);
         m_tabs->setCurrentIndex(GeneralTab);
     }
-    if (m_session.FirstRunMessage == "yes")
+    if (m_session.FirstRunMessage)
         buildFirstRunNote();
 }
 
@@ -213,8 +213,7 @@ void ConfigurationScreen::leave()
 
 void ConfigurationScreen::showChangePasswords()
 {
-    m_general->showChangePasswords(m_general->passwordTicked() &&
-                                   m_session.Level2PasswordGiven != -1);
+    m_general->showChangePasswords(m_general->passwordTicked() && !m_session.Level2PasswordGiven);
 }
 
 void ConfigurationScreen::passwordClicked(bool ticked)

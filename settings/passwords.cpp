@@ -176,15 +176,15 @@ void clearPasswords(LandlordRecord& r)
 
 bool checkStartupPassword(Session& session, Prompter& prompter, const std::string& typed)
 {
-    session.AdminPasswordGiven = 0;
-    session.Level2PasswordGiven = 0;
+    session.AdminPasswordGiven = false;
+    session.Level2PasswordGiven = false;
     const LandlordRecord r = loadSettings(session.folder);
     switch (matchPassword(r, typed)) {
     case PasswordLevel::Level1:
-        session.AdminPasswordGiven = -1;
+        session.AdminPasswordGiven = true;
         return true;
     case PasswordLevel::Level2:
-        session.Level2PasswordGiven = -1;
+        session.Level2PasswordGiven = true;
         return true;
     case PasswordLevel::None:
         break;
@@ -207,7 +207,7 @@ void savePasswordScreen(Session& session, const std::string& level1, const std::
 
 bool allowed(const Session& session, const LandlordRecord& s, Protect what)
 {
-    if (session.PasswordOn != -1 || session.AdminPasswordGiven == -1)
+    if (!session.PasswordOn || session.AdminPasswordGiven)
         return true;
     std::int16_t flag = 0;
     switch (what) {
@@ -239,7 +239,7 @@ bool allowedOrTell(const Session& session, Prompter& prompter, Protect what)
 
 bool configurationAllowed(const Session& session)
 {
-    return session.PasswordOn != -1 || session.AdminPasswordGiven == -1;
+    return !session.PasswordOn || session.AdminPasswordGiven;
 }
 
 }  // namespace rw

@@ -286,6 +286,27 @@ std::string formatCents(std::int64_t cents, std::string_view mask)
     return layOut(d.negative, roundedUnits(d, static_cast<int>(maskShape(mask).places)), mask);
 }
 
+Cents Cents::fromText(std::string_view text)
+{
+    return Cents(toCents(leadingNumber(text)));
+}
+
+double Cents::toDouble() const
+{
+    // Below 2^53 both steps are exact but the last, which rounds as the parse does.
+    constexpr std::int64_t kExact = std::int64_t{1} << 53;
+    if (m_cents > -kExact && m_cents < kExact)
+        return static_cast<double>(m_cents) / 100.0;
+    return leadingNumber(formatCents(m_cents, "#.00"));
+}
+
+float Cents::toSingle() const
+{
+    // cents / 100 is never closer to a midpoint between two Singles than a double can
+    // tell, so going through the double gives the nearest Single to the decimal figure.
+    return static_cast<float>(static_cast<double>(m_cents) / 100.0);
+}
+
 std::optional<std::string> typedAmount(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front()))

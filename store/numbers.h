@@ -2,11 +2,11 @@
 // Numbers as the program shows and reads them: amount masks, the leading-number parse,
 // whole-number rounding and the plain general number text.
 
-#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace rw {
 
@@ -35,6 +35,58 @@ std::int64_t toCentsQuick(double amount);
 // has no sign: -0.001 shows ".00".
 std::string formatMask(double amount, std::string_view mask);
 std::string formatCents(std::int64_t cents, std::string_view mask);
+
+// Money in whole cents. Made only through the named functions (no conversion from a float
+// or double happens by itself), so a total cannot pick up an unrounded figure on the way.
+class Cents {
+public:
+    constexpr Cents() = default;
+    // A count of whole cents.
+    static constexpr Cents count(std::int64_t cents) { return Cents(cents); }
+    // Half away from zero from the decimal the amount stands for (see above): what the
+    // masks show. Pass a Single as it is.
+    static Cents rounded(double amount) { return Cents(toCents(amount)); }
+    // The same figure by the shortcut of toCentsQuick.
+    static Cents roundedQuick(double amount) { return Cents(toCentsQuick(amount)); }
+    // A figure as shown or typed, read back: the leading-number parse, then rounded.
+    static Cents fromText(std::string_view text);
+
+    constexpr std::int64_t value() const { return m_cents; }
+    // cents / 100: the number the formatted figure reads back as.
+    double toDouble() const;
+    // The formatted figure read back and rounded again, as the rules take a shown amount
+    // into a later step. The same figure, except that among millions a Single holds exactly
+    // its shortest text decides (4127744.75 reads back as 4127744.80).
+    Cents readBack() const { return rounded(toDouble()); }
+    // The Single nearest to cents / 100, as a masked amount is stored.
+    float toSingle() const;
+    // Through an amount mask (formatCents).
+    std::string format(std::string_view mask) const { return formatCents(m_cents, mask); }
+
+    constexpr Cents operator-() const { return Cents(-m_cents); }
+    constexpr Cents& operator+=(Cents other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    constexpr Cents& operator-=(Cents other)
+    {
+        m_cents -= other.m_cents;
+        return *this;
+    }
+    friend constexpr Cents operator+(Cents a, Cents b) { return a += b; }
+    friend constexpr Cents operator-(Cents a, Cents b) { return a -= b; }
+    friend constexpr bool operator==(Cents a, Cents b) { return a.m_cents == b.m_cents; }
+    friend constexpr bool operator!=(Cents a, Cents b) { return !(a == b); }
+    friend constexpr bool operator<(Cents a, Cents b) { return a.m_cents < b.m_cents; }
+    friend constexpr bool operator>(Cents a, Cents b) { return b < a; }
+    friend constexpr bool operator<=(Cents a, Cents b) { return !(b < a); }
+    friend constexpr bool operator>=(Cents a, Cents b) { return !(a < b); }
+
+private:
+    explicit constexpr Cents(std::int64_t cents) : m_cents(cents) {}
+    std::int64_t m_cents = 0;
+};
 
 // The leading-number parse of typed or stored text: leading blanks skipped, then an
 // optional sign, digits and one decimal point (and an exponent: E or D, optional sign,
@@ -71,7 +123,8 @@ std::string plainNumber(float value);
 std::string plainNumber(double value);
 // Whole numbers (Integer and Long values): " 5", "-3".
 std::string plainWholeNumber(std::int64_t value);
-template <std::integral T> std::string plainNumber(T value)
+template <typename T>
+requires std::is_integral_v<T> std::string plainNumber(T value)
 {
     return plainWholeNumber(static_cast<std::int64_t>(value));
 }
@@ -82,7 +135,8 @@ template <std::integral T> std::string plainNumber(T value)
 std::string shortNumber(float value);
 std::string shortNumber(double value);
 std::string shortWholeNumber(std::int64_t value);
-template <std::integral T> std::string shortNumber(T value)
+template <typename T>
+requires std::is_integral_v<T> std::string shortNumber(T value)
 {
     return shortWholeNumber(static_cast<std::int64_t>(value));
 }

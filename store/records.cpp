@@ -152,7 +152,7 @@ constexpr void fields(Io& io, R& r)
     io.int16(732, r.BillCopies);
     io.text(734, 70, r.DataFolder);
     io.text(804, 70, r.BackupFolder);
-    textSlots(io, 874, 50, r.PropertyFieldLabel);
+    textSlots(io, LandlordRecord::kPropertyFieldLabel, r.PropertyFieldLabel);
     io.int16(1424, r.Reserved3);
     io.text(1426, 50, r.PropertyPicture);
     io.text(LandlordRecord::kPropertyWordOffset, 15, r.PropertyWord);
@@ -185,17 +185,28 @@ constexpr void fields(Io& io, R& r)
     io.raw(1780, 10, r.Reserved4);
 }
 
+template <class Io, class A> constexpr void textSlots(Io& io, FieldSpan first, A& slots)
+{
+    textSlots(io, first.offset, first.width, slots);
+}
+
+// A text field at its exported place.
+template <class Io, class T> constexpr void text(Io& io, FieldSpan f, T& v)
+{
+    io.text(f.offset, f.width, v);
+}
+
 template <class Io, RecordOf<PropertyRecord> R>
 constexpr void fields(Io& io, R& r)
 {
-    io.text(0, 10, r.TenantCode);
-    io.text(10, 10, r.PropertyCode);
+    text(io, PropertyRecord::kTenantCode, r.TenantCode);
+    text(io, PropertyRecord::kPropertyCode, r.PropertyCode);
     io.raw(20, 10, r.Reserved1);
     io.raw(30, 10, r.Reserved2);
-    io.text(40, 40, r.PropertyName);
-    io.text(80, 40, r.Address1);
-    io.text(120, 40, r.Address2);
-    io.text(160, 20, r.Address3);
+    text(io, PropertyRecord::kPropertyName, r.PropertyName);
+    text(io, PropertyRecord::kAddress1, r.Address1);
+    text(io, PropertyRecord::kAddress2, r.Address2);
+    text(io, PropertyRecord::kAddress3, r.Address3);
     io.text(180, 10, r.LeaseStart);
     io.text(190, 10, r.LeaseEnd);
     io.text(200, 10, r.RentReview);
@@ -205,19 +216,19 @@ constexpr void fields(Io& io, R& r)
     singleSlots(io, 538, r.ChargeTaxPct);
     io.int16(566, r.BillMessageKind);
     io.text(568, 100, r.BillMessage);
-    io.text(668, 3, r.LateFeeYesNo);
+    text(io, PropertyRecord::kLateFeeYesNo, r.LateFeeYesNo);
     io.text(671, 3, r.LateFeeEvery);
     io.text(674, 6, r.LateFeeAmount);
     io.text(680, 50, r.PictureFile);
     io.raw(730, 50, r.Reserved3);
     io.raw(780, 50, r.Reserved4);
-    io.text(830, 40, r.OwnerName);
-    io.text(870, 40, r.OwnerAddress1);
-    io.text(910, 40, r.OwnerAddress2);
-    io.text(950, 20, r.OwnerSuburb);
-    io.text(970, 20, r.OwnerContact);
-    io.text(990, 10, r.OwnerPhone);
-    io.text(1000, 10, r.OwnerFax);
+    text(io, PropertyRecord::kOwnerName, r.OwnerName);
+    text(io, PropertyRecord::kOwnerAddress1, r.OwnerAddress1);
+    text(io, PropertyRecord::kOwnerAddress2, r.OwnerAddress2);
+    text(io, PropertyRecord::kOwnerSuburb, r.OwnerSuburb);
+    text(io, PropertyRecord::kOwnerContact, r.OwnerContact);
+    text(io, PropertyRecord::kOwnerPhone, r.OwnerPhone);
+    text(io, PropertyRecord::kOwnerFax, r.OwnerFax);
     io.text(1010, 10, r.OwnerNetPrice);
     io.text(1020, 10, r.OwnerCommission);
     io.raw(1030, 10, r.Reserved5);
@@ -233,33 +244,33 @@ constexpr void fields(Io& io, R& r)
 template <class Io, RecordOf<TenantRecord> R>
 constexpr void fields(Io& io, R& r)
 {
-    io.text(0, 20, r.TenantCode);
-    io.text(20, 40, r.TenantName);
-    io.text(60, 40, r.Address1);
-    io.text(100, 40, r.Address2);
-    io.text(140, 20, r.Suburb);
-    io.text(160, 10, r.Postcode);
-    io.text(170, 20, r.Phone);
-    io.text(190, 20, r.Fax);
-    io.text(210, 20, r.Contact);
-    io.text(230, 20, r.ContactPhone);
-    io.text(250, 20, r.Mobile);
-    io.text(270, 10, r.Bond);
-    textSlots(io, 280, 25, r.UserFieldLabel);
-    textSlots(io, 555, 40, r.UserFieldValue);
+    text(io, TenantRecord::kTenantCode, r.TenantCode);
+    text(io, TenantRecord::kTenantName, r.TenantName);
+    text(io, TenantRecord::kAddress1, r.Address1);
+    text(io, TenantRecord::kAddress2, r.Address2);
+    text(io, TenantRecord::kSuburb, r.Suburb);
+    text(io, TenantRecord::kPostcode, r.Postcode);
+    text(io, TenantRecord::kPhone, r.Phone);
+    text(io, TenantRecord::kFax, r.Fax);
+    text(io, TenantRecord::kContact, r.Contact);
+    text(io, TenantRecord::kContactPhone, r.ContactPhone);
+    text(io, TenantRecord::kMobile, r.Mobile);
+    text(io, TenantRecord::kBond, r.Bond);
+    textSlots(io, TenantRecord::kUserFieldLabel, r.UserFieldLabel);
+    textSlots(io, TenantRecord::kUserFieldValue, r.UserFieldValue);
 }
 
 template <class Io, RecordOf<HistoryRecord> R>
 constexpr void fields(Io& io, R& r)
 {
-    io.text(0, 10, r.PropertyCode);
+    text(io, HistoryRecord::kPropertyCode, r.PropertyCode);
     io.text(10, 10, r.TenantCode);
-    io.text(20, 10, r.EntryDate);
-    io.text(30, 30, r.Description);
-    io.single(60, r.Charged);
+    text(io, HistoryRecord::kEntryDate, r.EntryDate);
+    text(io, HistoryRecord::kDescription, r.Description);
+    io.single(HistoryRecord::kChargedOffset, r.Charged);
     io.single(64, r.Reserved1);
-    io.single(68, r.TaxCharged);
-    io.single(72, r.Received);
+    io.single(HistoryRecord::kTaxChargedOffset, r.TaxCharged);
+    io.single(HistoryRecord::kReceivedOffset, r.Received);
     io.single(76, r.Reserved2);
     io.text(80, 16, r.Reference);
     io.text(96, 74, r.Memo);
@@ -269,21 +280,21 @@ template <class Io, RecordOf<PurchaserRecord> R>
 constexpr void fields(Io& io, R& r)
 {
     io.text(0, 10, r.PropertyCode);
-    io.text(10, 10, r.PurchaserCode);
-    io.text(20, 40, r.PurchaserName);
-    io.text(60, 40, r.Address1);
-    io.text(100, 40, r.Address2);
-    io.text(140, 20, r.Suburb);
+    text(io, PurchaserRecord::kPurchaserCode, r.PurchaserCode);
+    text(io, PurchaserRecord::kPurchaserName, r.PurchaserName);
+    text(io, PurchaserRecord::kAddress1, r.Address1);
+    text(io, PurchaserRecord::kAddress2, r.Address2);
+    text(io, PurchaserRecord::kSuburb, r.Suburb);
     io.raw(160, 10, r.Reserved1);
-    io.text(170, 20, r.Contact);
-    io.text(190, 20, r.Phone);
-    io.text(210, 20, r.Fax);
-    io.text(230, 10, r.OccupancyDate);
+    text(io, PurchaserRecord::kContact, r.Contact);
+    text(io, PurchaserRecord::kPhone, r.Phone);
+    text(io, PurchaserRecord::kFax, r.Fax);
+    text(io, PurchaserRecord::kOccupancyDate, r.OccupancyDate);
     io.single(240, r.OccupationalRent);
     io.single(244, r.NetPrice);
     io.single(248, r.Commission);
-    io.text(252, 10, r.SaleDate);
-    io.text(262, 10, r.TransferDate);
+    text(io, PurchaserRecord::kSaleDate, r.SaleDate);
+    text(io, PurchaserRecord::kTransferDate, r.TransferDate);
     io.raw(272, 90, r.Reserved2);
 }
 
@@ -291,15 +302,15 @@ template <class Io, RecordOf<AgentRecord> R>
 constexpr void fields(Io& io, R& r)
 {
     io.text(0, 10, r.PropertyKey);
-    io.text(10, 10, r.AgentCode);
-    io.text(20, 40, r.AgentName);
-    io.text(60, 40, r.Address1);
-    io.text(100, 40, r.Address2);
-    io.text(140, 20, r.Address3);
+    text(io, AgentRecord::kAgentCode, r.AgentCode);
+    text(io, AgentRecord::kAgentName, r.AgentName);
+    text(io, AgentRecord::kAddress1, r.Address1);
+    text(io, AgentRecord::kAddress2, r.Address2);
+    text(io, AgentRecord::kAddress3, r.Address3);
     io.raw(160, 10, r.Reserved1);
-    io.text(170, 20, r.Phone);
-    io.text(190, 20, r.Fax);
-    io.text(210, 20, r.Contact);
+    text(io, AgentRecord::kPhone, r.Phone);
+    text(io, AgentRecord::kFax, r.Fax);
+    text(io, AgentRecord::kContact, r.Contact);
     io.raw(230, 20, r.Reserved2);
     io.raw(250, 20, r.Reserved3);
     io.raw(270, 50, r.Reserved4);
@@ -309,7 +320,7 @@ template <class Io, RecordOf<UserFieldsRecord> R>
 constexpr void fields(Io& io, R& r)
 {
     io.text(0, 10, r.PropertyKey);
-    textSlots(io, 10, 50, r.FieldValue);
+    textSlots(io, UserFieldsRecord::kFieldValue, r.FieldValue);
     io.raw(560, 50, r.Reserved1);
 }
 

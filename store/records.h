@@ -63,6 +63,16 @@ private:
     bool m_assigned = false;
 };
 
+// Where a text field sits in its record: its byte offset and its width in characters. The
+// layouts in records.cpp are written with these, so sorts, lookups and text boxes that need
+// a field's place or width take it from here.
+struct FieldSpan {
+    std::size_t offset = 0;
+    std::size_t width = 0;
+    // The width as a text box's maximum length.
+    constexpr int maxLength() const { return static_cast<int>(width); }
+};
+
 // Record 1 of "landlord.dat": letterhead, bill options, folders, passwords, protect flags.
 struct LandlordRecord {
     static constexpr std::size_t kLength = 1790;
@@ -70,6 +80,8 @@ struct LandlordRecord {
     // its default at start-up, which the decoded text alone cannot tell from blanks.
     static constexpr std::size_t kPropertyWordOffset = 1476;
     static constexpr std::size_t kTenantWordOffset = 1541;
+    // The labels of the user-defined property values: the first slot's place.
+    static constexpr FieldSpan kPropertyFieldLabel{874, 50};
 
     Text BusinessCode;
     Text HeadingLine1;
@@ -154,6 +166,21 @@ struct PropertyRecord {
     static constexpr std::size_t kLength = 1144;
     static constexpr std::size_t kChargeSlots = 7;
 
+    static constexpr FieldSpan kTenantCode{0, 10};
+    static constexpr FieldSpan kPropertyCode{10, 10};
+    static constexpr FieldSpan kPropertyName{40, 40};
+    static constexpr FieldSpan kAddress1{80, 40};
+    static constexpr FieldSpan kAddress2{120, 40};
+    static constexpr FieldSpan kAddress3{160, 20};
+    static constexpr FieldSpan kLateFeeYesNo{668, 3};
+    static constexpr FieldSpan kOwnerName{830, 40};
+    static constexpr FieldSpan kOwnerAddress1{870, 40};
+    static constexpr FieldSpan kOwnerAddress2{910, 40};
+    static constexpr FieldSpan kOwnerSuburb{950, 20};
+    static constexpr FieldSpan kOwnerContact{970, 20};
+    static constexpr FieldSpan kOwnerPhone{990, 10};
+    static constexpr FieldSpan kOwnerFax{1000, 10};
+
     Text TenantCode;
     Text PropertyCode;
     std::string Reserved1 = std::string(10, ' ');
@@ -209,6 +236,22 @@ struct TenantRecord {
     static constexpr std::size_t kLength = 995;
     static constexpr std::size_t kUserFieldSlots = 11;
 
+    static constexpr FieldSpan kTenantCode{0, 20};
+    static constexpr FieldSpan kTenantName{20, 40};
+    static constexpr FieldSpan kAddress1{60, 40};
+    static constexpr FieldSpan kAddress2{100, 40};
+    static constexpr FieldSpan kSuburb{140, 20};
+    static constexpr FieldSpan kPostcode{160, 10};
+    static constexpr FieldSpan kPhone{170, 20};
+    static constexpr FieldSpan kFax{190, 20};
+    static constexpr FieldSpan kContact{210, 20};
+    static constexpr FieldSpan kContactPhone{230, 20};
+    static constexpr FieldSpan kMobile{250, 20};
+    static constexpr FieldSpan kBond{270, 10};
+    // The user-field slots: the first slot's place; each slot is one width further on.
+    static constexpr FieldSpan kUserFieldLabel{280, 25};
+    static constexpr FieldSpan kUserFieldValue{555, 40};
+
     Text TenantCode;
     Text TenantName;
     Text Address1;
@@ -235,6 +278,13 @@ struct TenantRecord {
 struct HistoryRecord {
     static constexpr std::size_t kLength = 170;
 
+    static constexpr FieldSpan kPropertyCode{0, 10};
+    static constexpr FieldSpan kEntryDate{20, 10};
+    static constexpr FieldSpan kDescription{30, 30};
+    static constexpr std::size_t kChargedOffset = 60;  // Singles
+    static constexpr std::size_t kTaxChargedOffset = 68;
+    static constexpr std::size_t kReceivedOffset = 72;
+
     Text PropertyCode;
     Text TenantCode;
     Text EntryDate;
@@ -257,6 +307,18 @@ struct HistoryRecord {
 // One purchaser of "purchasers.dat", one record per property code.
 struct PurchaserRecord {
     static constexpr std::size_t kLength = 362;
+
+    static constexpr FieldSpan kPurchaserCode{10, 10};
+    static constexpr FieldSpan kPurchaserName{20, 40};
+    static constexpr FieldSpan kAddress1{60, 40};
+    static constexpr FieldSpan kAddress2{100, 40};
+    static constexpr FieldSpan kSuburb{140, 20};
+    static constexpr FieldSpan kContact{170, 20};
+    static constexpr FieldSpan kPhone{190, 20};
+    static constexpr FieldSpan kFax{210, 20};
+    static constexpr FieldSpan kOccupancyDate{230, 10};
+    static constexpr FieldSpan kSaleDate{252, 10};
+    static constexpr FieldSpan kTransferDate{262, 10};
 
     Text PropertyCode;
     Text PurchaserCode;
@@ -287,6 +349,15 @@ struct PurchaserRecord {
 struct AgentRecord {
     static constexpr std::size_t kLength = 320;
 
+    static constexpr FieldSpan kAgentCode{10, 10};
+    static constexpr FieldSpan kAgentName{20, 40};
+    static constexpr FieldSpan kAddress1{60, 40};
+    static constexpr FieldSpan kAddress2{100, 40};
+    static constexpr FieldSpan kAddress3{140, 20};
+    static constexpr FieldSpan kPhone{170, 20};
+    static constexpr FieldSpan kFax{190, 20};
+    static constexpr FieldSpan kContact{210, 20};
+
     Text PropertyKey;
     Text AgentCode;
     Text AgentName;
@@ -312,6 +383,9 @@ struct AgentRecord {
 // PropertyFieldLabel. PropertyKey is the first 10 characters of the property's name.
 struct UserFieldsRecord {
     static constexpr std::size_t kLength = 610;
+
+    // The value slots: the first slot's place; each slot is one width further on.
+    static constexpr FieldSpan kFieldValue{10, 50};
     static constexpr std::size_t kValueSlots = 11;
 
     Text PropertyKey;

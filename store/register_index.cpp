@@ -89,13 +89,17 @@ namespace {
 // Only the fields an index keeps are decoded, at their places in the record.
 PropertyKeys keysOf(std::string_view raw, const PropertyKeys*)
 {
-    return {trim(getText(raw, 10, 10)), trim(getText(raw, 40, 40)), trim(getText(raw, 0, 10)),
-            trim(getText(raw, 668, 3)) == "yes"};
+    using P = PropertyRecord;
+    const auto field = [raw](FieldSpan f) { return trim(getText(raw, f.offset, f.width)); };
+    return {field(P::kPropertyCode), field(P::kPropertyName), field(P::kTenantCode),
+            field(P::kLateFeeYesNo) == "yes"};
 }
 
 TenantKeys keysOf(std::string_view raw, const TenantKeys*)
 {
-    return {trim(getText(raw, 0, 20)), trim(getText(raw, 20, 40))};
+    using T = TenantRecord;
+    return {trim(getText(raw, T::kTenantCode.offset, T::kTenantCode.width)),
+            trim(getText(raw, T::kTenantName.offset, T::kTenantName.width))};
 }
 
 }  // namespace

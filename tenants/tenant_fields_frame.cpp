@@ -54,17 +54,17 @@ TenantFieldsFrame::TenantFieldsFrame(QWidget* parent) : QWidget(parent)
 {
     setObjectName("TenantFieldsFrame");
     m_code = list(this, "cboTenantCode", static_cast<int>(kTenantCodeLength));
-    m_name = list(this, "cboTenantName", 40);
-    m_address1 = box(this, "txtAddr1", 40);
-    m_address2 = box(this, "txtAddr2", 40);
-    m_suburb = box(this, "txtSub", 20);
-    m_postcode = box(this, "txtPOSTCODE", 10);
-    m_phone = box(this, "TxtPhone_0", 20);
-    m_mobile = box(this, "txtMOBILE", 20);
-    m_contact = box(this, "txtCONTACT", 20);
-    m_contactPhone = box(this, "TxtContactPhone", 20);
-    m_fax = box(this, "TxtFax_1", 20);
-    m_bond = box(this, "txtBOND", 10);
+    m_name = list(this, "cboTenantName", TenantRecord::kTenantName.maxLength());
+    m_address1 = box(this, "txtAddr1", TenantRecord::kAddress1.maxLength());
+    m_address2 = box(this, "txtAddr2", TenantRecord::kAddress2.maxLength());
+    m_suburb = box(this, "txtSub", TenantRecord::kSuburb.maxLength());
+    m_postcode = box(this, "txtPOSTCODE", TenantRecord::kPostcode.maxLength());
+    m_phone = box(this, "TxtPhone_0", TenantRecord::kPhone.maxLength());
+    m_mobile = box(this, "txtMOBILE", TenantRecord::kMobile.maxLength());
+    m_contact = box(this, "txtCONTACT", TenantRecord::kContact.maxLength());
+    m_contactPhone = box(this, "TxtContactPhone", TenantRecord::kContactPhone.maxLength());
+    m_fax = box(this, "TxtFax_1", TenantRecord::kFax.maxLength());
+    m_bond = box(this, "txtBOND", TenantRecord::kBond.maxLength());
     m_bond->setToolTip("Amount held for Bond etc.");
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName("txtTenantComments");

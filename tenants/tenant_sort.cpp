@@ -35,12 +35,12 @@ bool lessBytes(const std::string& a, const std::string& b)
 
 TenantSortKey tenantSortKeyOf(const Session& s)
 {
-    return s.TenantSortBy == "name" ? TenantSortKey::Name : TenantSortKey::Code;
+    return s.TenantSortBy;
 }
 
 void setTenantSortBy(Session& s, TenantSortKey key)
 {
-    s.TenantSortBy = key == TenantSortKey::Code ? "code" : "name";
+    s.TenantSortBy = key;
 }
 
 bool sortTenants(Session& s, std::optional<TenantSortKey> key, Prompter& prompter,

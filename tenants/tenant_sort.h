@@ -14,9 +14,7 @@ namespace rw {
 inline constexpr const char* kTenantsNotSorted =
     "No sort order was chosen. The tenants have not been sorted.";
 
-enum class TenantSortKey { Code, Name };
-
-// The key the session's TenantSortBy names ("code" or "name"), and the reverse.
+// The key the session's TenantSortBy holds, and the reverse.
 TenantSortKey tenantSortKeyOf(const Session& s);
 void setTenantSortBy(Session& s, TenantSortKey key);
 

@@ -3,6 +3,7 @@
 // (slots 0-7 of UserFieldLabel and UserFieldValue; slots 8-10 are never touched).
 // File errors come up as StoreError.
 
+#include "store/records.h"
 #include "store/session.h"
 
 #include <array>
@@ -12,11 +13,9 @@
 
 namespace rw {
 
-struct TenantRecord;
-
 inline constexpr std::size_t kUserPairCount = 8;
-inline constexpr std::size_t kUserLabelWidth = 25;
-inline constexpr std::size_t kUserValueWidth = 40;
+inline constexpr std::size_t kUserLabelWidth = TenantRecord::kUserFieldLabel.width;
+inline constexpr std::size_t kUserValueWidth = TenantRecord::kUserFieldValue.width;
 
 struct UserPair {
     std::string label;

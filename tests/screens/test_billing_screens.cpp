@@ -117,7 +117,7 @@ struct Portfolio {
     Portfolio()
     {
         s.folder = dir.path().toStdString();
-        s.DateFormat = "aus";
+        s.DateFormat = rw::DateOrder::DayFirst;
         rw::createSettings(s.folder);
         rw::updateSettings(s.folder, [](rw::LandlordRecord& r) {
             r.HideLedgerInfo = -1;
@@ -367,7 +367,7 @@ void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
     auto* post = child<QPushButton>(*screen, "cmdPost");
     click(*screen, "cmdPost");
     QVERIFY(!post->isEnabled());
-    QCOMPARE(f.s.PostToLedger, std::string("yes"));
+    QVERIFY(f.s.PostToLedger);
     const auto ledger = f.history().readAll();
     QCOMPARE(ledger.size(), std::size_t(2 + 3));  // rent, repairs, marker
     QCOMPARE(ledger.back().Description.substr(0, 20), std::string("..    Bill Processed"));
@@ -566,10 +566,11 @@ void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem()
     const QLocale before;
     QLocale::setDefault(QLocale(locale));
     Portfolio f;
-    f.s.DateFormat = dateFormat.toStdString();
-    rw::updateSettings(f.s.folder, [&](rw::LandlordRecord& r) { r.DateFormat = f.s.DateFormat; });
+    f.s.DateFormat = rw::settingsDateOrder(dateFormat.toStdString());
+    rw::updateSettings(f.s.folder,
+                       [&](rw::LandlordRecord& r) { r.DateFormat = dateFormat.toStdString(); });
     f.clock = rw::FixedClock({2027, 3, 4}, system.toStdString());
-    const rw::DateOrder order = rw::dateOrderFromFormat(f.s.DateFormat);
+    const rw::DateOrder order = f.s.DateFormat;
     const auto readDate = [&](const std::string& text) {
         const auto d = rw::parseDate(text, order);
         return d ? QDate(d->year, d->month, d->day) : QDate();

@@ -151,7 +151,7 @@ void TestConfigurationScreen::exitWithoutApplyWritesTheRecordBackUnchanged()
     QFETCH(Change, change);
     QFETCH(bool, firstRun);
     DataFolder data(change);
-    data.session.FirstRunMessage = firstRun ? "yes" : "no";
+    data.session.FirstRunMessage = firstRun;
     const std::string before = data.bytes();
 
     rw::ScriptedPrompter prompter;
@@ -371,8 +371,8 @@ void TestConfigurationScreen::passwordProtectionEndsTheProgramOnExit()
             r.PasswordOn = -1;
         }
     });
-    data.session.PasswordOn = storedOn ? -1 : 0;
-    data.session.AdminPasswordGiven = -1;
+    data.session.PasswordOn = storedOn;
+    data.session.AdminPasswordGiven = true;
     rw::ScriptedPrompter prompter;
     rw::ConfigurationScreen screen(data.session, prompter, kClock);
     QSignalSpy endSpy(&screen, &rw::ConfigurationScreen::endProgramRequested);
@@ -398,7 +398,7 @@ void TestConfigurationScreen::passwordProtectionEndsTheProgramOnExit()
     }
     const rw::LandlordRecord stored = data.settings();
     QCOMPARE(stored.PasswordOn, std::int16_t(ends ? -1 : 0));
-    QCOMPARE(data.session.PasswordOn, std::int16_t(ends ? -1 : 0));
+    QCOMPARE(data.session.PasswordOn, ends);
     // Unticking removes the passwords; ticking keeps whatever is stored.
     QCOMPARE(rw::levelHasPassword(stored, rw::PasswordLevel::Level1), storedOn && ends);
 }
@@ -406,8 +406,8 @@ void TestConfigurationScreen::passwordProtectionEndsTheProgramOnExit()
 void TestConfigurationScreen::changePasswordsKeepsWhatThePasswordScreenSaved()
 {
     DataFolder data([](rw::LandlordRecord& r) { r.PasswordOn = -1; });
-    data.session.PasswordOn = -1;
-    data.session.AdminPasswordGiven = -1;
+    data.session.PasswordOn = true;
+    data.session.AdminPasswordGiven = true;
     rw::ScriptedPrompter prompter;
     rw::ConfigurationScreen screen(data.session, prompter, kClock);
     showActive(screen);
@@ -496,8 +496,8 @@ void TestConfigurationScreen::managerPanelFollowsTheGate()
         r.PasswordOn = -1;
         r.ProtectManager = static_cast<std::int16_t>(protectManager);
     });
-    data.session.PasswordOn = -1;
-    data.session.AdminPasswordGiven = static_cast<std::int16_t>(adminGiven);
+    data.session.PasswordOn = true;
+    data.session.AdminPasswordGiven = adminGiven == -1;
     rw::ScriptedPrompter prompter;
     rw::ConfigurationScreen screen(data.session, prompter, kClock);
     showActive(screen);
@@ -535,9 +535,9 @@ void TestConfigurationScreen::level2HidesThePasswordSwitchAndAccessTab()
 {
     for (const int level2 : {0, -1}) {
         DataFolder data([](rw::LandlordRecord& r) { r.PasswordOn = -1; });
-        data.session.PasswordOn = -1;
-        data.session.AdminPasswordGiven = level2 == -1 ? 0 : -1;
-        data.session.Level2PasswordGiven = static_cast<std::int16_t>(level2);
+        data.session.PasswordOn = true;
+        data.session.AdminPasswordGiven = level2 != -1;
+        data.session.Level2PasswordGiven = level2 == -1;
         rw::ScriptedPrompter prompter;
         rw::ConfigurationScreen screen(data.session, prompter, kClock);
         showActive(screen);
@@ -579,7 +579,7 @@ void TestConfigurationScreen::dateFormatFollowsTheSystem()
     click(screen, "CmdApply");
     click(screen, "cmdExit");
     QCOMPARE(QString::fromStdString(rw::trim(data.settings().DateFormat)), written);
-    QCOMPARE(QString::fromStdString(data.session.DateFormat), written);
+    QCOMPARE(QString::fromStdString(rw::settingsDateFormatText(data.session.DateFormat)), written);
 }
 
 void TestConfigurationScreen::fontMenuWorksOnTheFocusedTitleOrHeading()

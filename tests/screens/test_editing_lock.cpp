@@ -86,8 +86,8 @@ struct Folder {
         });
         if (locked) {
             rw::updateSettings(session.folder, [](rw::LandlordRecord& r) { r.PasswordOn = -1; });
-            session.PasswordOn = -1;
-            session.Level2PasswordGiven = -1;
+            session.PasswordOn = true;
+            session.Level2PasswordGiven = true;
         }
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);

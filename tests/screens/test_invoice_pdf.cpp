@@ -22,6 +22,14 @@
 
 namespace {
 
+// A bill line from the texts it shows.
+rw::BillLine shownLine(std::string description, std::string_view net, std::string_view tax,
+                       std::string_view total)
+{
+    return {std::move(description), rw::BillAmount::fromShown(net), rw::BillAmount::fromShown(tax),
+            rw::BillAmount::fromShown(total)};
+}
+
 rw::LandlordRecord sampleSettings()
 {
     rw::LandlordRecord s;
@@ -55,11 +63,11 @@ rw::Bill sampleBill(const std::string& tenant, const std::string& amountDue)
     b.PropertyName = "Quay Street Flat 2";
     b.PropertyAddress1 = "14 Quay Street";
     b.PaymentDue = "1st of the month    ";
-    b.Lines[1] = {"Rent", "500.00", "50.00", "550.00"};
-    b.TaxTotal = "50.00";
-    b.ChargesTotal = b.NetCharges = "500.00";
-    b.NetChargesTax = "50.00";
-    b.AmountDue = amountDue;
+    b.Lines[1] = shownLine("Rent", "500.00", "50.00", "550.00");
+    b.TaxTotal = rw::Cents::fromText("50.00");
+    b.ChargesTotal = b.NetCharges = rw::Cents::fromText("500.00");
+    b.NetChargesTax = rw::Cents::fromText("50.00");
+    b.AmountDue = rw::Cents::fromText(amountDue);
     b.BillDate = "15/03/2024";
     return b;
 }

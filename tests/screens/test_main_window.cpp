@@ -257,8 +257,8 @@ void TestMainWindow::level2EditingIsLockedWhenProtected()
         r.ProtectEditing3 = -1;
         r.PasswordOn = -1;
     });
-    reg.session.PasswordOn = -1;
-    reg.session.Level2PasswordGiven = -1;
+    reg.session.PasswordOn = true;
+    reg.session.Level2PasswordGiven = true;
     const QByteArray before = reg.bytes();
     rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
     window.show();
@@ -269,7 +269,7 @@ void TestMainWindow::level2EditingIsLockedWhenProtected()
     QCOMPARE(reg.prompter.texts(), std::vector<std::string>{"Access Denied - PassWord Protected"});
     QCOMPARE(reg.bytes(), before);
 
-    reg.session.AdminPasswordGiven = -1;
+    reg.session.AdminPasswordGiven = true;
     rw::PropertyEditFrm admin(reg.session, reg.prompter, reg.clock);
     QVERIFY(admin.findChild<QMenu*>("mnuEdit")->isEnabled());
     QVERIFY(admin.findChild<QAction*>("mnuConfigure")->isEnabled());

@@ -32,7 +32,7 @@ struct Folder {
             rw::setPasswords(r, "boss", "clerk");
             r.PasswordOn = -1;
         });
-        session.PasswordOn = -1;
+        session.PasswordOn = true;
     }
     QTemporaryDir dir;
     rw::Session session;
@@ -76,8 +76,8 @@ void TestPasswordDialogs::promptOpensTheLevelOfTheEntry()
     QVERIFY(prompt.isVisible());
     QTest::mouseClick(child<QPushButton>(prompt, "cmdOk"), Qt::LeftButton);
     QCOMPARE(prompt.result(), int(QDialog::Accepted));
-    QCOMPARE(int(f.session.AdminPasswordGiven), admin);
-    QCOMPARE(int(f.session.Level2PasswordGiven), level2);
+    QCOMPARE(f.session.AdminPasswordGiven, admin == -1);
+    QCOMPARE(f.session.Level2PasswordGiven, level2 == -1);
     QVERIFY(f.prompter.asked.empty());
 }
 
@@ -91,8 +91,8 @@ void TestPasswordDialogs::promptEndsOnAWrongPassword()
     QTest::mouseClick(child<QPushButton>(prompt, "cmdOk"), Qt::LeftButton);
     QCOMPARE(prompt.result(), int(QDialog::Rejected));
     QCOMPARE(f.prompter.texts(), std::vector<std::string>{"Illegal Password"});
-    QCOMPARE(int(f.session.AdminPasswordGiven), 0);
-    QCOMPARE(int(f.session.Level2PasswordGiven), 0);
+    QVERIFY(!f.session.AdminPasswordGiven);
+    QVERIFY(!f.session.Level2PasswordGiven);
 }
 
 void TestPasswordDialogs::passwordScreenStoresWhatWasTyped_data()

@@ -564,8 +564,8 @@ void TestTenantScreens::editingProtectionDisablesEditSaveAndDelete()
     Data data({tenant("T1", "Tess One")});
     rw::createSettings(data.session.folder);
     rw::updateSettings(data.session.folder, [](rw::LandlordRecord& r) { r.ProtectEditing3 = -1; });
-    data.session.PasswordOn = -1;
-    data.session.AdminPasswordGiven = static_cast<std::int16_t>(adminGiven);
+    data.session.PasswordOn = true;
+    data.session.AdminPasswordGiven = adminGiven == -1;
     rw::TenantFrm frm(data.session, data.prompter, kClock);
     QCOMPARE(child<QMenu>(frm, "mnuEdit")->isEnabled(), enabled);
     QCOMPARE(child<QPushButton>(frm, "cmdSaveTen")->isEnabled(), enabled);
@@ -597,7 +597,7 @@ void TestTenantScreens::sortWindowOkSortsByTheChosenKey()
         click(window, "cmdOk");
     });
     child<QAction>(frm, "mnuSort")->trigger();
-    QCOMPARE(data.session.TenantSortBy, std::string("name"));
+    QCOMPARE(data.session.TenantSortBy, rw::TenantSortKey::Name);
     QCOMPARE(rw::tenantNames(data.session), (std::vector<std::string>{"Ay", "Bee", "zed"}));
     QCOMPARE(items(frm, "cboTenantName"), (QStringList{"Ay", "Bee", "zed"}));
     QCOMPARE(text(frm, "cboTenantName"), QString("Ay"));

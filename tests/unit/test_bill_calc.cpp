@@ -82,9 +82,9 @@ protected:
         BillRequest viaIndex = r;
         viaIndex.ledger = &index;
         const Bill indexed = computeBill(viaIndex).bill;
-        EXPECT_EQ(indexed.PrevBalance, scanned.PrevBalance);
-        EXPECT_EQ(indexed.SincePaid, scanned.SincePaid);
-        EXPECT_EQ(indexed.AmountDue, scanned.AmountDue);
+        EXPECT_EQ(indexed.PrevBalance.shown(), scanned.PrevBalance.shown());
+        EXPECT_EQ(indexed.SincePaid.shown(), scanned.SincePaid.shown());
+        EXPECT_EQ(shownAmount(indexed.AmountDue), shownAmount(scanned.AmountDue));
         return scanned;
     }
 
@@ -120,9 +120,9 @@ TEST(BillLines, NetTaxAndTotalThroughTheMask)
         p.ChargeAmount[static_cast<std::size_t>(c.slot)] = c.amount;
         p.ChargeTaxPct[static_cast<std::size_t>(c.slot)] = c.rate;
         const BillLine line = chargeLine(p, c.slot, c.periods);
-        EXPECT_EQ(line.Net, c.net) << c.amount;
-        EXPECT_EQ(line.Tax, c.tax) << c.amount;
-        EXPECT_EQ(line.Total, c.total) << c.amount;
+        EXPECT_EQ(line.Net.shown(), c.net) << c.amount;
+        EXPECT_EQ(line.Tax.shown(), c.tax) << c.amount;
+        EXPECT_EQ(line.Total.shown(), c.total) << c.amount;
         EXPECT_EQ(line.Description, *c.net ? "Charge" : "") << c.amount;
     }
 }
@@ -142,18 +142,18 @@ TEST_F(BillTest, RentOnEmptyLedger)
     r.globalMessage = "  Happy new year ";
     const ComputedBill c = computeBill(r);
     const Bill& b = c.bill;
-    EXPECT_EQ(b.Lines[1].Net, "500.00");
-    EXPECT_EQ(b.Lines[1].Tax, "50.00");
-    EXPECT_EQ(b.Lines[1].Total, "550.00");
+    EXPECT_EQ(b.Lines[1].Net.shown(), "500.00");
+    EXPECT_EQ(b.Lines[1].Tax.shown(), "50.00");
+    EXPECT_EQ(b.Lines[1].Total.shown(), "550.00");
     for (std::size_t k = 2; k <= 7; ++k)
-        EXPECT_EQ(b.Lines[k].Total, "") << k;
-    EXPECT_EQ(b.PrevBalance, "");
-    EXPECT_EQ(b.SincePaid, "");
-    EXPECT_EQ(b.TaxTotal, "50.00");
-    EXPECT_EQ(b.ChargesTotal, "500.00");
-    EXPECT_EQ(b.NetCharges, "500.00");
-    EXPECT_EQ(b.NetChargesTax, "50.00");
-    EXPECT_EQ(b.AmountDue, "550.00");
+        EXPECT_EQ(b.Lines[k].Total.shown(), "") << k;
+    EXPECT_EQ(b.PrevBalance.shown(), "");
+    EXPECT_EQ(b.SincePaid.shown(), "");
+    EXPECT_EQ(shownAmount(b.TaxTotal), "50.00");
+    EXPECT_EQ(shownAmount(b.ChargesTotal), "500.00");
+    EXPECT_EQ(shownNetCharges(b), "500.00");
+    EXPECT_EQ(shownNetChargesTax(b), "50.00");
+    EXPECT_EQ(shownAmount(b.AmountDue), "550.00");
 
     EXPECT_EQ(b.PropertyCode, "P1");
     EXPECT_EQ(b.PaymentDue, "1st of month        ");
@@ -205,11 +205,11 @@ TEST_F(BillTest, PreviousBalanceAndPaymentsSinceTheLastMarker)
     for (const auto& c : cases) {
         setLedger(c.ledger);
         const Bill b = both(request());
-        EXPECT_EQ(b.PrevBalance, c.prev) << c.name;
-        EXPECT_EQ(b.SincePaid, c.since) << c.name;
-        EXPECT_EQ(b.AmountDue, c.due) << c.name;
-        EXPECT_EQ(b.NetCharges, ".00") << c.name;
-        EXPECT_EQ(b.TaxTotal, ".00") << c.name;
+        EXPECT_EQ(b.PrevBalance.shown(), c.prev) << c.name;
+        EXPECT_EQ(b.SincePaid.shown(), c.since) << c.name;
+        EXPECT_EQ(shownAmount(b.AmountDue), c.due) << c.name;
+        EXPECT_EQ(shownNetCharges(b), ".00") << c.name;
+        EXPECT_EQ(shownAmount(b.TaxTotal), ".00") << c.name;
     }
 }
 
@@ -220,9 +220,9 @@ TEST_F(BillTest, OnlyTheFirstNLedgerEntriesCount)
                entry("P1", "Receipt", 0, 0, 120)});
     BillRequest r = request();
     r.ledgerCount = 2;
-    EXPECT_EQ(computeBill(r).bill.SincePaid, ".00");
+    EXPECT_EQ(computeBill(r).bill.SincePaid.shown(), ".00");
     r.ledgerCount = 0;
-    EXPECT_EQ(computeBill(r).bill.PrevBalance, "");
+    EXPECT_EQ(computeBill(r).bill.PrevBalance.shown(), "");
 }
 
 TEST_F(BillTest, TenantFoundByTrimmedCodeWithinTheCount)
@@ -289,16 +289,16 @@ TEST(LateFee, ByPeriodAndFixedDay)
         p.LateFeeEvery = c.every;
         p.LateFeeAmount = c.amount;
         Bill bill;
-        bill.Lines[7].Net = "99.00"; // a previous fee is replaced
+        bill.Lines[7].Net = rw::BillAmount::fromShown("99.00"); // a previous fee is replaced
         const auto failure = computeLateFee(bill, p, c.days, c.rate);
         EXPECT_EQ(bill.LateFee, c.fee) << c.every << " " << c.amount;
-        EXPECT_EQ(bill.Lines[7].Net, c.net) << c.every << " " << c.amount;
-        EXPECT_EQ(bill.Lines[7].Tax, c.tax) << c.every << " " << c.amount;
-        EXPECT_EQ(bill.Lines[7].Total, c.total) << c.every << " " << c.amount;
+        EXPECT_EQ(bill.Lines[7].Net.shown(), c.net) << c.every << " " << c.amount;
+        EXPECT_EQ(bill.Lines[7].Tax.shown(), c.tax) << c.every << " " << c.amount;
+        EXPECT_EQ(bill.Lines[7].Total.shown(), c.total) << c.every << " " << c.amount;
         EXPECT_EQ(bill.Lines[7].Description, *c.net ? "Late Fee" : "");
         EXPECT_EQ(failure ? failure->number : 0, c.error) << c.every << " " << c.amount;
         // The totals are recalculated with the new line 7.
-        EXPECT_EQ(bill.NetCharges, *c.net ? c.net : ".00");
+        EXPECT_EQ(shownNetCharges(bill), *c.net ? c.net : ".00");
     }
 }
 
@@ -318,34 +318,34 @@ TEST_F(BillTest, RecalculatedLateFeeIsKeptAndCountsOnlyWhenChargesApply)
     ComputedBill shown = computeBill(r);
     EXPECT_FALSE(recalculateLateFee(r, shown, 20, 10).has_value());
     Bill& b = shown.bill;
-    EXPECT_EQ(b.Lines[7].Total, "23.10");
-    EXPECT_EQ(b.Lines[1].Total, "550.00");
-    EXPECT_EQ(b.TaxTotal, "52.10");
-    EXPECT_EQ(b.ChargesTotal, "521.00");
-    EXPECT_EQ(b.NetCharges, "521.00");
-    EXPECT_EQ(b.AmountDue, "723.10"); // 521 + 52.10 + 200 - 50
+    EXPECT_EQ(b.Lines[7].Total.shown(), "23.10");
+    EXPECT_EQ(b.Lines[1].Total.shown(), "550.00");
+    EXPECT_EQ(shownAmount(b.TaxTotal), "52.10");
+    EXPECT_EQ(shownAmount(b.ChargesTotal), "521.00");
+    EXPECT_EQ(shownNetCharges(b), "521.00");
+    EXPECT_EQ(shownAmount(b.AmountDue), "723.10"); // 521 + 52.10 + 200 - 50
 
     applyCharges(b, false);
-    EXPECT_EQ(b.NetCharges, "0");
-    EXPECT_EQ(b.NetChargesTax, "0");
-    EXPECT_EQ(b.ChargesTotal, "500.00"); // lines 1-6 only
-    EXPECT_EQ(b.TaxTotal, "52.10");
-    EXPECT_EQ(b.AmountDue, "150.00");
+    EXPECT_EQ(shownNetCharges(b), "0");
+    EXPECT_EQ(shownNetChargesTax(b), "0");
+    EXPECT_EQ(shownAmount(b.ChargesTotal), "500.00"); // lines 1-6 only
+    EXPECT_EQ(shownAmount(b.TaxTotal), "52.10");
+    EXPECT_EQ(shownAmount(b.AmountDue), "150.00");
     applyCharges(b, true);
-    EXPECT_EQ(b.AmountDue, "723.10");
+    EXPECT_EQ(shownAmount(b.AmountDue), "723.10");
 
     // A fresh computation keeps line 7 and the switch only when asked to.
     BillRequest again = r;
     again.keep(b);
-    EXPECT_EQ(computeBill(again).bill.Lines[7].Net, "21.00");
-    EXPECT_EQ(computeBill(r).bill.Lines[7].Net, "");
+    EXPECT_EQ(computeBill(again).bill.Lines[7].Net.shown(), "21.00");
+    EXPECT_EQ(computeBill(r).bill.Lines[7].Net.shown(), "");
 
     // With the property's fee amount reading 0 the kept line loses its description.
     p.LateFeeAmount = "0";
     TypedFile<PropertyRecord>(dir.path(), files::kProperty).write(1, p);
     const Bill noAmount = computeBill(again).bill;
     EXPECT_EQ(noAmount.Lines[7].Description, "");
-    EXPECT_EQ(noAmount.Lines[7].Net, "21.00");
+    EXPECT_EQ(noAmount.Lines[7].Net.shown(), "21.00");
 }
 
 TEST_F(BillTest, SeveralPeriodsMultiplyOnlyThePermanentCharges)
@@ -357,9 +357,9 @@ TEST_F(BillTest, SeveralPeriodsMultiplyOnlyThePermanentCharges)
     BillRequest r = request();
     r.periodCount = 3;
     const Bill b = computeBill(r).bill;
-    EXPECT_EQ(b.Lines[1].Net, "300.00");
-    EXPECT_EQ(b.Lines[4].Net, "40.00");
-    EXPECT_EQ(b.AmountDue, "340.00");
+    EXPECT_EQ(b.Lines[1].Net.shown(), "300.00");
+    EXPECT_EQ(b.Lines[4].Net.shown(), "40.00");
+    EXPECT_EQ(shownAmount(b.AmountDue), "340.00");
     EXPECT_EQ(b.PeriodCount, 3);
 
     struct Case {
@@ -433,9 +433,9 @@ TEST_F(BillTest, MissingPropertyGivesAnEmptyBill)
     setLedger({entry("", "Rent", 300, 0, 0)});
     const ComputedBill c = computeBill(request(3));
     EXPECT_FALSE(c.property.has_value());
-    EXPECT_EQ(c.bill.PrevBalance, "");
-    EXPECT_EQ(c.bill.Lines[1].Net, "");
-    EXPECT_EQ(c.bill.AmountDue, ".00");
+    EXPECT_EQ(c.bill.PrevBalance.shown(), "");
+    EXPECT_EQ(c.bill.Lines[1].Net.shown(), "");
+    EXPECT_EQ(shownAmount(c.bill.AmountDue), ".00");
     EXPECT_FALSE(computeBill(request(0)).property.has_value());
 }
 

@@ -26,7 +26,7 @@ struct Period {
     Period()
     {
         s.folder = dir.path();
-        s.DateFormat = "aus";
+        s.DateFormat = DateOrder::DayFirst;
         createSettings(dir.path());
         TypedFile<PropertyRecord> properties(dir.path(), files::kProperty);
         TypedFile<TenantRecord> tenants(dir.path(), files::kTenant);

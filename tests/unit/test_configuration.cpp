@@ -10,6 +10,33 @@
 namespace rw {
 namespace {
 
+// The settings record's words and the session's values: what start-up and Apply translate.
+TEST(SessionSettings, WordsOfTheSettingsRecord)
+{
+    const std::pair<const char*, bool> yes[] = {{"yes", true},  {"  yes ", true}, {"Yes", false},
+                                                {"YES", false}, {"no", false},    {"", false},
+                                                {"yess", false}};
+    for (const auto& [stored, on] : yes)
+        EXPECT_EQ(settingsYes(stored), on) << "'" << stored << "'";
+    EXPECT_EQ(settingsYesText(true), "yes");
+    EXPECT_EQ(settingsYesText(false), "no");
+
+    EXPECT_TRUE(settingsFlag(-1));
+    EXPECT_FALSE(settingsFlag(0));
+    EXPECT_EQ(settingsFlagValue(true), -1);
+    EXPECT_EQ(settingsFlagValue(false), 0);
+
+    const std::pair<const char*, DateOrder> orders[] = {{"aus", DateOrder::DayFirst},
+                                                        {" aus  ", DateOrder::DayFirst},
+                                                        {"usa", DateOrder::MonthFirst},
+                                                        {"AUS", DateOrder::MonthFirst},
+                                                        {"", DateOrder::MonthFirst}};
+    for (const auto& [stored, order] : orders)
+        EXPECT_EQ(settingsDateOrder(stored), order) << "'" << stored << "'";
+    EXPECT_EQ(settingsDateFormatText(DateOrder::DayFirst), "aus");
+    EXPECT_EQ(settingsDateFormatText(DateOrder::MonthFirst), "usa");
+}
+
 using test::TempFolder;
 
 struct Screen {
@@ -99,7 +126,7 @@ TEST(Configuration, IllegalUnitStopsApplyAfterTheLetterhead)
     EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter), ApplyResult::Applied);
     EXPECT_EQ(s.buffer.MoneySymbol, "EUR");
     EXPECT_EQ(s.buffer.DateFormat, "aus");
-    EXPECT_EQ(s.session.DateFormat, "aus");
+    EXPECT_EQ(s.session.DateFormat, DateOrder::DayFirst);
     // Apply leaves the rest to Exit.
     EXPECT_EQ(loadSettings(s.dir.path()).MoneySymbol, "$");
     exitConfiguration(s.buffer, s.session, s.prompter);
@@ -151,7 +178,7 @@ TEST(Configuration, ProtectionTickedEndsTheProgramOnExit)
         setPasswordTick(s.buffer, s.session, true);
         s.form.passwordOn = true;
         applyConfiguration(s.buffer, s.form, s.session, s.prompter);
-        EXPECT_EQ(s.session.PasswordJustSet, "Yes");
+        EXPECT_TRUE(s.session.PasswordJustSet);
         EXPECT_EQ(exitConfiguration(s.buffer, s.session, s.prompter), ExitResult::EndProgram);
         ASSERT_EQ(s.prompter.asked.size(), 1u);
         EXPECT_EQ(s.prompter.asked[0].text, "Rentwick will Exit for Password to take effect.");

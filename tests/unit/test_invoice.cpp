@@ -27,6 +27,14 @@
 namespace rw {
 namespace {
 
+// A bill line from the texts it shows.
+rw::BillLine shownLine(std::string description, std::string_view net, std::string_view tax,
+                       std::string_view total)
+{
+    return {std::move(description), rw::BillAmount::fromShown(net), rw::BillAmount::fromShown(tax),
+            rw::BillAmount::fromShown(total)};
+}
+
 constexpr int kLogoWidth = 1800;
 constexpr int kLogoHeight = 1200;
 
@@ -66,17 +74,17 @@ Bill sampleBill()
     b.PropertyName = "Quay Street Flat 2";
     b.PropertyAddress1 = "14 Quay Street";
     b.PaymentDue = "1st of the month    ";
-    b.Lines[1] = {"Rent", "500.00", "50.00", "550.00"};
-    b.Lines[2] = {"Water Rates", "33.33", "3.33", "36.66"};
-    b.Lines[4] = {"Cleaning", "80.00", ".00", "80.00"};
-    b.Lines[7] = {"Late Fee", "21.00", "2.10", "23.10"};
-    b.TaxTotal = "55.43";
-    b.ChargesTotal = "634.33";
-    b.NetCharges = "634.33";
-    b.NetChargesTax = "55.43";
-    b.PrevBalance = "300.00";
-    b.SincePaid = "120.00";
-    b.AmountDue = "869.76";
+    b.Lines[1] = shownLine("Rent", "500.00", "50.00", "550.00");
+    b.Lines[2] = shownLine("Water Rates", "33.33", "3.33", "36.66");
+    b.Lines[4] = shownLine("Cleaning", "80.00", ".00", "80.00");
+    b.Lines[7] = shownLine("Late Fee", "21.00", "2.10", "23.10");
+    b.TaxTotal = rw::Cents::fromText("55.43");
+    b.ChargesTotal = rw::Cents::fromText("634.33");
+    b.NetCharges = rw::Cents::fromText("634.33");
+    b.NetChargesTax = rw::Cents::fromText("55.43");
+    b.PrevBalance = rw::BillAmount::fromShown("300.00");
+    b.SincePaid = rw::BillAmount::fromShown("120.00");
+    b.AmountDue = rw::Cents::fromText("869.76");
     b.GlobalMessage = "Our bank details have changed: see the enclosed letter.";
     b.PropertyMessage = "Thank you for your prompt payments.";
     b.BillDate = "15/03/2024";
@@ -192,7 +200,7 @@ TEST(Invoice, WholePageMatchesItsGoldenListingForEachLetterhead)
 TEST(Invoice, ChargeRowAlignsDescriptionAndAmountsOnTheirColumns)
 {
     const auto doc =
-        printed(sampleSettings(), tableBill({{1, {"Rent", "500.00", "50.00", "550.00"}}}));
+        printed(sampleSettings(), tableBill({{1, shownLine("Rent", "500.00", "50.00", "550.00")}}));
     const int row = textItem(doc, "Rent").y;
     const std::vector<Placed> expected = {
         {"Rent", 43, 46}, {"$", 55, 55}, {"500.00", 58, 63}, {"$", 75, 75}, {"50.00", 78, 82}};
@@ -207,8 +215,8 @@ TEST(Invoice, ChargeRowAlignsDescriptionAndAmountsOnTheirColumns)
 
 TEST(Invoice, NetTooWideForItsColumnMovesToTheNextRow)
 {
-    const auto doc =
-        printed(sampleSettings(), tableBill({{1, {"Rent", "123456.00", "", "123456.00"}}}));
+    const auto doc = printed(sampleSettings(),
+                             tableBill({{1, shownLine("Rent", "123456.00", "", "123456.00")}}));
     const PrintItem description = textItem(doc, "Rent");
     const PrintItem symbol = textsAt(doc, description.y).at(1);
     EXPECT_EQ(symbol.text, "$");
@@ -220,8 +228,8 @@ TEST(Invoice, NetTooWideForItsColumnMovesToTheNextRow)
 
 TEST(Invoice, UnusedLinesLeaveOneEmptyRowBetweenUsedOnes)
 {
-    const BillLine noTax = {"", "100.00", "", "100.00"};
-    const BillLine withTax = {"", "100.00", "10.00", "110.00"};
+    const BillLine noTax = shownLine("", "100.00", "", "100.00");
+    const BillLine withTax = shownLine("", "100.00", "10.00", "110.00");
     struct Case {
         const char* name;
         std::vector<int> used;
@@ -284,9 +292,9 @@ TEST(Invoice, BalanceStripAndOutstandingRow)
 TEST(Invoice, TotalsAmountDueAndClosingLines)
 {
     Bill bill = sampleBill();
-    bill.AmountDue = "-25.50"; // a credit
-    bill.PrevBalance = "-715.52";
-    bill.SincePaid = "";
+    bill.AmountDue = rw::Cents::fromText("-25.50"); // a credit
+    bill.PrevBalance = rw::BillAmount::fromShown("-715.52");
+    bill.SincePaid = rw::BillAmount::fromShown("");
     const auto doc = printed(sampleSettings(), bill);
 
     const std::vector<Placed> totals = {

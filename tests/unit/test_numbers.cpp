@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "store/numbers.h"
@@ -206,6 +208,138 @@ TEST(FormatMask, HalfCentsRoundAwayFromZeroAsDoublesAndSingles)
         const std::int64_t away = cents < 0 ? cents - 1 : cents + 1;
         ASSERT_EQ(rw::toCents(value), away) << text;
         ASSERT_EQ(rw::toCents(static_cast<float>(value)), away) << text;
+    }
+}
+
+// Money can only be made through the named rounding, never from a bare float or double.
+static_assert(!std::is_constructible_v<rw::Cents, double>);
+static_assert(!std::is_constructible_v<rw::Cents, float>);
+static_assert(!std::is_convertible_v<rw::Cents, double>);
+static_assert(!std::is_convertible_v<rw::Cents, std::int64_t>);
+
+TEST(Cents, RoundsAsTheMasksDo)
+{
+    struct Case {
+        double amount;
+        std::int64_t cents;
+    };
+    const Case cases[] = {
+        {1.005f, 101},                 // 1.00499999523... as a Single, yet shown 1.01
+        {2.675f, 268},                 //
+        {0.125f, 13},                  // exact in binary: the half goes up
+        {-0.125f, -13},                // and away from zero below it
+        {-36.665f, -3667},             //
+        {-1.005f, -101},               //
+        {0.005f, 1},                   //
+        {-0.005f, -1},                 //
+        {0.0049f, 0},                  //
+        {19.99 * 12.5 / 100, 250},     // tax arithmetic in doubles: 2.49875
+        {4.1 * 15 / 100, 62},          // a double result: 0.6149999999999999 stands for 0.615
+        {99999.995f, 9999999},         // the Single is 99999.9921875
+        {1048576.25f, 104857620},      // the Single's shortest text is 1048576.2
+        {1234567.5f, 123456750},       //
+        {-8388607.5f, -838860750},     //
+        {16777217.0, 1677721700},      // a double no Single holds
+        {1e15f, 100000000000000000},   // large: the shortest text, not the binary value
+        {-1e15f, -100000000000000000}, //
+        {3e38f, kInt64Max},            // beyond the int64 range: clamped
+        {-3e38f, kInt64Min},           //
+        {kNaN, 0},                     // damaged data counts as zero
+        {kInf, 0},                     //
+        {-kInf, 0},                    //
+    };
+    for (const auto& c : cases) {
+        const rw::Cents cents = rw::Cents::rounded(c.amount);
+        EXPECT_EQ(cents.value(), c.cents) << c.amount;
+        EXPECT_EQ(cents.value(), rw::toCents(c.amount)) << c.amount;
+        EXPECT_EQ(rw::Cents::roundedQuick(c.amount).value(), rw::toCentsQuick(c.amount))
+            << c.amount;
+        if (std::isfinite(c.amount) && std::fabs(c.amount) < 1e16) {
+            EXPECT_EQ(cents.format("####.00"), rw::formatMask(c.amount, "####.00")) << c.amount;
+        }
+    }
+}
+
+TEST(Cents, ReadBackIsTheShownTextReadAgain)
+{
+    // A bill keeps the rounded cents where it used to keep the shown text, and reads a
+    // figure back where it used to read the text: both must agree with the text, for
+    // Singles of every size a charge can hold and for the doubles of the tax arithmetic.
+    std::mt19937 gen(20261216);
+    std::uniform_real_distribution<float> amounts(-2e7f, 2e7f);
+    std::uniform_real_distribution<float> rates(0.0f, 30.0f);
+    std::uniform_int_distribution<int> digits(0, 7);
+    for (int i = 0; i < 20000; ++i) {
+        // Amounts of a few to many digits, many with exactly two decimals as typed.
+        const float scale = std::pow(10.0f, static_cast<float>(digits(gen) - 7));
+        float amount = amounts(gen) * scale;
+        if (i % 2 == 0)
+            amount = static_cast<float>(std::round(static_cast<double>(amount) * 100) / 100);
+        const std::string shown = rw::formatMask(amount, "####.00");
+        const rw::Cents net = rw::Cents::rounded(amount);
+        ASSERT_EQ(net.format("#####.00"), shown);
+        ASSERT_EQ(net.readBack(), rw::Cents::fromText(shown)) << shown;
+        ASSERT_EQ(net.toDouble(), rw::leadingNumber(shown)) << shown;
+        const double taxValue = net.toDouble() * static_cast<double>(rates(gen)) / 100.0;
+        const std::string taxShown = rw::formatMask(taxValue, "####.00");
+        const rw::Cents tax = rw::Cents::rounded(taxValue);
+        ASSERT_EQ(tax.format("####.00"), taxShown);
+        ASSERT_EQ(tax.readBack(), rw::Cents::fromText(taxShown)) << taxValue;
+    }
+    // Where reading back changes the figure: a Single holds the shown figure exactly and
+    // its shortest text is shorter. Taken from the random amounts above.
+    struct Case {
+        double amount;
+        std::int64_t shown;
+        std::int64_t readBack;
+    };
+    const Case cases[] = {
+        {-4127744.747036743, -412774475, -412774480},
+        {1048576.2500001, 104857625, 104857620},
+        {1234.125, 123413, 123413}, // 1234.13 is no Single: read back unchanged
+        {2.675, 268, 268},
+    };
+    for (const auto& c : cases) {
+        const rw::Cents cents = rw::Cents::rounded(c.amount);
+        EXPECT_EQ(cents.value(), c.shown) << c.amount;
+        EXPECT_EQ(cents.readBack().value(), c.readBack) << c.amount;
+        EXPECT_EQ(cents.readBack(), rw::Cents::fromText(rw::formatMask(c.amount, "###.00")));
+    }
+    // Beyond 2^53 cents the read-back still reads the text.
+    for (const std::int64_t big : {kInt64Max / 16, -(kInt64Max / 16), kInt64Max, kInt64Min + 1}) {
+        const rw::Cents cents = rw::Cents::count(big);
+        const std::string text = cents.format("####.00");
+        EXPECT_EQ(cents.toDouble(), rw::leadingNumber(text)) << text;
+        EXPECT_EQ(cents.readBack(), rw::Cents::fromText(text)) << text;
+    }
+}
+
+TEST(Cents, ArithmeticTextAndSingle)
+{
+    using rw::Cents;
+    const Cents a = Cents::count(12345);
+    const Cents b = Cents::count(-2050);
+    EXPECT_EQ((a + b).value(), 10295);
+    EXPECT_EQ((a - b).value(), 14395);
+    EXPECT_EQ((-a).value(), -12345);
+    Cents sum;
+    sum += a;
+    sum -= b;
+    EXPECT_EQ(sum, a - b);
+    EXPECT_LT(b, a);
+    EXPECT_LT(Cents(), a);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Cents::fromText("  -1,5"), Cents::count(-100)); // the leading-number parse
+    EXPECT_EQ(Cents::fromText(""), Cents());
+    EXPECT_EQ(Cents::count(-50).format("###.00"), "-.50");
+    for (const std::int64_t cents : sweptCents()) {
+        const std::string text = rw::formatCents(cents, "####.00");
+        const Cents c = Cents::count(cents);
+        ASSERT_EQ(c.format("####.00"), text);
+        ASSERT_EQ(Cents::fromText(text), c) << text;
+        ASSERT_EQ(c.toDouble(), rw::leadingNumber(text)) << text;
+        // The Single a writer stores is the one nearest to the decimal figure.
+        ASSERT_EQ(c.toSingle(), std::strtof(text.c_str(), nullptr)) << text;
     }
 }
 

@@ -112,16 +112,16 @@ TEST(Passwords, StartupPromptSetsTheLevelOrEndsWithIllegalPassword)
     s.folder = dir.path();
     ScriptedPrompter prompter;
     EXPECT_TRUE(checkStartupPassword(s, prompter, "clerk"));
-    EXPECT_EQ(s.Level2PasswordGiven, -1);
-    EXPECT_EQ(s.AdminPasswordGiven, 0);
+    EXPECT_TRUE(s.Level2PasswordGiven);
+    EXPECT_FALSE(s.AdminPasswordGiven);
     EXPECT_TRUE(checkStartupPassword(s, prompter, "boss"));
-    EXPECT_EQ(s.AdminPasswordGiven, -1);
-    EXPECT_EQ(s.Level2PasswordGiven, 0);
+    EXPECT_TRUE(s.AdminPasswordGiven);
+    EXPECT_FALSE(s.Level2PasswordGiven);
     EXPECT_TRUE(prompter.asked.empty());
 
     prompter.script(Answer::Cancel);
     EXPECT_FALSE(checkStartupPassword(s, prompter, "nope"));
-    EXPECT_EQ(s.AdminPasswordGiven, 0);
+    EXPECT_FALSE(s.AdminPasswordGiven);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text, "Illegal Password");
     EXPECT_EQ(prompter.asked[0].buttons, Buttons::OkCancel);
@@ -138,26 +138,26 @@ TEST(Passwords, PasswordScreenTurnsProtectionOnOnlyWithAPassword)
     s.folder = dir.path();
     savePasswordScreen(s, "  ", "");
     EXPECT_EQ(loadSettings(dir.path()).PasswordOn, 0);
-    EXPECT_EQ(s.PasswordOn, 0);
+    EXPECT_FALSE(s.PasswordOn);
     savePasswordScreen(s, "", "clerk");
     EXPECT_EQ(loadSettings(dir.path()).PasswordOn, -1);
-    EXPECT_EQ(s.PasswordOn, -1);
+    EXPECT_TRUE(s.PasswordOn);
     EXPECT_EQ(matchPassword(loadSettings(dir.path()), "clerk"), L::Level2);
 }
 
 TEST(PasswordGate, RefusesOnlyLevel2OnProtectedFunctions)
 {
     struct Case {
-        std::int16_t on;
-        std::int16_t admin;
+        bool on;
+        bool admin;
         std::int16_t flag;
         bool allowed;
     };
     const Case cases[] = {
-        {0, 0, -1, true},    // protection off
-        {-1, -1, -1, true},  // Level 1 goes everywhere
-        {-1, 0, -1, false},  // Level 2 refused where flagged
-        {-1, 0, 0, true},
+        {false, false, -1, true}, // protection off
+        {true, true, -1, true},   // Level 1 goes everywhere
+        {true, false, -1, false}, // Level 2 refused where flagged
+        {true, false, 0, true},
     };
     for (const auto& c : cases) {
         Session s;
@@ -169,7 +169,7 @@ TEST(PasswordGate, RefusesOnlyLevel2OnProtectedFunctions)
         EXPECT_EQ(allowed(s, r, Protect::Ledger), c.allowed);
         EXPECT_EQ(allowed(s, r, Protect::Editing), c.allowed);
         EXPECT_TRUE(allowed(s, r, Protect::Billing));
-        EXPECT_EQ(configurationAllowed(s), c.on != -1 || c.admin == -1);
+        EXPECT_EQ(configurationAllowed(s), !c.on || c.admin);
     }
 
     TempFolder dir;
@@ -177,7 +177,7 @@ TEST(PasswordGate, RefusesOnlyLevel2OnProtectedFunctions)
     updateSettings(dir.path(), [](LandlordRecord& r) { r.ProtectExpenses = -1; });
     Session s;
     s.folder = dir.path();
-    s.PasswordOn = -1;
+    s.PasswordOn = true;
     ScriptedPrompter prompter;
     EXPECT_FALSE(allowedOrTell(s, prompter, Protect::Expenses));
     EXPECT_TRUE(allowedOrTell(s, prompter, Protect::Receipts));

@@ -47,8 +47,8 @@ protected:
     void SetUp() override
     {
         session.folder = dir.path();
-        session.PostToLedger = "yes";
-        session.DateFormat = "aus";
+        session.PostToLedger = true;
+        session.DateFormat = DateOrder::DayFirst;
         TypedFile<TenantRecord>(dir.path(), files::kTenant).append([] {
             TenantRecord t;
             t.TenantCode = "T1";
@@ -120,7 +120,7 @@ TEST_F(PostingTest, EntriesInOrderWithAmountsDatesAndMarker)
         TypedFile<HistoryRecord>(dir.path(), files::kHistory).rewriteAll({});
         TypedFile<PropertyRecord>(dir.path(), files::kProperty).rewriteAll({});
         addProperties(billedProperty());
-        session.DateFormat = c.dateFormat;
+        session.DateFormat = settingsDateOrder(c.dateFormat);
 
         ComputedBill bill = computeBill(request());
         ASSERT_FALSE(recalculateLateFee(request(), bill, 20, 10).has_value());
@@ -161,8 +161,8 @@ TEST_F(PostingTest, EntriesInOrderWithAmountsDatesAndMarker)
         const auto ledger = TypedFile<HistoryRecord>(dir.path(), files::kHistory).readAll();
         EXPECT_EQ(index.figures("P1"), rescanFigures(ledger, "P1"));
         const Bill next = computeBill(request()).bill;
-        EXPECT_EQ(next.PrevBalance, "598.10"); // 550 + 80 - 55 + 23.10
-        EXPECT_EQ(next.SincePaid, ".00");
+        EXPECT_EQ(next.PrevBalance.shown(), "598.10"); // 550 + 80 - 55 + 23.10
+        EXPECT_EQ(next.SincePaid.shown(), ".00");
     }
 }
 
@@ -232,14 +232,15 @@ TEST_F(PostingTest, NothingPostedOrClearedWithoutTenantOrSwitch)
         const char* tenantCode;
         const char* postToLedger;
     };
-    const Case cases[] = {{"", "yes"}, {"   ", "yes"}, {"T1", "no"}, {"T1", "Yes"}, {"T1", "yes "}};
+    // The switch as the settings record words it: only "yes" turns it on.
+    const Case cases[] = {{"", "yes"}, {"   ", "yes"}, {"T1", "no"}, {"T1", "Yes"}, {"T1", ""}};
     for (const auto& c : cases) {
         TypedFile<PropertyRecord>(dir.path(), files::kProperty).rewriteAll({});
         PropertyRecord p = billedProperty();
         p.TenantCode = c.tenantCode;
         addProperties(p);
         const std::string before = propertyBytes(2);
-        session.PostToLedger = c.postToLedger;
+        session.PostToLedger = settingsYes(c.postToLedger);
 
         EXPECT_EQ(postAndCleanUp(session, computeBill(request()), 2, today), 0)
             << "'" << c.tenantCode << "' " << c.postToLedger;

@@ -125,10 +125,10 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
     EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("12/16/2026", "12/16/2026"));
 
     EXPECT_EQ(launch.configurationShown, 1);
-    EXPECT_EQ(launch.session.FirstRunMessage, "yes");
+    EXPECT_TRUE(launch.session.FirstRunMessage);
     EXPECT_EQ(launch.passwordAsked, 0);
-    EXPECT_EQ(launch.session.PostToLedger, "yes");
-    EXPECT_EQ(launch.session.PrintReceipts, "no");
+    EXPECT_TRUE(launch.session.PostToLedger);
+    EXPECT_FALSE(launch.session.PrintReceipts);
     EXPECT_EQ(launch.session.PropertyCount, 0);
     EXPECT_EQ(launch.session.TenantCount, 0);
     EXPECT_TRUE(launch.prompter.asked.empty());
@@ -144,7 +144,7 @@ TEST(FirstStart, SecondStartShowsNoConfigurationAndRewritesNothing)
     second.clock.setToday({2027, 1, 5});
     ASSERT_EQ(second.run(), StartResult::Ready);
     EXPECT_EQ(second.configurationShown, 0);
-    EXPECT_EQ(second.session.FirstRunMessage, "no");
+    EXPECT_FALSE(second.session.FirstRunMessage);
     EXPECT_EQ(second.closingShown, 1);
     EXPECT_EQ(dir.read("Rprtdata.lst"), report);
     EXPECT_EQ(loadSettings(dir.path()).DataVersion, "5.3");
@@ -366,7 +366,7 @@ TEST(StartUp, PasswordAskedWhenProtectedAndWrongOneEnds)
     Launch right(dir);
     EXPECT_EQ(right.run(), StartResult::Ready);
     EXPECT_EQ(right.passwordAsked, 1);
-    EXPECT_EQ(right.session.PasswordOn, -1);
+    EXPECT_TRUE(right.session.PasswordOn);
 
     Launch wrong(dir);
     wrong.passwordAnswer = false;
@@ -388,7 +388,7 @@ TEST(StartUp, DamagedFilesNeverStopTheStart)
     std::filesystem::remove(dir / "chargesdesc.dat");
     Launch launch(dir);
     EXPECT_EQ(launch.run(), StartResult::Ready);
-    EXPECT_EQ(launch.session.HistoryRecLen, 170);
+    EXPECT_EQ(HistoryRecord::kLength, 170);
     EXPECT_EQ(launch.session.PropertyCount, 1);
     EXPECT_EQ(launch.session.TenantCount, 3);
     EXPECT_TRUE(dir.exists("chargesdesc.dat"));

@@ -476,7 +476,7 @@ TEST(TenantSort, MatchesTheExchangeSortOnGeneratedRegisters)
 TEST(TenantSort, NoKeyChosenLeavesTheFileAndSaysSo)
 {
     Register reg({tenant("B", "Bee"), tenant("A", "Ay")});
-    reg.s.TenantSortBy = "name";  // a key chosen for an earlier sort does not count
+    reg.s.TenantSortBy = TenantSortKey::Name; // a key chosen for an earlier sort does not count
     const std::string before = reg.dir.read(files::kTenant);
     EXPECT_FALSE(sortTenants(reg.s, std::nullopt, reg.prompter));
     EXPECT_EQ(reg.dir.read(files::kTenant), before);
