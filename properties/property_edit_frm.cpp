@@ -238,8 +238,13 @@ bool PropertyEditFrm::setAction(const QString& name, std::function<void()> actio
     if (it == m_actions.end())
         return false;
     QAction* a = it->second;
+    const bool toolbar = name.startsWith("Btn");
     disconnect(a, &QAction::triggered, nullptr, nullptr);
-    connect(a, &QAction::triggered, this, [this, action = std::move(action)] { guarded(action); });
+    connect(a, &QAction::triggered, this, [this, toolbar, action = std::move(action)] {
+        if (toolbar)
+            m_session.SelectedRecNo = m_session.CurrentPropertyNo;
+        guarded(action);
+    });
     a->setEnabled(true);
     applyGate();
     return true;

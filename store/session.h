@@ -30,6 +30,9 @@ struct Session {
 
     std::int32_t CurrentPropertyNo = 1;
     std::int32_t CurrentTenantNo = 1;
+    // The record handed from one screen to the next; the toolbar sets it to the shown
+    // property before it opens a screen.
+    std::int32_t SelectedRecNo = 0;
 
     // The settings' DateFormat; before it is read (blank) dates are month first.
     DateOrder DateFormat = DateOrder::MonthFirst;
