@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "rw_version.h"
+
 #include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -18,8 +20,7 @@ namespace fs = std::filesystem;
 
 std::string versionText()
 {
-    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionRevision);
+    return kVersionText;
 }
 
 std::optional<std::string> damagedSettingsMessage(const fs::path& folder)

@@ -10,10 +10,7 @@
 
 namespace rw {
 
-inline constexpr int kVersionMajor = 5;
-inline constexpr int kVersionMinor = 4;
-inline constexpr int kVersionRevision = 8;
-// "5.4.8"
+// The program's version, "major.minor.revision", from the top CMakeLists.txt.
 std::string versionText();
 
 inline constexpr const char* kFirstRunMessage =
