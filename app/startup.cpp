@@ -124,12 +124,18 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     ctx.today = clock.today();
     ctx.shortDatePattern = clock.shortDatePattern();
     ctx.descriptionCount = &s.DescriptionCount;
+    std::vector<std::string> skipped;
+    ctx.skipped = &skipped;
     ctx.midChain = [&]() {
         const DateOrder order = dateOrderFromFormat(record.DateFormat);
-        skippingFileErrors([&] {
-            addRprtdata(folder, earliestLedgerDate(ctx, order),
-                        formatDataDate(ctx.today, order, ctx.shortDatePattern));
-        });
+        std::string reason;
+        if (!skippingFileErrors(
+                [&] {
+                    addRprtdata(folder, earliestLedgerDate(ctx, order),
+                                formatDataDate(ctx.today, order, ctx.shortDatePattern));
+                },
+                &reason))
+            skipped.push_back("the report settings file: " + reason);
         if (trim(record.PostReceiptsNow) == "yes")
             s.PostToLedger = "yes";
         if (trim(record.AlwaysPrintReceipts) == "yes")
@@ -144,7 +150,12 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
         }
         return true;
     };
-    switch (upgradeData(ctx, record)) {
+    const UpgradeResult upgraded = upgradeData(ctx, record);
+    if (hooks.reportSkipped) {
+        for (const auto& reason : skipped)
+            hooks.reportSkipped(reason);
+    }
+    switch (upgraded) {
     case UpgradeResult::TooOld:
         prompter.tell(kCannotUpgradeMessage);
         return StartResult::EndProgram;

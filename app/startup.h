@@ -26,6 +26,9 @@ struct StartUpHooks {
     std::function<bool()> askPassword;
     // The closing window (modeless; stays open behind the main window).
     std::function<void()> showClosingWindow;
+    // A file step of the upgrade that failed and was skipped, with its reason: the start goes
+    // on, and the program logs it.
+    std::function<void(const std::string&)> reportSkipped;
 };
 
 enum class StartResult { Ready, EndProgram };

@@ -270,7 +270,9 @@ void PropertyEditFrm::applyGate()
     LandlordRecord r;
     try {
         r = loadSettings(m_session.folder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The menus stay enabled; each function's own gate still refuses.
+        qWarning("Property screen: menus not gated, settings unreadable: %s", e.what());
         return;
     }
     if (m_session.PasswordOn == 0 || m_session.AdminPasswordGiven == -1)

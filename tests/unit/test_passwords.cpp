@@ -1,6 +1,7 @@
 #include "platform/scripted_prompter.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
+#include "no_free_descriptors.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,46 @@ TEST(PasswordGate, RefusesOnlyLevel2OnProtectedFunctions)
     EXPECT_FALSE(allowedOrTell(s, prompter, Protect::Expenses));
     EXPECT_TRUE(allowedOrTell(s, prompter, Protect::Receipts));
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Access Denied - PassWord Protected"});
+}
+
+// Settings that cannot be read lock every protected function for Level 2, and the refusal
+// says why instead of only blaming the password.
+TEST(PasswordGate, UnreadableSettingsRefuseWithTheReason)
+{
+    TempFolder dir;
+    createSettings(dir.path());
+    {
+        test::NoFreeDescriptors noneFree;  // the settings file cannot be opened
+        const GateSettings gate = gateSettings(dir.path());
+        EXPECT_NE(gate.unreadable.find("landlord.dat"), std::string::npos) << gate.unreadable;
+        EXPECT_EQ(gate.settings.ProtectEditing3, -1);
+        for (const Protect what : {Protect::Billing, Protect::Receipts, Protect::Ledger,
+                                   Protect::Expenses, Protect::Manager, Protect::Editing}) {
+            Session s;
+            s.folder = dir.path();
+            s.PasswordOn = -1;
+            ScriptedPrompter prompter;
+            EXPECT_FALSE(allowedOrTell(s, prompter, what));
+            ASSERT_EQ(prompter.texts().size(), 1u);
+            const std::string told = prompter.texts()[0];
+            EXPECT_TRUE(told.starts_with(kPassWordMessage)) << told;
+            EXPECT_NE(told.find("The settings could not be read: " + gate.unreadable),
+                      std::string::npos)
+                << told;
+
+            // Level 1 passes without the settings, and nothing is said.
+            s.AdminPasswordGiven = -1;
+            EXPECT_TRUE(allowedOrTell(s, prompter, what));
+            EXPECT_EQ(prompter.texts().size(), 1u);
+        }
+    }
+
+    // Readable settings keep the plain message.
+    TempFolder good;
+    createSettings(good.path());
+    const GateSettings readable = gateSettings(good.path());
+    EXPECT_TRUE(readable.unreadable.empty());
+    EXPECT_EQ(accessDeniedText(readable), kPassWordMessage);
 }
 
 }  // namespace
