@@ -557,7 +557,7 @@ void PropertyEditFrm::picture()
         const auto stored = pictureToStore(m_session.folder, chosen.toStdString(), m_prompter);
         if (!stored)
             return;
-        const std::string path = *stored;
+        const std::string& path = *stored;
         m_details->showPicture(path);
         storePicturePath(m_session, m_state, path);
         FirstTabFields f = m_details->fields();

@@ -154,8 +154,8 @@ TEST(FirstStart, SecondStartShowsNoConfigurationAndRewritesNothing)
 TEST(FirstStart, SampleFilesAreCopiedIn)
 {
     TempFolder dir;
-    dir.write("PropertySample.tmp", std::string(1144 * 3, ' '));
-    dir.write("TenantSample.tmp", std::string(995 * 2, ' '));
+    dir.write("PropertySample.tmp", std::string(std::size_t{1144} * 3, ' '));
+    dir.write("TenantSample.tmp", std::string(std::size_t{995} * 2, ' '));
     Launch launch(dir);
     launch.run();
     EXPECT_EQ(launch.session.PropertyCount, 3);
