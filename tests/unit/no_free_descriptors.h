@@ -3,10 +3,13 @@
 // open files": a read failure that even root cannot get around, for the paths that must
 // report one.
 
+#include "store/store_error.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace rw::test {
@@ -15,6 +18,17 @@ class NoFreeDescriptors {
 public:
     NoFreeDescriptors()
     {
+        // UndefinedBehaviorSanitizer checks the type of a caught exception through a pipe the
+        // first time it sees it: have it do so while descriptors are still free.
+        try {
+            throw StoreError("before the descriptors are taken");
+        } catch (const StoreError& e) {
+            try {
+                throw;
+            } catch (const std::exception& again) {
+                m_warmUp = std::string(e.what()) + again.what();
+            }
+        }
         ::getrlimit(RLIMIT_NOFILE, &m_saved);
         rlimit low = m_saved;
         low.rlim_cur = 256;  // keeps the loop below short
@@ -32,6 +46,7 @@ public:
     NoFreeDescriptors& operator=(const NoFreeDescriptors&) = delete;
 
 private:
+    std::string m_warmUp;
     rlimit m_saved{};
     std::vector<int> m_taken;
 };

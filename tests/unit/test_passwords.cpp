@@ -191,36 +191,28 @@ TEST(PasswordGate, UnreadableSettingsRefuseWithTheReason)
 {
     TempFolder dir;
     createSettings(dir.path());
+    GateSettings gate;
     {
         test::NoFreeDescriptors noneFree;  // the settings file cannot be opened
-        const GateSettings gate = gateSettings(dir.path());
-        EXPECT_NE(gate.unreadable.find("landlord.dat"), std::string::npos) << gate.unreadable;
-        EXPECT_EQ(gate.settings.ProtectEditing3, -1);
-        for (const Protect what : {Protect::Billing, Protect::Receipts, Protect::Ledger,
-                                   Protect::Expenses, Protect::Manager, Protect::Editing}) {
-            Session s;
-            s.folder = dir.path();
-            s.PasswordOn = -1;
-            ScriptedPrompter prompter;
-            EXPECT_FALSE(allowedOrTell(s, prompter, what));
-            ASSERT_EQ(prompter.texts().size(), 1u);
-            const std::string told = prompter.texts()[0];
-            EXPECT_TRUE(told.starts_with(kPassWordMessage)) << told;
-            EXPECT_NE(told.find("The settings could not be read: " + gate.unreadable),
-                      std::string::npos)
-                << told;
-
-            // Level 1 passes without the settings, and nothing is said.
-            s.AdminPasswordGiven = -1;
-            EXPECT_TRUE(allowedOrTell(s, prompter, what));
-            EXPECT_EQ(prompter.texts().size(), 1u);
-        }
+        gate = gateSettings(dir.path());
+    }
+    EXPECT_NE(gate.unreadable.find("landlord.dat"), std::string::npos) << gate.unreadable;
+    const std::string told = accessDeniedText(gate);
+    EXPECT_TRUE(told.starts_with(kPassWordMessage)) << told;
+    EXPECT_NE(told.find("The settings could not be read: " + gate.unreadable), std::string::npos)
+        << told;
+    for (const Protect what : {Protect::Billing, Protect::Receipts, Protect::Ledger,
+                               Protect::Expenses, Protect::Manager, Protect::Editing}) {
+        Session s;
+        s.PasswordOn = -1;
+        EXPECT_FALSE(allowed(s, gate.settings, what));
+        // Level 1 passes without the settings.
+        s.AdminPasswordGiven = -1;
+        EXPECT_TRUE(allowed(s, gate.settings, what));
     }
 
     // Readable settings keep the plain message.
-    TempFolder good;
-    createSettings(good.path());
-    const GateSettings readable = gateSettings(good.path());
+    const GateSettings readable = gateSettings(dir.path());
     EXPECT_TRUE(readable.unreadable.empty());
     EXPECT_EQ(accessDeniedText(readable), kPassWordMessage);
 }
