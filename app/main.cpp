@@ -50,6 +50,9 @@ int main(int argc, char* argv[])
     rw::ClosingWindow closingWindow;
     rw::StartUpHooks hooks;
     hooks.showClosingWindow = [&] { closingWindow.show(); };
+    hooks.reportSkipped = [](const std::string& reason) {
+        qWarning("Start-up skipped a step: %s", reason.c_str());
+    };
     hooks.askPassword = [&] {
         rw::RequestPasswordDialog prompt(session, prompter);
         return prompt.exec() == QDialog::Accepted;

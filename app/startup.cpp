@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "rw_version.h"
+
 #include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -18,8 +20,7 @@ namespace fs = std::filesystem;
 
 std::string versionText()
 {
-    return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionRevision);
+    return kVersionText;
 }
 
 std::optional<std::string> damagedSettingsMessage(const fs::path& folder)
@@ -123,12 +124,18 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     ctx.today = clock.today();
     ctx.shortDatePattern = clock.shortDatePattern();
     ctx.descriptionCount = &s.DescriptionCount;
+    std::vector<std::string> skipped;
+    ctx.skipped = &skipped;
     ctx.midChain = [&]() {
         const DateOrder order = dateOrderFromFormat(record.DateFormat);
-        skippingFileErrors([&] {
-            addRprtdata(folder, earliestLedgerDate(ctx, order),
-                        formatDataDate(ctx.today, order, ctx.shortDatePattern));
-        });
+        std::string reason;
+        if (!skippingFileErrors(
+                [&] {
+                    addRprtdata(folder, earliestLedgerDate(ctx, order),
+                                formatDataDate(ctx.today, order, ctx.shortDatePattern));
+                },
+                &reason))
+            skipped.push_back("the report settings file: " + reason);
         if (settingsYes(record.PostReceiptsNow))
             s.PostToLedger = true;
         if (settingsYes(record.AlwaysPrintReceipts))
@@ -143,7 +150,12 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
         }
         return true;
     };
-    switch (upgradeData(ctx, record)) {
+    const UpgradeResult upgraded = upgradeData(ctx, record);
+    if (hooks.reportSkipped) {
+        for (const auto& reason : skipped)
+            hooks.reportSkipped(reason);
+    }
+    switch (upgraded) {
     case UpgradeResult::TooOld:
         prompter.tell(kCannotUpgradeMessage);
         return StartResult::EndProgram;

@@ -10,10 +10,7 @@
 
 namespace rw {
 
-inline constexpr int kVersionMajor = 5;
-inline constexpr int kVersionMinor = 4;
-inline constexpr int kVersionRevision = 8;
-// "5.4.8"
+// The program's version, "major.minor.revision", from the top CMakeLists.txt.
 std::string versionText();
 
 inline constexpr const char* kFirstRunMessage =
@@ -29,6 +26,9 @@ struct StartUpHooks {
     std::function<bool()> askPassword;
     // The closing window (modeless; stays open behind the main window).
     std::function<void()> showClosingWindow;
+    // A file step of the upgrade that failed and was skipped, with its reason: the start goes
+    // on, and the program logs it.
+    std::function<void(const std::string&)> reportSkipped;
 };
 
 enum class StartResult { Ready, EndProgram };

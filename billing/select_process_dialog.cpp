@@ -61,8 +61,9 @@ SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& promp
     LandlordRecord settings;
     try {
         settings = loadSettings(session.folder);
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
         // An unreadable settings record gives the blank defaults; the run reports it later.
+        qWarning("Select Process: settings unreadable, defaults shown: %s", e.what());
     }
 
     auto* frame = new QGroupBox("Select Required Option", this);
@@ -124,8 +125,9 @@ SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& promp
 
     try {
         ensureGlobalMessageFile(session.folder);
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
         // No Global.dat can be made: the bills carry no global message.
+        qWarning("Select Process: no global message file: %s", e.what());
     }
 }
 
@@ -148,7 +150,8 @@ void SelectProcessDialog::showGlobalMessage()
     try {
         if (readGlobalMessage(m_session.folder).empty())
             return;
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
+        qWarning("Select Process: global message unreadable, not shown: %s", e.what());
         return;
     }
     GlobalMessageNotice notice(m_session.folder, m_prompter, this);

@@ -10,20 +10,17 @@ bool editingLocked(const Session& session)
     // Without protection, or with the Level 1 password, the settings need not be read.
     if (!session.PasswordOn || session.AdminPasswordGiven)
         return false;
-    LandlordRecord settings;
-    try {
-        settings = loadSettings(session.folder);
-    } catch (const std::exception&) {
-        settings.ProtectEditing3 = -1;
-    }
-    return !allowed(session, settings, Protect::Editing);
+    return !allowed(session, gateSettings(session.folder).settings, Protect::Editing);
 }
 
 bool editingAllowedOrTell(const Session& session, Prompter& prompter)
 {
-    if (!editingLocked(session))
+    if (session.PasswordOn != -1 || session.AdminPasswordGiven == -1)
         return true;
-    prompter.tell(kPassWordMessage);
+    const GateSettings gate = gateSettings(session.folder);
+    if (allowed(session, gate.settings, Protect::Editing))
+        return true;
+    prompter.tell(accessDeniedText(gate));
     return false;
 }
 

@@ -268,7 +268,9 @@ void PropertyEditFrm::applyGate()
     LandlordRecord r;
     try {
         r = loadSettings(m_session.folder);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The menus stay enabled; each function's own gate still refuses.
+        qWarning("Property screen: menus not gated, settings unreadable: %s", e.what());
         return;
     }
     if (!m_session.PasswordOn || m_session.AdminPasswordGiven)
@@ -554,7 +556,7 @@ void PropertyEditFrm::picture()
         const auto stored = pictureToStore(m_session.folder, chosen.toStdString(), m_prompter);
         if (!stored)
             return;
-        const std::string path = *stored;
+        const std::string& path = *stored;
         m_details->showPicture(path);
         storePicturePath(m_session, m_state, path);
         FirstTabFields f = m_details->fields();

@@ -7,7 +7,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libssl-dev fonts-liberation fonts-dejavu-core poppler-utils)
+          libbenchmark-dev libssl-dev fonts-liberation fonts-dejavu-core poppler-utils
+          clang-format clang-tidy)
 
 install_missing() {
     local missing=()
@@ -47,7 +48,13 @@ run)
     ;;
 test)
     install_missing
+    # The tree is not formatted yet: the format check runs only when asked (RW_CHECK_FORMAT=1).
+    if [ "${RW_CHECK_FORMAT:-0}" = 1 ]; then
+        scripts/check-format.sh
+    fi
     build
+    # clang-tidy on the .cpp files this change touched (against origin/main, else HEAD~1).
+    scripts/tidy-changed.sh "${RW_TIDY_BASE:-}"
     (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
     # The plain libraries and their unit tests again under AddressSanitizer and
     # UndefinedBehaviorSanitizer.

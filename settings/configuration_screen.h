@@ -53,7 +53,7 @@ protected:
 
 private:
     void buildFirstRunNote();
-    void open();
+    void open() override;
     ConfigurationForm collect() const;
     void apply();
     void leave();

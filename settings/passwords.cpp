@@ -221,19 +221,33 @@ bool allowed(const Session& session, const LandlordRecord& s, Protect what)
     return flag != -1;
 }
 
-bool allowedOrTell(const Session& session, Prompter& prompter, Protect what)
+GateSettings gateSettings(const std::filesystem::path& folder)
 {
-    LandlordRecord s;
+    GateSettings gate;
     try {
-        s = loadSettings(session.folder);
-    } catch (const std::exception&) {
-        // Settings that cannot be read protect everything a Level 2 user could be refused.
+        gate.settings = loadSettings(folder);
+    } catch (const std::exception& e) {
+        LandlordRecord& s = gate.settings;
         s.ProtectBilling = s.ProtectReceipts = s.ProtectLedger = s.ProtectExpenses =
             s.ProtectManager = s.ProtectEditing3 = -1;
+        gate.unreadable = e.what();
     }
-    if (allowed(session, s, what))
+    return gate;
+}
+
+std::string accessDeniedText(const GateSettings& gate)
+{
+    if (gate.unreadable.empty())
+        return kPassWordMessage;
+    return std::string(kPassWordMessage) + "\n\nThe settings could not be read: " + gate.unreadable;
+}
+
+bool allowedOrTell(const Session& session, Prompter& prompter, Protect what)
+{
+    const GateSettings gate = gateSettings(session.folder);
+    if (allowed(session, gate.settings, what))
         return true;
-    prompter.tell(kPassWordMessage);
+    prompter.tell(accessDeniedText(gate));
     return false;
 }
 

@@ -57,7 +57,17 @@ enum class Protect { Billing, Receipts, Ledger, Expenses, Manager, Editing };
 // The gate: false exactly when protection is on, the Level 1 password was not given
 // and the settings protect the function.
 bool allowed(const Session& session, const LandlordRecord& settings, Protect what);
-// The same with the settings reread now; a refusal shows the access message.
+// The settings the gate goes by, read now. Settings that cannot be read protect everything a
+// Level 2 user could be refused; `unreadable` then says why, so it is not lost.
+struct GateSettings {
+    LandlordRecord settings;
+    std::string unreadable;  // empty when the settings were read
+};
+GateSettings gateSettings(const std::filesystem::path& folder);
+// The access message of a refusal; with unreadable settings it also gives the reason, since
+// the refusal then comes from the damaged file rather than from the password.
+std::string accessDeniedText(const GateSettings& gate);
+// The same as allowed() with the settings reread now; a refusal shows the access message.
 bool allowedOrTell(const Session& session, Prompter& prompter, Protect what);
 // Edit > Configure: disabled whenever protection is on and Level 1 was not given.
 bool configurationAllowed(const Session& session);

@@ -18,16 +18,21 @@ namespace rw {
 
 // Runs one step of a sequence whose failing file steps are skipped (start-up, upgrade,
 // backup): a StoreError or filesystem error ends the step, the caller goes on.
-// Returns false when the step failed.
+// Returns false when the step failed; `reason`, when given, then holds the error's text so
+// the caller can log what was skipped.
 template <class F>
-bool skippingFileErrors(F&& step)
+bool skippingFileErrors(F&& step, std::string* reason = nullptr)
 {
     try {
         step();
         return true;
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
+        if (reason)
+            *reason = e.what();
         return false;
-    } catch (const std::filesystem::filesystem_error&) {
+    } catch (const std::filesystem::filesystem_error& e) {
+        if (reason)
+            *reason = e.what();
         return false;
     }
 }

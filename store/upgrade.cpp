@@ -125,7 +125,10 @@ std::string earliestLedgerDate(const UpgradeContext& ctx, DateOrder order)
             if (auto parsed = parseDate(first->EntryDate, order))
                 d = *parsed;
         }
-    } catch (const StoreError&) {
+    } catch (const StoreError& e) {
+        if (ctx.skipped)
+            ctx.skipped->push_back(std::string("the ledger's first date (today used): ") +
+                                   e.what());
     }
     return formatDataDate(d, order, ctx.shortDatePattern);
 }
@@ -229,6 +232,12 @@ UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record)
         {"5.25", "5.3", [](LandlordRecord& r) { r.LogoFile.clear(); }, {}},
     };
 
+    // A file error skips the step's work but not the chain; the reason goes to ctx.skipped.
+    auto skipping = [&](const std::string& doing, const std::function<void()>& work) {
+        std::string reason;
+        if (!skippingFileErrors(work, &reason) && ctx.skipped)
+            ctx.skipped->push_back(doing + ": " + reason);
+    };
     auto run = [&](const std::vector<Step>& steps) {
         for (const auto& s : steps) {
             if (v != s.from)
@@ -236,10 +245,11 @@ UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record)
             if (s.settings)
                 s.settings(record);
             if (s.files)
-                skippingFileErrors(s.files);
+                skipping(std::string("upgrade step ") + s.from + " to " + s.to, s.files);
             record.DataVersion = s.to;
             v = s.to;
-            skippingFileErrors([&] { saveSettings(ctx.folder, record); });
+            skipping(std::string("saving the settings at ") + s.to,
+                     [&] { saveSettings(ctx.folder, record); });
         }
     };
 
@@ -247,7 +257,7 @@ UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record)
     if (ctx.midChain && !ctx.midChain())
         return UpgradeResult::Stopped;
     // The part between the halves may have rewritten the record: carry on from the file.
-    skippingFileErrors([&] {
+    skipping("reading the settings again", [&] {
         LandlordRecord fresh = loadSettings(ctx.folder);
         fresh.DataVersion = record.DataVersion;
         record = fresh;

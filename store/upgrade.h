@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rw {
 
@@ -29,6 +30,9 @@ struct UpgradeContext {
     std::function<bool()> midChain;
     // Set by step "4.30" when it writes the descriptions.
     std::int32_t* descriptionCount = nullptr;
+    // When given, gets one line for each file error the upgrade skipped: what was being done
+    // and why it failed, for the caller to log.
+    std::vector<std::string>* skipped = nullptr;
 };
 
 enum class UpgradeResult { Done, TooOld, Stopped };
@@ -37,7 +41,7 @@ enum class UpgradeResult { Done, TooOld, Stopped };
 UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record);
 
 // The first ledger entry's date (read in the settings' date order) or today, as date text
-// in that order (formatDataDate).
+// in that order (formatDataDate). An unreadable ledger gives today and a line in ctx.skipped.
 std::string earliestLedgerDate(const UpgradeContext& ctx, DateOrder order);
 
 // The report settings file of a new installation, written when it is missing.

@@ -127,14 +127,10 @@ void TenantFrm::guarded(const std::function<void()>& work)
 
 void TenantFrm::applyGate()
 {
-    LandlordRecord settings;
-    try {
-        settings = loadSettings(m_session.folder);
-    } catch (const std::exception&) {
-        // Settings that cannot be read protect what a Level 2 user could be refused.
-        settings.ProtectEditing3 = -1;
-    }
-    m_editAllowed = allowed(m_session, settings, Protect::Editing);
+    const GateSettings gate = gateSettings(m_session.folder);
+    if (!gate.unreadable.empty())
+        qWarning("Tenant screen: settings unreadable, editing locked: %s", gate.unreadable.c_str());
+    m_editAllowed = allowed(m_session, gate.settings, Protect::Editing);
     m_editMenu->setEnabled(m_editAllowed);
     m_save->setEnabled(m_editAllowed);
 }

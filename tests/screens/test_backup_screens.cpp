@@ -4,6 +4,7 @@
 #include "backup/backup_screen.h"
 #include "backup/restore_screen.h"
 #include "platform/scripted_prompter.h"
+#include "tests/screens/screen_driver.h"
 #include "store/settings.h"
 #include "store/text.h"
 
@@ -23,6 +24,8 @@
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
+
+using namespace driver;
 
 namespace {
 
@@ -46,20 +49,6 @@ Files readFolder(const fs::path& folder)
             std::string(std::istreambuf_iterator<char>(in), {});
     }
     return files;
-}
-
-fs::path pathOf(const QTemporaryDir& dir)
-{
-    return dir.path().toStdString();
-}
-
-template <class W>
-W* child(QWidget& screen, const char* name)
-{
-    auto* w = screen.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
 }
 
 // The data folder of a running installation: settings, a few data files, the ledger

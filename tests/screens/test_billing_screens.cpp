@@ -10,6 +10,7 @@
 #include "platform/qt_print_document.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
+#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -33,38 +34,11 @@
 #include <fstream>
 #include <memory>
 
+using namespace driver;
+
 namespace {
 
 const rw::Date kToday{2026, 12, 16};
-
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget& window, const char* button)
-{
-    auto* b = child<QPushButton>(window, button);
-    QVERIFY2(b->isEnabled(), button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QString text(QWidget& window, const char* label)
-{
-    if (auto* l = window.findChild<QLabel*>(label))
-        return l->text();
-    return child<QLineEdit>(window, label)->text();
-}
-
-std::string fileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Counts the printer dialogs and keeps every job printed.
 struct PrinterLog {
@@ -291,16 +265,16 @@ void TestBillingScreens::screenStartsAtTheFirstPropertyAndRestoresTheMainPositio
     QCOMPARE(tenants->itemText(1), QString());  // the vacant property
     QVERIFY(!child<QPushButton>(*screen, "cmdPrevious")->isEnabled());
 
-    click(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
     QCOMPARE(f.s.CurrentPropertyNo, 2);
     QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
     QCOMPARE(text(*screen, "lblTenantName"), QString());
-    click(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
     QVERIFY(!child<QPushButton>(*screen, "cmdNext")->isEnabled());
-    click(*screen, "cmdPrevious");
+    clickEnabled(*screen, "cmdPrevious");
     QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
 
-    click(*screen, "cmdExit");
+    clickEnabled(*screen, "cmdExit");
     QCOMPARE(f.s.CurrentPropertyNo, 5);
     QVERIFY(f.prompter.asked.empty());
 }
@@ -343,10 +317,10 @@ void TestBillingScreens::lateFeePanelFollowsBalanceAndProperty()
     QVERIFY(!panel->isHidden());
     child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
 
-    click(*screen, "cmdNext");  // no balance: hidden by the step, left so
+    clickEnabled(*screen, "cmdNext");  // no balance: hidden by the step, left so
     QVERIFY(panel->isHidden());
     QCOMPARE(text(*screen, "DaysLateTxt"), QString());
-    click(*screen, "cmdNext");  // a balance but no late fee
+    clickEnabled(*screen, "cmdNext");  // a balance but no late fee
     QVERIFY(panel->isHidden());
 
     auto* tenants = child<QComboBox>(*screen, "cboTenants");
@@ -365,7 +339,7 @@ void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
     Portfolio f;
     auto screen = f.screen();
     auto* post = child<QPushButton>(*screen, "cmdPost");
-    click(*screen, "cmdPost");
+    clickEnabled(*screen, "cmdPost");
     QVERIFY(!post->isEnabled());
     QVERIFY(f.s.PostToLedger);
     const auto ledger = f.history().readAll();
@@ -374,7 +348,7 @@ void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
     QCOMPARE(f.properties().read(1)->ChargeAmount[4], 0.0f);  // the one-time charge is gone
     QCOMPARE(f.properties().read(3)->ChargeAmount[4], 80.0f);
 
-    click(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
     QVERIFY(!post->isEnabled());  // stepping does not enable it
     auto* tenants = child<QComboBox>(*screen, "cboTenants");
     tenants->setCurrentIndex(2);
@@ -382,7 +356,7 @@ void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
     QVERIFY(post->isEnabled());
     QCOMPARE(text(*screen, "lblPropertyId"), QString("C3"));
 
-    click(*screen, "cmdPost");
+    clickEnabled(*screen, "cmdPost");
     QVERIFY(!post->isEnabled());
     QTest::keyClicks(tenants->lineEdit(), "T");  // typing enables it as well
     QVERIFY(post->isEnabled());
@@ -421,7 +395,7 @@ void TestBillingScreens::failedRecalculationIsLoggedAndASuccessfulOneIsNot()
     auto screen = f.screen();
     screen->setTimeSource([] { return std::string("9:30 AM"); });
     child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
-    click(*screen, "CmdRecalculate");
+    clickEnabled(*screen, "CmdRecalculate");
     QCOMPARE(text(*screen, "lblCharges7"), QString());
     const std::string line = fileBytes(log);
     const std::string head = "9:30 AM       16/12/2026    BBillsPostfrm_CmdRecalculate_Click      ";
@@ -429,11 +403,11 @@ void TestBillingScreens::failedRecalculationIsLoggedAndASuccessfulOneIsNot()
     QCOMPARE(line.substr(line.size() - 2), std::string("\r\n"));
     QCOMPARE(std::count(line.begin(), line.end(), '\n'), 1L);
 
-    click(*screen, "cmdNext");
-    click(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
     child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
     child<QLineEdit>(*screen, "LatePercentTxt")->setText("10");
-    click(*screen, "CmdRecalculate");
+    clickEnabled(*screen, "CmdRecalculate");
     QCOMPARE(text(*screen, "lblCharges7"), QString("21.00"));
     QCOMPARE(text(*screen, "lblPercent7"), QString("2.10"));
     QCOMPARE(text(*screen, "txtAmountDue"), QString("753.10"));
@@ -448,7 +422,7 @@ void TestBillingScreens::aTaxRateThatIsNoAmountIsRefused()
     auto screen = f.screen();
     child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
     child<QLineEdit>(*screen, "LatePercentTxt")->setText("1,0");
-    click(*screen, "CmdRecalculate");
+    clickEnabled(*screen, "CmdRecalculate");
     QCOMPARE(f.prompter.texts(),
              std::vector<std::string>{"Tax Rate on Late Fee: \"1,0\" is not an amount. Type a "
                                       "number such as 1450.50."});
@@ -457,7 +431,7 @@ void TestBillingScreens::aTaxRateThatIsNoAmountIsRefused()
     QVERIFY(!std::filesystem::exists(log));
 
     child<QLineEdit>(*screen, "LatePercentTxt")->setText("1,000");
-    click(*screen, "CmdRecalculate");
+    clickEnabled(*screen, "CmdRecalculate");
     QCOMPARE(f.prompter.asked.size(), std::size_t{1});
     QCOMPARE(text(*screen, "lblCharges7"), QString("21.00"));
     QCOMPARE(text(*screen, "lblPercent7"), QString("210.00"));
@@ -476,8 +450,8 @@ void TestBillingScreens::editedMessagesArePrintedButNotStored()
     QCOMPARE(child<QLineEdit>(*screen, "txtGlobalMessage")->maxLength(), 100);
     child<QLineEdit>(*screen, "txtGlobalMessage")->setText("Office shut until 4 Jan");
     child<QLineEdit>(*screen, "txtPropertyMessage")->setText("Welcome aboard");
-    click(*screen, "cmdPrint");
-    click(*screen, "cmdPrint");
+    clickEnabled(*screen, "cmdPrint");
+    clickEnabled(*screen, "cmdPrint");
     QCOMPARE(f.printers.chosen, 1);  // the printer is chosen once per screen
     QCOMPARE(f.printers.jobs.size(), std::size_t(2));
     QVERIFY(f.printers.printed("Office shut until 4 Jan"));
@@ -489,8 +463,8 @@ void TestBillingScreens::editedMessagesArePrintedButNotStored()
     QCOMPARE(fileBytes(global), std::string("\"Pay by the 5th\"\r\n"));
     QCOMPARE(f.properties().read(1)->BillMessage.substr(0, 6), std::string("Thanks"));
 
-    click(*screen, "cmdNext");
-    click(*screen, "cmdPrevious");
+    clickEnabled(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdPrevious");
     QCOMPARE(text(*screen, "txtGlobalMessage"), QString("Pay by the 5th"));
     QCOMPARE(text(*screen, "txtPropertyMessage"), QString("Thanks"));
 }
@@ -584,12 +558,12 @@ void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem()
         ->setText(QDate(2027, 5, 6).toString(order == rw::DateOrder::DayFirst ? "dd/MM/yyyy"
                                                                               : "MM/dd/yyyy"));
     QCOMPARE(picker->date(), QDate(2027, 5, 6));
-    click(*screen, "cmdPost");
+    clickEnabled(*screen, "cmdPost");
     auto entries = f.history().readAll();
     QCOMPARE(entries.size(), std::size_t(2 + 3));
     for (std::size_t i = 2; i < entries.size(); ++i)
         QCOMPARE(readDate(entries[i].EntryDate), QDate(2027, 5, 6));
-    click(*screen, "cmdExit");
+    clickEnabled(*screen, "cmdExit");
 
     QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "April  2027"));
     entries = f.history().readAll();
@@ -608,13 +582,13 @@ void TestBillingScreens::damagedChargeIsNeitherPrintedNorPosted()
     const std::string message =
         "Property A1 has a charge that is not a valid amount; no bill was made for it.";
     auto screen = f.screen();
-    click(*screen, "cmdPrint");
-    click(*screen, "cmdPost");
+    clickEnabled(*screen, "cmdPrint");
+    clickEnabled(*screen, "cmdPost");
     QCOMPARE(f.prompter.texts(), (std::vector<std::string>{message, message}));
     QVERIFY(f.printers.jobs.empty());
     QCOMPARE(f.history().count(), 2);
     QCOMPARE(f.properties().read(1)->ChargeAmount[4], 80.0f);
-    click(*screen, "cmdExit");
+    clickEnabled(*screen, "cmdExit");
 
     // A run skips it with the same message and bills the others.
     f.prompter.asked.clear();
@@ -647,12 +621,12 @@ void TestBillingScreens::outputThatCannotBeOpenedPostsNothing()
     rw::ScreenContext context = f.context();
     context.printers = [&] { return std::make_unique<UnwritablePdf>(pdf); };
     rw::BillingScreen screen(f.s, f.prompter, f.clock, context.printers);
-    click(screen, "cmdPrint");
+    clickEnabled(screen, "cmdPrint");
     QCOMPARE(f.prompter.texts().size(), std::size_t(1));
     QVERIFY2(f.prompter.texts()[0].starts_with("The bill cannot be printed: ") &&
                  reasonGiven(f.prompter.texts()[0]),
              f.prompter.texts()[0].c_str());
-    click(screen, "cmdExit");
+    clickEnabled(screen, "cmdExit");
 
     f.prompter.asked.clear();
     f.prompter.script(rw::Answer::Yes);  // "Update Ledger when Printed? "

@@ -2,6 +2,7 @@
 
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "tests/screens/screen_driver.h"
 #include "settings/configuration.h"
 #include "settings/configuration_screen.h"
 #include "settings/passwords.h"
@@ -34,6 +35,8 @@ using Change = std::function<void(rw::LandlordRecord&)>;
 
 Q_DECLARE_METATYPE(Change)
 
+using namespace driver;
+
 namespace {
 
 // A data folder as a new installation leaves it, with the fields a case needs changed.
@@ -47,57 +50,12 @@ struct DataFolder {
         session.folder = path;
     }
     rw::LandlordRecord settings() const { return rw::loadSettings(path); }
-    std::string bytes() const
-    {
-        std::ifstream in(path / "landlord.dat", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string bytes() const { return fileBytes(path / "landlord.dat"); }
 
     QTemporaryDir dir;
     fs::path path = dir.path().toStdString();
     rw::Session session;
 };
-
-template <class W>
-W* child(QWidget& screen, const char* name)
-{
-    auto* w = screen.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-// Check boxes and options take a click on their mark, not anywhere in their stretch.
-void click(QWidget& screen, const char* name)
-{
-    auto* button = child<QAbstractButton>(screen, name);
-    const bool mark = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
-    const QPoint at = mark ? QPoint(8, button->height() / 2) : button->rect().center();
-    QTest::mouseClick(button, Qt::LeftButton, {}, at);
-}
-
-void showActive(QWidget& screen)
-{
-    screen.show();
-    if (!QTest::qWaitForWindowActive(&screen))
-        qFatal("the screen did not become active");
-}
-
-void focus(QWidget& screen, const char* name)
-{
-    auto* w = child<QWidget>(screen, name);
-    w->setFocus();
-    if (!w->hasFocus())
-        qFatal("%s took no focus", name);
-}
-
-QStringList tabCaptions(QTabWidget& tabs)
-{
-    QStringList captions;
-    for (int i = 0; i < tabs.count(); ++i)
-        captions << tabs.tabText(i);
-    return captions;
-}
 
 const rw::FixedClock kClock({2024, 3, 15}, "d/MM/yyyy");
 

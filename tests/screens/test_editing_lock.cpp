@@ -6,6 +6,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
+#include "tests/screens/screen_driver.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -30,27 +31,9 @@
 #include <map>
 #include <optional>
 
+using namespace driver;
+
 namespace {
-
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget& window, const char* name)
-{
-    auto* b = child<QAbstractButton>(window, name);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void type(QWidget& window, const char* name, const QString& text)
-{
-    child<QLineEdit>(window, name)->setText(text);
-}
 
 void showTab(QWidget& window, int tab)
 {
@@ -62,8 +45,6 @@ void showSideTab(QWidget& window, int tab)
     click(window, "CmdAdvanced");
     child<QTabWidget>(window, "SSTab2")->setCurrentIndex(tab);
 }
-
-void trigger(QWidget& window, const char* action) { child<QAction>(window, action)->trigger(); }
 
 // Files the property screens write.
 const char* const kWatched[] = {
@@ -179,7 +160,7 @@ void attachMessageScreen(Folder& f, rw::PropertyEditFrm& window)
     auto open = [&f, &window] {
         rw::PropertyMessageDialog dialog(f.session, f.prompter, &window);
         static_cast<QDialog&>(dialog).show();  // its own show(code) hides this one
-        type(dialog, "txtMessage", "Gas off on Tuesday");
+        setText(dialog, "txtMessage", "Gas off on Tuesday");
         click(dialog, "cmdSave3");
     };
     window.setAction("CmdChangeMessage", open);
@@ -192,32 +173,32 @@ const std::vector<Path>& paths()
     static const std::vector<Path> all = {
         {"leaving Property Details", 0, rw::files::kProperty,
          [](Folder&, W& w) {
-             type(w, "txtDescription", "Oak Flat Two");
+             setText(w, "txtDescription", "Oak Flat Two");
              showTab(w, 1);
          }},
         {"leaving Rental Details", 0, rw::files::kProperty,
          [](Folder&, W& w) {
              showTab(w, 1);
-             type(w, "txtSTART", "2/02/2026");
+             setText(w, "txtSTART", "2/02/2026");
              showTab(w, 2);
          }},
         {"leaving Charges", 0, rw::files::kProperty,
          [](Folder&, W& w) {
              showTab(w, 2);
-             type(w, "txtCHARGES1", "1");
+             setText(w, "txtCHARGES1", "1");
              showTab(w, 0);
          }},
         {"Update and Save", 1, rw::files::kProperty,
          [](Folder&, W& w) {
              showTab(w, 2);
-             type(w, "txtCHARGES1", "1");
+             setText(w, "txtCHARGES1", "1");
              child<QComboBox>(w, "OneTimeChargeCbox1")->setEditText("Garden");
              click(w, "cmdSAVE3");
          }},
         {"Rental Details Save", 1, rw::files::kProperty,
          [](Folder&, W& w) {
              showTab(w, 1);
-             type(w, "txtCommenceRental", "1");
+             setText(w, "txtCommenceRental", "1");
              click(w, "CmdSave2");
          }},
         {"rental comments", 1, rw::files::kRentalComments,
@@ -238,14 +219,14 @@ const std::vector<Path>& paths()
          }},
         {"browsing Property Details, Save Changes answered Yes", 0, rw::files::kProperty,
          [](Folder& f, W& w) {
-             type(w, "txtDescription", "Oak Flat Two");
+             setText(w, "txtDescription", "Oak Flat Two");
              f.prompter.script(rw::Answer::Yes);
              click(w, "cmdNext");
          }},
         {"browsing Rental Details, Save Changes answered Yes", 0, rw::files::kProperty,
          [](Folder& f, W& w) {
              showTab(w, 1);
-             type(w, "txtSTART", "2/02/2026");
+             setText(w, "txtSTART", "2/02/2026");
              f.prompter.script(rw::Answer::Yes);
              click(w, "CmdNext2");
          }},
@@ -277,20 +258,20 @@ const std::vector<Path>& paths()
         {"owner", 1, rw::files::kProperty,
          [](Folder&, W& w) {
              showSideTab(w, 0);
-             type(w, "TxtOwnerName", "New Owner");
+             setText(w, "TxtOwnerName", "New Owner");
              click(w, "CmdSave5");
          }},
         {"agent", 1, rw::files::kAgent,
          [](Folder&, W& w) {
              showSideTab(w, 1);
-             type(w, "TxtAgentCode", "AG1");
-             type(w, "TxtAgentName", "Agent One");
+             setText(w, "TxtAgentCode", "AG1");
+             setText(w, "TxtAgentName", "Agent One");
              click(w, "CmdSaveAgent");
          }},
         {"purchaser saved", 1, rw::files::kPurchasers,
          [](Folder&, W& w) {
              showSideTab(w, 2);
-             type(w, "TxtPurchaserName", "Another Buyer");
+             setText(w, "TxtPurchaserName", "Another Buyer");
              click(w, "CmdSave7");
          }},
         {"purchaser deleted", 1, rw::files::kPurchasers,
@@ -302,8 +283,8 @@ const std::vector<Path>& paths()
         {"user-defined fields", 1, rw::files::kUser,
          [](Folder&, W& w) {
              showSideTab(w, 3);
-             type(w, "UserLblTxt0", "Strata plan");
-             type(w, "UserTxt0", "SP 1234");
+             setText(w, "UserLblTxt0", "Strata plan");
+             setText(w, "UserTxt0", "SP 1234");
              click(w, "CmdSave");
          }},
         {"closing the window", 0, rw::files::kComments, [](Folder&, W& w) { w.close(); }},

@@ -3,6 +3,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
+#include "tests/screens/screen_driver.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -20,21 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace driver;
+
 namespace {
-
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget& window, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
-}
 
 struct Register {
     explicit Register(int count)

@@ -4,6 +4,7 @@
 #include "billing/messages.h"
 #include "billing/property_message_dialog.h"
 #include "platform/scripted_prompter.h"
+#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -18,21 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace driver;
+
 namespace {
-
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget& window, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
-}
 
 }  // namespace
 

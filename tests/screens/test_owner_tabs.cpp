@@ -6,6 +6,7 @@
 #include "properties/owner_tab.h"
 #include "properties/purchaser_tab.h"
 #include "properties/user_defined_tab.h"
+#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/session.h"
@@ -23,32 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace driver;
+
 namespace {
-
-template <class W>
-W* child(QWidget& tab, const char* name)
-{
-    auto* w = tab.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-void click(QWidget& tab, const char* button)
-{
-    QTest::mouseClick(child<QPushButton>(tab, button), Qt::LeftButton);
-}
-
-// Replaces a box's text by typing, as the user would.
-void type(QWidget& tab, const char* box, const QString& text)
-{
-    auto* edit = child<QLineEdit>(tab, box);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-QString textOf(QWidget& tab, const char* box) { return child<QLineEdit>(tab, box)->text(); }
 
 rw::PropertyRecord propertyRecord(const char* code, const char* name, bool sold)
 {
@@ -99,18 +77,18 @@ void TestOwnerTabs::ownerPriceFrameFollowsForSaleAndPriceFollowsTyping()
     rw::OwnerTab tab(f.session, f.prompter);
     tab.show();
     tab.fill();
-    QCOMPARE(textOf(tab, "txtDescription2"), QString("Harbour View North"));
+    QCOMPARE(text(tab, "txtDescription2"), QString("Harbour View North"));
     QCOMPARE(child<QLabel>(tab, "Label534")->text(), QString("P1"));
     auto* frame = child<QGroupBox>(tab, "FrmPrice");
     QVERIFY(!frame->isVisible());
-    QCOMPARE(textOf(tab, "OwnerNetPricetxt"), QString(".00"));
+    QCOMPARE(text(tab, "OwnerNetPricetxt"), QString(".00"));
 
     QTest::mouseClick(child<QCheckBox>(tab, "ChkForSale"), Qt::LeftButton);
     QVERIFY(frame->isVisible());
     type(tab, "OwnerNetPricetxt", "250000");
-    QCOMPARE(textOf(tab, "OwnerSellPriceTxt"), QString("250000.00"));
+    QCOMPARE(text(tab, "OwnerSellPriceTxt"), QString("250000.00"));
     type(tab, "OwnerCommissionTxt", "7500");
-    QCOMPARE(textOf(tab, "OwnerSellPriceTxt"), QString("257500.00"));
+    QCOMPARE(text(tab, "OwnerSellPriceTxt"), QString("257500.00"));
     QVERIFY(child<QLineEdit>(tab, "OwnerSellPriceTxt")->isReadOnly());
     QCOMPARE(child<QLabel>(tab, "LblMoneySymbol5_2")->text(), QString("£"));
 
@@ -149,8 +127,8 @@ void TestOwnerTabs::ownerSaveWritesTheOwnerFieldsAndCancelRestoresThem()
     type(tab, "TxtOwnerName", "Someone Else");
     QTest::mouseClick(child<QCheckBox>(tab, "ChkForSale"), Qt::LeftButton);
     click(tab, "CmdCancel5");
-    QCOMPARE(textOf(tab, "TxtOwnerName"), QString(40, 'N'));
-    QCOMPARE(textOf(tab, "OwnerNetPricetxt"), QString("250000.00"));
+    QCOMPARE(text(tab, "TxtOwnerName"), QString(40, 'N'));
+    QCOMPARE(text(tab, "OwnerNetPricetxt"), QString("250000.00"));
     QVERIFY(child<QCheckBox>(tab, "ChkForSale")->isChecked());
     QVERIFY(child<QGroupBox>(tab, "FrmPrice")->isVisible());
     QVERIFY(f.prompter.asked.empty());
@@ -162,7 +140,7 @@ void TestOwnerTabs::agentIsSharedByNamesWithTheSameStart()
     rw::AgentTab tab(f.session, f.prompter);
     tab.show();
     tab.fill();
-    QCOMPARE(textOf(tab, "TxtAgentCode"), QString());
+    QCOMPARE(text(tab, "TxtAgentCode"), QString());
 
     type(tab, "TxtAgentName", "Quayside Agency");
     click(tab, "CmdSaveAgent");
@@ -171,17 +149,17 @@ void TestOwnerTabs::agentIsSharedByNamesWithTheSameStart()
             QFileInfo(f.dir.filePath("agent.dat")).size() == 0);
 
     type(tab, "TxtAgentCode", "AGENT-CODE-LONG");
-    QCOMPARE(textOf(tab, "TxtAgentCode"), QString("AGENT-CODE"));
+    QCOMPARE(text(tab, "TxtAgentCode"), QString("AGENT-CODE"));
     type(tab, "TxtAgentPhone", "5550123");
     click(tab, "CmdSaveAgent");
     QCOMPARE(f.prompter.asked.size(), std::size_t{1});
 
     f.session.CurrentPropertyNo = 2;
     tab.fill();
-    QCOMPARE(textOf(tab, "txtDescription3"), QString("Harbour View South"));
-    QCOMPARE(textOf(tab, "TxtAgentCode"), QString("AGENT-CODE"));
-    QCOMPARE(textOf(tab, "TxtAgentName"), QString("Quayside Agency"));
-    QCOMPARE(textOf(tab, "TxtAgentPhone"), QString("5550123"));
+    QCOMPARE(text(tab, "txtDescription3"), QString("Harbour View South"));
+    QCOMPARE(text(tab, "TxtAgentCode"), QString("AGENT-CODE"));
+    QCOMPARE(text(tab, "TxtAgentName"), QString("Quayside Agency"));
+    QCOMPARE(text(tab, "TxtAgentPhone"), QString("5550123"));
 }
 
 void TestOwnerTabs::purchaserFollowsTheSoldFlagAndTheChosenCode()
@@ -197,7 +175,7 @@ void TestOwnerTabs::purchaserFollowsTheSoldFlagAndTheChosenCode()
     QCOMPARE(codes->count(), 2);
     QCOMPARE(codes->currentText(), QString("P2"));
     // Not sold: no lookup, the purchaser code box holds the property's name (cut to 10).
-    QCOMPARE(textOf(tab, "PropID7"), QString("Harbour Vi"));
+    QCOMPARE(text(tab, "PropID7"), QString("Harbour Vi"));
     QVERIFY(!child<QGroupBox>(tab, "Frame3")->isEnabled());
     QVERIFY(!child<QLineEdit>(tab, "TxtNetPrice7")->isVisible());
 
@@ -207,19 +185,19 @@ void TestOwnerTabs::purchaserFollowsTheSoldFlagAndTheChosenCode()
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 1);
     QCOMPARE(f.session.CurrentPropertyNo, 1);
-    QCOMPARE(textOf(tab, "TxtDescription4"), QString("Harbour View North"));
+    QCOMPARE(text(tab, "TxtDescription4"), QString("Harbour View North"));
     QVERIFY(child<QGroupBox>(tab, "Frame3")->isEnabled());
     QVERIFY(child<QLineEdit>(tab, "TxtNetPrice7")->isVisible());
-    QCOMPARE(textOf(tab, "PropID7"), QString());
-    QCOMPARE(textOf(tab, "TxtNetPrice7"), QString("0"));
-    QCOMPARE(textOf(tab, "TxtSellPrice7"), QString(".00"));
+    QCOMPARE(text(tab, "PropID7"), QString());
+    QCOMPARE(text(tab, "TxtNetPrice7"), QString("0"));
+    QCOMPARE(text(tab, "TxtSellPrice7"), QString(".00"));
     QCOMPARE(child<QLabel>(tab, "LblMoneySymbol7_1")->text(), QString("£"));
 
     // The selling price is masked after a change of the commission only.
     type(tab, "TxtNetPrice7", "250000");
-    QCOMPARE(textOf(tab, "TxtSellPrice7"), QString("250000"));
+    QCOMPARE(text(tab, "TxtSellPrice7"), QString("250000"));
     type(tab, "TxtCommission7", "7500");
-    QCOMPARE(textOf(tab, "TxtSellPrice7"), QString("257500.00"));
+    QCOMPARE(text(tab, "TxtSellPrice7"), QString("257500.00"));
 }
 
 void TestOwnerTabs::purchaserSaveAndDelete()
@@ -228,7 +206,7 @@ void TestOwnerTabs::purchaserSaveAndDelete()
     rw::PurchaserTab tab(f.session, f.prompter);
     tab.show();
     tab.fill();
-    QCOMPARE(textOf(tab, "TxtDescription4"), QString("Harbour View North"));
+    QCOMPARE(text(tab, "TxtDescription4"), QString("Harbour View North"));
 
     click(tab, "CmdSave7");
     QCOMPARE(f.prompter.texts(), std::vector<std::string>{"ERROR!! Requires a Purchaser Code!!."});
@@ -249,15 +227,15 @@ void TestOwnerTabs::purchaserSaveAndDelete()
     // Shown again from the file after Cancel.
     type(tab, "TxtPurchaserName", "unsaved");
     click(tab, "CmdCancel7");
-    QCOMPARE(textOf(tab, "TxtPurchaserName"), QString("Carol Byers-Smith"));
-    QCOMPARE(textOf(tab, "TxtNetPrice7"), QString("250000.00"));
-    QCOMPARE(textOf(tab, "TxtSellPrice7"), QString("257500.00"));
+    QCOMPARE(text(tab, "TxtPurchaserName"), QString("Carol Byers-Smith"));
+    QCOMPARE(text(tab, "TxtNetPrice7"), QString("250000.00"));
+    QCOMPARE(text(tab, "TxtSellPrice7"), QString("257500.00"));
     // The selling price comes back through the mask even when the commission box already
     // holds the stored text.
     type(tab, "TxtNetPrice7", "1");
-    QCOMPARE(textOf(tab, "TxtSellPrice7"), QString("7501"));
+    QCOMPARE(text(tab, "TxtSellPrice7"), QString("7501"));
     click(tab, "CmdCancel7");
-    QCOMPARE(textOf(tab, "TxtSellPrice7"), QString("257500.00"));
+    QCOMPARE(text(tab, "TxtSellPrice7"), QString("257500.00"));
 
     f.prompter.script(rw::Answer::No);
     tab.deletePurchaser();
@@ -266,8 +244,8 @@ void TestOwnerTabs::purchaserSaveAndDelete()
     tab.deletePurchaser();
     QCOMPARE(f.prompter.texts().back(), std::string("Delete this Purchaser?"));
     QCOMPARE(file.count(), 0);
-    QCOMPARE(textOf(tab, "TxtPurchaserName"), QString());
-    QCOMPARE(textOf(tab, "TxtNetPrice7"), QString("0"));
+    QCOMPARE(text(tab, "TxtPurchaserName"), QString());
+    QCOMPARE(text(tab, "TxtNetPrice7"), QString("0"));
 }
 
 void TestOwnerTabs::pricesThatAreNoAmountAreRefused()
@@ -290,11 +268,11 @@ void TestOwnerTabs::pricesThatAreNoAmountAreRefused()
              std::vector<std::string>{
                  "Net Price: \"1,45\" is not an amount. Type a number such as 1450.50."});
     QCOMPARE(bytes("Property.dat"), before);
-    QCOMPARE(textOf(owner, "OwnerNetPricetxt"), QString("1,45"));
+    QCOMPARE(text(owner, "OwnerNetPricetxt"), QString("1,45"));
     QVERIFY(child<QCheckBox>(owner, "ChkForSale")->isChecked());
 
     type(owner, "OwnerNetPricetxt", "1,250,000.50");  // room for the separators
-    QCOMPARE(textOf(owner, "OwnerSellPriceTxt"), QString("1250000.50"));
+    QCOMPARE(text(owner, "OwnerSellPriceTxt"), QString("1250000.50"));
     click(owner, "CmdSave5");
     QCOMPARE(f.prompter.asked.size(), std::size_t{1});
     QCOMPARE(f.stored(2).OwnerNetPrice, std::string("1250000.50"));
@@ -310,7 +288,7 @@ void TestOwnerTabs::pricesThatAreNoAmountAreRefused()
     QCOMPARE(f.prompter.texts().back(),
              std::string("Commission: \"abc\" is not an amount. Type a number such as 1450.50."));
     QCOMPARE(bytes("purchasers.dat"), purchasers);
-    QCOMPARE(textOf(purchaser, "TxtCommission7"), QString("abc"));
+    QCOMPARE(text(purchaser, "TxtCommission7"), QString("abc"));
 }
 
 void TestOwnerTabs::userDefinedSaveWritesValuesAndSharedLabels()
@@ -339,10 +317,10 @@ void TestOwnerTabs::userDefinedSaveWritesValuesAndSharedLabels()
     f.session.CurrentPropertyNo = 2;
     type(tab, "UserTxt0", "unsaved");
     tab.fill();
-    QCOMPARE(textOf(tab, "TxtDescription8"), QString("Harbour View South"));
-    QCOMPARE(textOf(tab, "UserLblTxt0"), QString("Strata plan"));
-    QCOMPARE(textOf(tab, "UserTxt0"), QString("SP 1234"));
-    QCOMPARE(textOf(tab, "UserTxt9"), QString("Heated"));
+    QCOMPARE(text(tab, "TxtDescription8"), QString("Harbour View South"));
+    QCOMPARE(text(tab, "UserLblTxt0"), QString("Strata plan"));
+    QCOMPARE(text(tab, "UserTxt0"), QString("SP 1234"));
+    QCOMPARE(text(tab, "UserTxt9"), QString("Heated"));
     QVERIFY(f.prompter.asked.empty());
 }
 

@@ -1,6 +1,7 @@
 // The start-up password prompt and the password screen, driven by their controls.
 
 #include "platform/scripted_prompter.h"
+#include "tests/screens/screen_driver.h"
 #include "settings/password_dialogs.h"
 #include "settings/passwords.h"
 #include "store/session.h"
@@ -12,16 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+using namespace driver;
 
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
+namespace {
 
 struct Folder {
     Folder()

@@ -6,6 +6,7 @@
 #include "properties/comments.h"
 #include "properties/descriptions.h"
 #include "properties/rental_tab.h"
+#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -26,32 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace driver;
+
 namespace {
-
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
-
-// Clicks near the left edge: a check box or option button spread over a row reacts only on
-// its indicator and caption.
-void click(QWidget& window, const char* name)
-{
-    auto* b = child<QAbstractButton>(window, name);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-}
-
-void retype(QWidget& window, const char* name, const QString& text)
-{
-    auto* box = child<QLineEdit>(window, name);
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
 
 struct Folder {
     Folder() : clock(rw::Date{2026, 1, 5}, "d/MM/yyyy")
@@ -143,10 +121,10 @@ void TestRentalChargesTabs::chargesSaveStoresSinglesAndShowsTotals()
     QCOMPARE(child<QLabel>(tab, "lblTenantName3")->text(), QString("J Smith"));
     QVERIFY(!child<QComboBox>(tab, "cboPropertyId3")->isVisible());
 
-    retype(tab, "txtCHARGES2", "50");
-    retype(tab, "txtCHARGES3", "33.33");
-    retype(tab, "txtPercent3", "10");
-    retype(tab, "txtCHARGES6", "25");
+    type(tab, "txtCHARGES2", "50");
+    type(tab, "txtCHARGES3", "33.33");
+    type(tab, "txtPercent3", "10");
+    type(tab, "txtCHARGES6", "25");
     click(tab, "cmdSAVE3");
 
     const auto p = f.stored(1);
@@ -171,7 +149,7 @@ void TestRentalChargesTabs::chargesTotalsFollowTyping()
     tab.show();
     tab.fill();
     QCOMPARE(child<QLineEdit>(tab, "txtPercent1")->maxLength(), 5);
-    retype(tab, "txtPercent1", "0");
+    type(tab, "txtPercent1", "0");
     QCOMPARE(child<QLineEdit>(tab, "txtTOTAL1")->text(), QString("100.00"));
     QCOMPARE(child<QLineEdit>(tab, "txtTAX_TOTAL")->text(), QString(".00"));
     click(tab, "Command5");  // Cancel shows the record again
@@ -213,7 +191,7 @@ void TestRentalChargesTabs::chargesAskBeforeLeaving()
     QVERIFY(tab.checkChanged().saved == false);
     QVERIFY(f.prompter.asked.empty());
 
-    retype(tab, "txtCHARGES1", "120");
+    type(tab, "txtCHARGES1", "120");
     f.prompter.script(rw::Answer::No);
     QVERIFY(tab.checkChanged().declined);
     QCOMPARE(f.prompter.texts(), std::vector<std::string>{"Save Changes ?"});
@@ -232,8 +210,8 @@ void TestRentalChargesTabs::chargesRefuseABoxThatHoldsNoAmount()
     tab.show();
     tab.fill();
     const QByteArray before = f.file("Property.dat");
-    retype(tab, "txtCHARGES2", "50");
-    retype(tab, "txtCHARGES1", "1,45");
+    type(tab, "txtCHARGES2", "50");
+    type(tab, "txtCHARGES1", "1,45");
     click(tab, "cmdSAVE3");
     QCOMPARE(f.prompter.texts(),
              std::vector<std::string>{
@@ -242,7 +220,7 @@ void TestRentalChargesTabs::chargesRefuseABoxThatHoldsNoAmount()
     QCOMPARE(child<QLineEdit>(tab, "txtCHARGES1")->text(), QString("1,45"));  // kept as typed
     QCOMPARE(child<QLineEdit>(tab, "txtCHARGES2")->text(), QString("50"));
 
-    retype(tab, "txtCHARGES1", "1,450");
+    type(tab, "txtCHARGES1", "1,450");
     QCOMPARE(child<QLineEdit>(tab, "txtTOTAL1")->text(), QString("1595.00"));
     click(tab, "cmdSAVE3");
     QCOMPARE(f.prompter.asked.size(), std::size_t{1});
@@ -289,7 +267,7 @@ void TestRentalChargesTabs::rentalLateFeeFormsSwitch()
     QVERIFY(!child<QLineEdit>(tab, "LateFeeAmountTxt")->isEnabled());
     QVERIFY(child<QLineEdit>(tab, "LateFeeAmount2Txt")->isEnabled());
     QVERIFY(child<QComboBox>(tab, "LateFeeDateCb")->isEnabled());
-    retype(tab, "LateFeeAmount2Txt", "12.50");
+    type(tab, "LateFeeAmount2Txt", "12.50");
     child<QComboBox>(tab, "LateFeeDateCb")->setCurrentText("10th.");
     click(tab, "CmdSave2");
 
@@ -392,8 +370,8 @@ void TestRentalChargesTabs::rentalAsksBeforeLeaving()
     QVERIFY(!tab.checkChanged().declined);
     QVERIFY(f.prompter.asked.empty());
 
-    retype(tab, "txtEND", "31/01/2027");
-    retype(tab, "LateFeePeriodTxt", "14");
+    type(tab, "txtEND", "31/01/2027");
+    type(tab, "LateFeePeriodTxt", "14");
     f.prompter.script(rw::Answer::No);
     f.prompter.script(rw::Answer::No);
     QVERIFY(tab.checkChanged().declined);
@@ -415,7 +393,7 @@ void TestRentalChargesTabs::rentalChangeMessageSavesFirst()
     QSignalSpy spy(&tab, &rw::RentalTab::changeMessageRequested);
     tab.show();
     tab.showing();
-    retype(tab, "txtREVIEW", "1/08/2026");
+    type(tab, "txtREVIEW", "1/08/2026");
     click(tab, "CmdChangeMessage");
     QCOMPARE(spy.count(), 1);
     QCOMPARE(f.stored(1).RentReview, std::string("1/08/2026"));
@@ -428,8 +406,8 @@ void TestRentalChargesTabs::rentalRefusesALateFeeThatIsNoAmount()
     tab.show();
     tab.showing();
     const QByteArray before = f.file("Property.dat");
-    retype(tab, "txtCommenceRental", "1,450");
-    retype(tab, "LateFeeAmountTxt", "abc");
+    type(tab, "txtCommenceRental", "1,450");
+    type(tab, "LateFeeAmountTxt", "abc");
     click(tab, "CmdSave2");
     QCOMPARE(f.prompter.texts(),
              std::vector<std::string>{
@@ -438,7 +416,7 @@ void TestRentalChargesTabs::rentalRefusesALateFeeThatIsNoAmount()
     QCOMPARE(child<QLineEdit>(tab, "LateFeeAmountTxt")->text(), QString("abc"));
     QCOMPARE(child<QLineEdit>(tab, "txtCommenceRental")->text(), QString("1,450"));
 
-    retype(tab, "LateFeeAmountTxt", "1,450.50");  // room for the separator
+    type(tab, "LateFeeAmountTxt", "1,450.50");  // room for the separator
     click(tab, "CmdSave2");
     QCOMPARE(f.prompter.asked.size(), std::size_t{1});
     QCOMPARE(f.stored(1).CommencingRent, std::string("1450"));

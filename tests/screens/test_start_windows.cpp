@@ -4,6 +4,7 @@
 #include "screens/updating_ledger_note.h"
 #include "platform/qt_clock.h"
 #include "platform/scripted_prompter.h"
+#include "tests/screens/screen_driver.h"
 #include "store/settings.h"
 
 #include <QCheckBox>
@@ -16,21 +17,9 @@
 
 #include <filesystem>
 
+using namespace driver;
+
 namespace {
-
-std::filesystem::path pathOf(const QTemporaryDir& dir)
-{
-    return dir.path().toStdString();
-}
-
-template <class W>
-W* child(QWidget& window, const char* name)
-{
-    auto* w = window.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/register.h"
+#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/settings.h"
@@ -39,65 +40,11 @@
 
 namespace fs = std::filesystem;
 
+using namespace driver;
+
 namespace {
 
 const rw::FixedClock kClock({2024, 6, 11});
-
-template <class W>
-W* child(QObject& parent, const QString& name)
-{
-    auto* w = parent.findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void click(QObject& parent, const QString& name)
-{
-    QTest::mouseClick(child<QPushButton>(parent, name), Qt::LeftButton);
-}
-
-void type(QObject& parent, const QString& name, const QString& text)
-{
-    if (auto* combo = parent.findChild<QComboBox*>(name)) {
-        combo->lineEdit()->clear();
-        QTest::keyClicks(combo->lineEdit(), text);
-        return;
-    }
-    auto* box = child<QLineEdit>(parent, name);
-    box->clear();
-    QTest::keyClicks(box, text);
-}
-
-QString text(QObject& parent, const QString& name)
-{
-    if (auto* combo = parent.findChild<QComboBox*>(name))
-        return combo->currentText();
-    if (auto* box = parent.findChild<QLineEdit*>(name))
-        return box->text();
-    return child<QLabel>(parent, name)->text();
-}
-
-QStringList items(QObject& parent, const QString& name)
-{
-    auto* combo = child<QComboBox>(parent, name);
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
-
-// Runs `work` on the modal window of type D as soon as it shows.
-template <class D>
-void whenShown(std::function<void(D&)> work)
-{
-    QTimer::singleShot(0, [work] {
-        auto* window = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!window)
-            qFatal("the expected window did not show");
-        work(*window);
-    });
-}
 
 rw::TenantRecord tenant(const std::string& code, const std::string& name)
 {
@@ -108,12 +55,6 @@ rw::TenantRecord tenant(const std::string& code, const std::string& name)
     t.Suburb = "Town";
     t.Contact = "Al";
     return t;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A data folder with the given tenants and properties, and the session over it.
@@ -132,7 +73,7 @@ struct Data {
     {
         return rw::TypedFile<rw::TenantRecord>(session.folder, rw::files::kTenant);
     }
-    std::string tenantBytes() const { return readFile(session.folder / rw::files::kTenant); }
+    std::string tenantBytes() const { return fileBytes(session.folder / rw::files::kTenant); }
 
     QTemporaryDir dir;
     rw::Session session;
@@ -203,7 +144,7 @@ void TestTenantScreens::addingATenantAndSavingLocksTheCode()
     QCOMPARE(saved.Phone, std::string("02 9555 0000"));
     QCOMPARE(saved.Bond, std::string("1200.00"));
     QCOMPARE(text(frm, "txtBOND"), QString("1200.00"));
-    QCOMPARE(readFile(data.session.folder / rw::files::kComments),
+    QCOMPARE(fileBytes(data.session.folder / rw::files::kComments),
              std::string("newbie12\r\n\"Pays weekly, by card\"\r\n"));
     QCOMPARE(child<QPlainTextEdit>(frm, "txtTenantComments")->toPlainText(),
              QString("Pays weekly, by card\n"));
@@ -625,7 +566,7 @@ void TestTenantScreens::exportScreenWritesBothFiles()
     click(screen, "cmdExport");
     const fs::path folder = out.path().toStdString();
     const std::string contact = "Al" + std::string(18, ' ');
-    QCOMPARE(readFile(folder / "Tenant.txt"),
+    QCOMPARE(fileBytes(folder / "Tenant.txt"),
              "\"Tess One,Tess One House,,Town,," + contact + "\"\r\n" +
                  "\"Tom Two,Tom Two House,,Town,," + contact + "\"\r\n");
 
@@ -635,7 +576,7 @@ void TestTenantScreens::exportScreenWritesBothFiles()
     QVERIFY(!child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
     QVERIFY(child<QGroupBox>(screen, "fraPropertyInfo")->isVisible());
     click(screen, "cmdExport");
-    QCOMPARE(readFile(folder / "Property.txt"),
+    QCOMPARE(fileBytes(folder / "Property.txt"),
              std::string("\"Harbour View,Harbour View Road,Suburbia\"\r\n"));
     QVERIFY(data.prompter.asked.empty());
 
@@ -679,7 +620,7 @@ void TestTenantScreens::exportScreenOffersCsvAndGuardsExistingFiles()
     const fs::path file = fs::path(out.path().toStdString()) / "Tenant.csv";
     const std::string csv = "\"Tenant Name\",\"Address 1\",\"Address2\",\"Suburb\",\"Zip Code\"\r\n"
                             "\"Tess, \"\"One\"\"\",\"Tess, \"\"One\"\" House\",\"\",\"Town\",\"\"\r\n";
-    QCOMPARE(readFile(file), csv);
+    QCOMPARE(fileBytes(file), csv);
 
     // An existing file is replaced only after a Yes; No is the default.
     QTest::mouseClick(child<QRadioButton>(screen, "optQuotedLines"), Qt::LeftButton);
@@ -689,10 +630,10 @@ void TestTenantScreens::exportScreenOffersCsvAndGuardsExistingFiles()
     click(screen, "cmdExport");
     QCOMPARE(data.prompter.texts().back(), rw::replaceExportQuestion("Tenant.csv"));
     QCOMPARE(data.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
-    QCOMPARE(readFile(file), csv);
+    QCOMPARE(fileBytes(file), csv);
     data.prompter.script(rw::Answer::Yes);
     click(screen, "cmdExport");
-    QCOMPARE(readFile(file), std::string("\"Tess, \"One\",Tess, \"One\" House,,Town,\"\r\n"));
+    QCOMPARE(fileBytes(file), std::string("\"Tess, \"One\",Tess, \"One\" House,,Town,\"\r\n"));
 }
 
 QTEST_MAIN(TestTenantScreens)

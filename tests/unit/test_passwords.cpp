@@ -1,6 +1,7 @@
 #include "platform/scripted_prompter.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
+#include "no_free_descriptors.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,38 @@ TEST(PasswordGate, RefusesOnlyLevel2OnProtectedFunctions)
     EXPECT_FALSE(allowedOrTell(s, prompter, Protect::Expenses));
     EXPECT_TRUE(allowedOrTell(s, prompter, Protect::Receipts));
     EXPECT_EQ(prompter.texts(), std::vector<std::string>{"Access Denied - PassWord Protected"});
+}
+
+// Settings that cannot be read lock every protected function for Level 2, and the refusal
+// says why instead of only blaming the password.
+TEST(PasswordGate, UnreadableSettingsRefuseWithTheReason)
+{
+    TempFolder dir;
+    createSettings(dir.path());
+    GateSettings gate;
+    {
+        test::NoFreeDescriptors noneFree;  // the settings file cannot be opened
+        gate = gateSettings(dir.path());
+    }
+    EXPECT_NE(gate.unreadable.find("landlord.dat"), std::string::npos) << gate.unreadable;
+    const std::string told = accessDeniedText(gate);
+    EXPECT_TRUE(told.starts_with(kPassWordMessage)) << told;
+    EXPECT_NE(told.find("The settings could not be read: " + gate.unreadable), std::string::npos)
+        << told;
+    for (const Protect what : {Protect::Billing, Protect::Receipts, Protect::Ledger,
+                               Protect::Expenses, Protect::Manager, Protect::Editing}) {
+        Session s;
+        s.PasswordOn = -1;
+        EXPECT_FALSE(allowed(s, gate.settings, what));
+        // Level 1 passes without the settings.
+        s.AdminPasswordGiven = -1;
+        EXPECT_TRUE(allowed(s, gate.settings, what));
+    }
+
+    // Readable settings keep the plain message.
+    const GateSettings readable = gateSettings(dir.path());
+    EXPECT_TRUE(readable.unreadable.empty());
+    EXPECT_EQ(accessDeniedText(readable), kPassWordMessage);
 }
 
 }  // namespace

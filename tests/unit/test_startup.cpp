@@ -9,6 +9,7 @@
 #include "store/text_file.h"
 #include "store/file_names.h"
 #include "store/upgrade.h"
+#include "no_free_descriptors.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,8 @@ TEST(FirstStart, SecondStartShowsNoConfigurationAndRewritesNothing)
 TEST(FirstStart, SampleFilesAreCopiedIn)
 {
     TempFolder dir;
-    dir.write("PropertySample.tmp", std::string(1144 * 3, ' '));
-    dir.write("TenantSample.tmp", std::string(995 * 2, ' '));
+    dir.write("PropertySample.tmp", std::string(std::size_t{1144} * 3, ' '));
+    dir.write("TenantSample.tmp", std::string(std::size_t{995} * 2, ' '));
     Launch launch(dir);
     launch.run();
     EXPECT_EQ(launch.session.PropertyCount, 3);
@@ -292,6 +293,46 @@ TEST(Upgrade, ReportDatesFollowTheDataOrderNotTheSystem)
                 EXPECT_EQ(date, std::optional<Date>(expected)) << where << " " << key;
             }
         }
+    }
+}
+
+// A file step that fails is skipped and the chain goes on, as before; the reason now reaches
+// the caller instead of vanishing.
+TEST(Upgrade, SkippedFileStepsReportTheirReason)
+{
+    {
+        // The report section cannot be appended: the report settings "file" is a folder.
+        TempFolder dir;
+        prepareVersion(dir, "5.23");
+        std::filesystem::create_directory(dir / "Rprtdata.lst");
+        Launch launch(dir);
+        std::vector<std::string> reported;
+        launch.hooks.reportSkipped = [&](const std::string& r) { reported.push_back(r); };
+        ASSERT_EQ(launch.run(), StartResult::Ready);
+        EXPECT_EQ(loadSettings(dir.path()).DataVersion, "5.3");
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_TRUE(reported[0].starts_with("upgrade step 5.23 to 5.25: ")) << reported[0];
+        EXPECT_NE(reported[0].find("Rprtdata.lst"), std::string::npos) << reported[0];
+    }
+    {
+        // An unreadable ledger gives today's date, and says so.
+        TempFolder dir;
+        HistoryRecord h;
+        h.EntryDate = "3/02/2025";
+        TypedFile<HistoryRecord>(dir.path(), files::kHistory).append(h);
+        std::vector<std::string> skipped;
+        UpgradeContext ctx;
+        ctx.folder = dir.path();
+        ctx.today = kToday;
+        ctx.skipped = &skipped;
+        std::string date;
+        {
+            test::NoFreeDescriptors noneFree;
+            date = earliestLedgerDate(ctx, DateOrder::DayFirst);
+        }
+        EXPECT_EQ(date, "16/12/2026");
+        ASSERT_EQ(skipped.size(), 1u);
+        EXPECT_TRUE(skipped[0].starts_with("the ledger's first date (today used): ")) << skipped[0];
     }
 }
 
