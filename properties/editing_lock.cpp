@@ -15,7 +15,7 @@ bool editingLocked(const Session& session)
 
 bool editingAllowedOrTell(const Session& session, Prompter& prompter)
 {
-    if (session.PasswordOn != -1 || session.AdminPasswordGiven == -1)
+    if (!session.PasswordOn || session.AdminPasswordGiven)
         return true;
     const GateSettings gate = gateSettings(session.folder);
     if (allowed(session, gate.settings, Protect::Editing))

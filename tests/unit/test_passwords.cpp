@@ -1,4 +1,5 @@
 #include "platform/scripted_prompter.h"
+#include "properties/editing_lock.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
 #include "no_free_descriptors.h"
@@ -204,10 +205,10 @@ TEST(PasswordGate, UnreadableSettingsRefuseWithTheReason)
     for (const Protect what : {Protect::Billing, Protect::Receipts, Protect::Ledger,
                                Protect::Expenses, Protect::Manager, Protect::Editing}) {
         Session s;
-        s.PasswordOn = -1;
+        s.PasswordOn = true;
         EXPECT_FALSE(allowed(s, gate.settings, what));
         // Level 1 passes without the settings.
-        s.AdminPasswordGiven = -1;
+        s.AdminPasswordGiven = true;
         EXPECT_TRUE(allowed(s, gate.settings, what));
     }
 
@@ -215,6 +216,33 @@ TEST(PasswordGate, UnreadableSettingsRefuseWithTheReason)
     const GateSettings readable = gateSettings(dir.path());
     EXPECT_TRUE(readable.unreadable.empty());
     EXPECT_EQ(accessDeniedText(readable), kPassWordMessage);
+}
+
+TEST(PasswordGate, EditingLockRefusesLevel2OnlyWhereEditingIsProtected)
+{
+    struct Case {
+        bool on;
+        bool admin;
+        std::int16_t flag;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {false, false, -1, true}, {true, true, -1, true}, {true, false, -1, false},
+        {true, false, 0, true}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        createSettings(dir.path());
+        updateSettings(dir.path(), [&](LandlordRecord& r) { r.ProtectEditing3 = c.flag; });
+        Session s;
+        s.folder = dir.path();
+        s.PasswordOn = c.on;
+        s.AdminPasswordGiven = c.admin;
+        ScriptedPrompter prompter;
+        EXPECT_EQ(editingLocked(s), !c.allowed);
+        EXPECT_EQ(editingAllowedOrTell(s, prompter), c.allowed);
+        EXPECT_EQ(prompter.texts(), c.allowed ? std::vector<std::string>{}
+                                              : std::vector<std::string>{kPassWordMessage});
+    }
 }
 
 }  // namespace
