@@ -149,8 +149,10 @@ int main(int argc, char* argv[])
         if (options->date) {
             const auto d = rw::parseDate(*options->date, order);
             if (!d)
-                return fail("--date \"" + *options->date + "\" is not a date in the order " +
-                            (order == rw::DateOrder::DayFirst ? "day/month/year" : "month/day/year"), 2);
+                return fail(
+                    "--date \"" + *options->date + "\" is not a date in the order " +
+                        (order == rw::DateOrder::DayFirst ? "day/month/year" : "month/day/year"),
+                    2);
             billDay = *d;
         }
         // Written in the data's order: the system's may be the other one.
@@ -159,7 +161,8 @@ int main(int argc, char* argv[])
         rw::LedgerIndex ledger = rw::LedgerIndex::read(folder);
         if (run.post && !options->again && ledger.billMarkedInMonthOf(billDay, order))
             return fail(std::string(rw::kPostedThisMonth) +
-                        " Nothing was done; run again with --again to post once more.", 3);
+                            " Nothing was done; run again with --again to post once more.",
+                        3);
 
         std::optional<rw::QtPrintDocument> pdf;
         if (options->pdf) {
@@ -170,8 +173,7 @@ int main(int argc, char* argv[])
         const auto result = rw::runBatch(
             session, run, ledger, pdf ? &*pdf : nullptr, [&](const std::string& message) {
                 const bool closing = message == rw::kSentAndUpdated ||
-                                     message == rw::kSentToPrinter ||
-                                     message == rw::kLedgerUpdated;
+                                     message == rw::kSentToPrinter || message == rw::kLedgerUpdated;
                 (closing ? std::cout : std::cerr) << message << "\n";
             });
         // The run has told why on standard error.

@@ -16,8 +16,7 @@ const QColor kBackground(0xd6, 0xe8, 0xf8);
 const QColor kFrameLine(0x4a, 0x6f, 0x96);
 }  // namespace
 
-ClosingWindow::ClosingWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+ClosingWindow::ClosingWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName("ClosingWindow");
     setWindowTitle(kProgramTitle);

@@ -98,9 +98,9 @@ int main(int argc, char* argv[])
     // Every other screen opens from the main window through the one table of entries.
     screens.endProgram = endProgram;
     if (const QStringList missing = rw::attachScreens(mainWindow, screens); !missing.isEmpty()) {
-        prompter.tell("The main window has no entry named " + missing.join(", ").toStdString() +
-                          ".",
-                      rw::Icon::Critical);
+        prompter.tell(
+            "The main window has no entry named " + missing.join(", ").toStdString() + ".",
+            rw::Icon::Critical);
         return 1;
     }
 

@@ -18,10 +18,7 @@ namespace rw {
 
 namespace fs = std::filesystem;
 
-std::string versionText()
-{
-    return kVersionText;
-}
+std::string versionText() { return kVersionText; }
 
 std::optional<std::string> damagedSettingsMessage(const fs::path& folder)
 {
@@ -42,8 +39,7 @@ std::optional<std::string> damagedSettingsMessage(const fs::path& folder)
 bool isFirstRun(const fs::path& folder)
 {
     const RecordFile f(folder, files::kLandlord, LandlordRecord::kLength);
-    return !f.exists() ||
-           (f.byteLength() == 0 && settingsDamage(folder) == SettingsDamage::None);
+    return !f.exists() || (f.byteLength() == 0 && settingsDamage(folder) == SettingsDamage::None);
 }
 
 void writeDataFolder(const fs::path& folder)
@@ -64,8 +60,7 @@ void copySampleIfMissing(const fs::path& folder, const char* data, const char* s
 {
     if (fileExists(folder, data) || !fileExists(folder, sample))
         return;
-    skippingFileErrors(
-        [&] { copyFileAtomically(resolveFile(folder, sample), folder / data); });
+    skippingFileErrors([&] { copyFileAtomically(resolveFile(folder, sample), folder / data); });
 }
 
 }  // namespace
@@ -97,8 +92,8 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
         ensureRecordFile(folder, files::kProperty);
         s.PropertyCount = 0;
     }
-    for (const char* name : {files::kExpenses, files::kPayToCodes, files::kExpCodes,
-                             files::kDescriptions})
+    for (const char* name :
+         {files::kExpenses, files::kPayToCodes, files::kExpCodes, files::kDescriptions})
         ensureRecordFile(folder, name);
     if (!existsWithExactName(folder, files::kHistory) &&
         existsWithExactName(folder, "history.dat")) {
@@ -159,10 +154,8 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     case UpgradeResult::TooOld:
         prompter.tell(kCannotUpgradeMessage);
         return StartResult::EndProgram;
-    case UpgradeResult::Stopped:
-        return StartResult::EndProgram;
-    case UpgradeResult::Done:
-        break;
+    case UpgradeResult::Stopped: return StartResult::EndProgram;
+    case UpgradeResult::Done: break;
     }
 
     // 11
@@ -170,8 +163,7 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     return StartResult::Ready;
 }
 
-StartResult startUp(Session& s, Prompter& prompter, const Clock& clock,
-                    const StartUpHooks& hooks)
+StartResult startUp(Session& s, Prompter& prompter, const Clock& clock, const StartUpHooks& hooks)
 {
     if (checkForEarlierVersion(s, prompter, clock, hooks) == StartResult::EndProgram)
         return StartResult::EndProgram;

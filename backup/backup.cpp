@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 const std::vector<std::string>& backupFileNames()
 {
     static const std::vector<std::string> names = {
-        "landlord.dat",   "Property.dat",       "expenses.dat",    "expcodes.dat",
-        "Tenant.dat",     "History.dat",        "Global.dat",      "comments.dat",
-        "purchasers.dat", "agent.dat",          "user.dat",        "chargesdesc.dat",
-        "descriptions.dat", "paytocodes.dat",   "RentalComments.dat", "Rprtdata.lst",
+        "landlord.dat",     "Property.dat",   "expenses.dat",       "expcodes.dat",
+        "Tenant.dat",       "History.dat",    "Global.dat",         "comments.dat",
+        "purchasers.dat",   "agent.dat",      "user.dat",           "chargesdesc.dat",
+        "descriptions.dat", "paytocodes.dat", "RentalComments.dat", "Rprtdata.lst",
         "reminder.dat"};
     return names;
 }
@@ -52,8 +52,7 @@ void tellReport(const CopyReport& report, const char* completed, const char* wha
     prompter.tell(text, Icon::Warning);
 }
 
-void copyOne(const fs::path& from, const fs::path& to, const std::string& name,
-             CopyReport& report)
+void copyOne(const fs::path& from, const fs::path& to, const std::string& name, CopyReport& report)
 {
     try {
         copyFileAtomically(from, to);
@@ -88,8 +87,8 @@ void storeBackupFolder(const fs::path& dataFolder, const std::string& folder)
     });
 }
 
-CopyReport runBackup(const fs::path& dataFolder, const fs::path& destination,
-                     Prompter& prompter, const std::function<void(const std::string&)>& status)
+CopyReport runBackup(const fs::path& dataFolder, const fs::path& destination, Prompter& prompter,
+                     const std::function<void(const std::string&)>& status)
 {
     CopyReport report;
     if (sameFolder(dataFolder, destination)) {

@@ -25,9 +25,9 @@ inline constexpr const char* kRestartAfterRestore =
 const std::vector<std::string>& backupFileNames();
 
 // The status line text while a file is copied.
-std::string backingUpStatus(const std::string& fileName);   // name + "  Backing up  "
-std::string restoringStatus(const std::string& fileName);   // name + "  Restoring  "
-std::string restoreTargetStatus(const std::string& folder); // folder + " Restoring to .. "
+std::string backingUpStatus(const std::string& fileName);    // name + "  Backing up  "
+std::string restoringStatus(const std::string& fileName);    // name + "  Restoring  "
+std::string restoreTargetStatus(const std::string& folder);  // folder + " Restoring to .. "
 
 // Same folder, compared in upper case after normalising (and as the same directory).
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
@@ -55,8 +55,8 @@ void storeBackupFolder(const std::filesystem::path& dataFolder, const std::strin
 
 // The restore run: every "*.dat" then every "*.lst" of `source` copied into the data
 // folder, replacing the files there. A file that cannot be copied is reported at the end.
-CopyReport runRestore(const std::filesystem::path& source,
-                      const std::filesystem::path& dataFolder, Prompter& prompter,
+CopyReport runRestore(const std::filesystem::path& source, const std::filesystem::path& dataFolder,
+                      Prompter& prompter,
                       const std::function<void(const std::string&)>& status = {});
 
 }  // namespace rw

@@ -1,8 +1,8 @@
 #include "backup/backup_screen.h"
 
 #include "backup/backup.h"
-#include "screens/drive_list.h"
 #include "platform/qt_choosers.h"
+#include "screens/drive_list.h"
 #include "store/store_error.h"
 
 #include <QComboBox>
@@ -49,8 +49,7 @@ QGroupBox* folderFrame(const QString& caption, QComboBox* drive, QLineEdit* fold
 
 }  // namespace
 
-BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
-                           QWidget* parent)
+BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_dataFolder(std::move(dataFolder)), m_prompter(prompter)
 {
     setObjectName("BackupScreen");
@@ -68,8 +67,8 @@ BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
     m_sourceFolder->setReadOnly(true);
     m_sourceDrive = new QComboBox(this);
     m_sourceDrive->setObjectName("SourceDrive");
-    auto* source = folderFrame("Source  Folder (backup from).....", m_sourceDrive,
-                               m_sourceFolder, nullptr, this);
+    auto* source = folderFrame("Source  Folder (backup from).....", m_sourceDrive, m_sourceFolder,
+                               nullptr, this);
     source->setObjectName("fraSource");
     source->setEnabled(false);
 
@@ -133,16 +132,13 @@ void BackupScreen::loadFolders()
 
 void BackupScreen::browse()
 {
-    const QString chosen = chooseFolder(this, "Destination Folder (backup to).....",
-                                        m_backupFolder->text().trimmed());
+    const QString chosen =
+        chooseFolder(this, "Destination Folder (backup to).....", m_backupFolder->text().trimmed());
     if (!chosen.isEmpty())
         m_backupFolder->setText(chosen);
 }
 
-void BackupScreen::chooseDrive()
-{
-    m_backupFolder->setText(m_backupDrive->currentText());
-}
+void BackupScreen::chooseDrive() { m_backupFolder->setText(m_backupDrive->currentText()); }
 
 void BackupScreen::setStatus(const std::string& text)
 {

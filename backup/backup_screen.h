@@ -17,8 +17,7 @@ class Prompter;
 class BackupScreen : public QDialog {
     Q_OBJECT
 public:
-    BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
-                 QWidget* parent = nullptr);
+    BackupScreen(std::filesystem::path dataFolder, Prompter& prompter, QWidget* parent = nullptr);
 
 signals:
     // "&Back Up and  Exit" finished a run: the program is to end.

@@ -60,8 +60,8 @@ std::string csvRow(const std::vector<std::string>& values, const std::vector<boo
 
 std::vector<std::string> tenantValues(const TenantRecord& r)
 {
-    return {trim(r.TenantCode), trim(r.TenantName), trim(r.Address1), trim(r.Address2),
-            trim(r.Suburb),     trim(r.Postcode),   trim(r.Phone),    trim(r.Fax),
+    return {trim(r.TenantCode), trim(r.TenantName),   trim(r.Address1), trim(r.Address2),
+            trim(r.Suburb),     trim(r.Postcode),     trim(r.Phone),    trim(r.Fax),
             trim(r.Contact),    trim(r.ContactPhone), trim(r.Mobile)};
 }
 
@@ -72,12 +72,12 @@ std::vector<std::string> propertyValues(const PropertyRecord& r)
 
 // The files the program keeps in its data folder; an export must not take their place.
 constexpr std::array kProgramFiles = {
-    files::kLandlord,     files::kProperty,       files::kTenant,       files::kHistory,
-    files::kHistoryOld,   files::kPurchasers,     files::kAgent,        files::kUser,
-    files::kReminder,     files::kExpenses,       files::kExpCodes,     files::kPayToCodes,
-    files::kDescriptions, files::kChargesDesc,    files::kComments,     files::kRentalComments,
-    files::kGlobal,       files::kRprtdata,       files::kDescTotals,   files::kLpLog,
-    files::kPropertyTmp,  files::kTenantTmp,      files::kTmpHistory,   files::kPropertySample,
+    files::kLandlord,     files::kProperty,    files::kTenant,     files::kHistory,
+    files::kHistoryOld,   files::kPurchasers,  files::kAgent,      files::kUser,
+    files::kReminder,     files::kExpenses,    files::kExpCodes,   files::kPayToCodes,
+    files::kDescriptions, files::kChargesDesc, files::kComments,   files::kRentalComments,
+    files::kGlobal,       files::kRprtdata,    files::kDescTotals, files::kLpLog,
+    files::kPropertyTmp,  files::kTenantTmp,   files::kTmpHistory, files::kPropertySample,
     files::kTenantSample, kLockFileName};
 
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -212,8 +212,8 @@ std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
                                           const std::string& fileName, Prompter& prompter,
                                           ExportFormat format)
 {
-    const std::size_t boxes = source == ExportSource::Tenants ? kTenantExportBoxes.size()
-                                                              : kPropertyExportBoxes.size();
+    const std::size_t boxes =
+        source == ExportSource::Tenants ? kTenantExportBoxes.size() : kPropertyExportBoxes.size();
     if (!anyTicked(ticked, boxes)) {
         prompter.tell(kNothingTicked, Icon::Warning);
         return std::nullopt;
@@ -238,8 +238,8 @@ std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
         lines = s.TenantCount;
     } else {
         auto properties = TypedFile<PropertyRecord>(s.folder, files::kProperty).readAll();
-        properties.resize(std::min(properties.size(),
-                                   static_cast<std::size_t>(std::max(s.PropertyCount, 0))));
+        properties.resize(
+            std::min(properties.size(), static_cast<std::size_t>(std::max(s.PropertyCount, 0))));
         for (const auto& p : properties)
             text += csv ? propertyCsvRow(p, ticked) : propertyExportLine(p, ticked);
         lines = static_cast<std::int32_t>(properties.size());

@@ -42,8 +42,7 @@ inline constexpr const char* kCsvExtension = ".csv";
 inline constexpr const char* kTenantExportKind = "TenantDat";
 inline constexpr const char* kPropertyExportKind = "PropertyDat";
 
-inline constexpr const char* kNothingTicked =
-    "Nothing to export: tick at least one of the boxes.";
+inline constexpr const char* kNothingTicked = "Nothing to export: tick at least one of the boxes.";
 inline constexpr const char* kNoExportFileName = "Type a file name for the export.";
 inline constexpr const char* kExportNameHasSlash =
     "The file name may not contain \"/\". Choose the folder under \"Save in:\".";

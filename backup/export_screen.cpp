@@ -1,8 +1,8 @@
 #include "backup/export_screen.h"
 
-#include "screens/screen_helpers.h"
-#include "screens/drive_list.h"
 #include "platform/qt_choosers.h"
+#include "screens/drive_list.h"
+#include "screens/screen_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,9 +20,9 @@ namespace rw {
 namespace {
 
 // Object names of the boxes, in export order (the property boxes have no Check15).
-constexpr std::array<const char*, 11> kTenantBoxNames = {
-    "Check1", "Check2", "Check3", "Check4", "Check5",  "Check6",
-    "Check7", "Check8", "Check9", "Check10", "Check11"};
+constexpr std::array<const char*, 11> kTenantBoxNames = {"Check1", "Check2",  "Check3", "Check4",
+                                                         "Check5", "Check6",  "Check7", "Check8",
+                                                         "Check9", "Check10", "Check11"};
 constexpr std::array<bool, 11> kTenantBoxTicked = {false, true,  true,  true,  true, true,
                                                    false, false, false, false, false};
 constexpr std::array<const char*, 4> kPropertyBoxNames = {"Check12", "Check13", "Check14",
@@ -171,8 +171,8 @@ void ExportScreen::chooseFormat(ExportFormat format)
 {
     m_format = format;
     // A typed name keeps its own ending unless it is the other format's.
-    m_fileName->setText(QString::fromStdString(
-        withExportExtension(m_fileName->text().toStdString(), format)));
+    m_fileName->setText(
+        QString::fromStdString(withExportExtension(m_fileName->text().toStdString(), format)));
 }
 
 void ExportScreen::browse()
@@ -182,16 +182,12 @@ void ExportScreen::browse()
         m_folder->setText(chosen);
 }
 
-void ExportScreen::chooseDrive()
-{
-    m_folder->setText(m_drive->currentText());
-}
+void ExportScreen::chooseDrive() { m_folder->setText(m_drive->currentText()); }
 
 void ExportScreen::exportNow()
 {
-    const std::vector<bool> ticked = m_source == ExportSource::Tenants
-                                         ? tickedOf(m_tenantBoxes)
-                                         : tickedOf(m_propertyBoxes);
+    const std::vector<bool> ticked =
+        m_source == ExportSource::Tenants ? tickedOf(m_tenantBoxes) : tickedOf(m_propertyBoxes);
     try {
         exportRecords(m_session, m_source, ticked, m_folder->text().trimmed().toStdString(),
                       m_fileName->text().toStdString(), m_prompter, m_format);

@@ -1,8 +1,8 @@
 #include "backup/restore_screen.h"
 
 #include "backup/backup.h"
-#include "screens/drive_list.h"
 #include "platform/qt_choosers.h"
+#include "screens/drive_list.h"
 #include "store/store_error.h"
 
 #include <QComboBox>
@@ -31,8 +31,7 @@ QPushButton* addButton(QLayout* layout, const QString& caption, const QString& n
 
 }  // namespace
 
-RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter,
-                             QWidget* parent)
+RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_dataFolder(std::move(dataFolder)), m_prompter(prompter)
 {
     setObjectName("RestoreScreen");
@@ -99,10 +98,7 @@ void RestoreScreen::browse()
         sourceChanged(chosen);
 }
 
-void RestoreScreen::chooseDrive()
-{
-    sourceChanged(m_sourceDrive->currentText());
-}
+void RestoreScreen::chooseDrive() { sourceChanged(m_sourceDrive->currentText()); }
 
 void RestoreScreen::sourceChanged(const QString& folder)
 {

@@ -17,8 +17,7 @@ class Prompter;
 class RestoreScreen : public QDialog {
     Q_OBJECT
 public:
-    RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter,
-                  QWidget* parent = nullptr);
+    RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter, QWidget* parent = nullptr);
 
     // Whether a restore ran (and may have replaced the data files).
     bool restored() const { return m_restored; }

@@ -18,6 +18,7 @@
 
 #include <QGuiApplication>
 
+#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 #include <unordered_map>
 #include <vector>
 
@@ -79,9 +79,9 @@ double plainPass(const std::filesystem::path& file, std::size_t* codes)
                 ++begin;
             while (len > begin && r[len - 1] == ' ')
                 --len;
-            totals[std::string(r + begin, len - begin)] +=
-                static_cast<double>(singleAt(r + 60)) + static_cast<double>(singleAt(r + 68)) -
-                static_cast<double>(singleAt(r + 72));
+            totals[std::string(r + begin, len - begin)] += static_cast<double>(singleAt(r + 60)) +
+                                                           static_cast<double>(singleAt(r + 68)) -
+                                                           static_cast<double>(singleAt(r + 72));
         }
         std::memmove(buf.data(), buf.data() + at, have - at);
         have -= at;
@@ -114,7 +114,8 @@ int main(int argc, char* argv[])
         std::filesystem::create_directories(argv[4]);
         for (const auto& f : std::filesystem::directory_iterator(folder)) {
             if (f.is_regular_file())
-                std::filesystem::copy_file(f.path(), std::filesystem::path(argv[4]) / f.path().filename(),
+                std::filesystem::copy_file(f.path(),
+                                           std::filesystem::path(argv[4]) / f.path().filename(),
                                            std::filesystem::copy_options::overwrite_existing);
         }
     }
@@ -134,14 +135,15 @@ int main(int argc, char* argv[])
     run.today = {2026, 12, 16};
     int messages = 0;
     start = Clock::now();
-    const auto result = rw::runBatch(session, run, nullptr, [&](const std::string&) { ++messages; });
+    const auto result =
+        rw::runBatch(session, run, nullptr, [&](const std::string&) { ++messages; });
     const double post = seconds(start);
     const long peakAfter = peakKiB();
 
     std::printf("properties %d, ledger entries %d (%.1f MB)\n", propertyCount, entryCount,
                 entryCount * 170.0 / 1e6);
-    std::printf("yardstick, plain 1 MiB reads summing %zu codes (checksum %.2f): %.3f s\n",
-                codes, checksum, pass);
+    std::printf("yardstick, plain 1 MiB reads summing %zu codes (checksum %.2f): %.3f s\n", codes,
+                checksum, pass);
     std::printf("post-only run (%d bills posted, %d entries appended): %.3f s\n", result.posted,
                 result.entriesAppended, post);
     std::printf("ratio run / yardstick: %.2f (target 4)\n", post / pass);

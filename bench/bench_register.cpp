@@ -25,8 +25,8 @@ namespace {
 struct Portfolio {
     explicit Portfolio(int records) : size(records)
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("rw-bench-register-" + std::to_string(size));
+        folder =
+            std::filesystem::temp_directory_path() / ("rw-bench-register-" + std::to_string(size));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         session.folder = folder;

@@ -46,8 +46,15 @@ void makePortfolio(const std::filesystem::path& folder, int propertyCount, int e
         h.EntryDate = "15/0" + std::to_string(1 + rng() % 9) + "/2026";
         switch (rng() % 4) {
         case 0: h.Description = rw::kBillProcessed; break;
-        case 1: h.Description = "Receipt"; h.Received = 400.0f; break;
-        default: h.Description = "Rent"; h.Charged = 410.0f; h.TaxCharged = 41.0f; break;
+        case 1:
+            h.Description = "Receipt";
+            h.Received = 400.0f;
+            break;
+        default:
+            h.Description = "Rent";
+            h.Charged = 410.0f;
+            h.TaxCharged = 41.0f;
+            break;
         }
         ledger += h.encode();
         if (ledger.size() >= (1u << 22) || i + 1 == entryCount) {

@@ -31,15 +31,12 @@ struct BillAmount {
     friend bool operator==(const BillAmount&, const BillAmount&) = default;
 };
 
-inline std::string shownAmount(Cents c)
-{
-    return c.format(kBillAmountMask);
-}
+inline std::string shownAmount(Cents c) { return c.format(kBillAmountMask); }
 
 struct BillLine {
     std::string Description;
-    BillAmount Net; // blank when the line is not used
-    BillAmount Tax; // Tax and Total blank when the line totals nothing
+    BillAmount Net;  // blank when the line is not used
+    BillAmount Tax;  // Tax and Total blank when the line totals nothing
     BillAmount Total;
 };
 
@@ -58,11 +55,11 @@ struct Bill {
     // Lines[0] is not used.
     std::array<BillLine, 8> Lines;
     Cents TaxTotal;
-    Cents NetCharges;    // 0 when the charges are not applied (shown as "0")
-    Cents NetChargesTax; // the tax figure beside NetCharges (likewise)
+    Cents NetCharges;     // 0 when the charges are not applied (shown as "0")
+    Cents NetChargesTax;  // the tax figure beside NetCharges (likewise)
     Cents ChargesTotal;
-    BillAmount PrevBalance; // blank when the ledger is empty
-    BillAmount SincePaid;   // likewise
+    BillAmount PrevBalance;  // blank when the ledger is empty
+    BillAmount SincePaid;    // likewise
     bool ApplyCharges = true;
     Cents AmountDue;
     int LateFee = 0;

@@ -25,10 +25,7 @@ Cents centsOf(Cents figure)
     constexpr std::int64_t kBound = std::numeric_limits<std::int64_t>::max() / 16;
     return Cents::count(std::clamp(figure.readBack().value(), -kBound, kBound));
 }
-Cents centsOf(const BillAmount& figure)
-{
-    return centsOf(figure.cents);
-}
+Cents centsOf(const BillAmount& figure) { return centsOf(figure.cents); }
 
 std::optional<TenantRecord> matchTenant(std::span<const std::string> raws, std::int32_t tenantCount,
                                         std::string_view code)
@@ -47,7 +44,7 @@ std::optional<TenantRecord> matchTenant(std::span<const std::string> raws, std::
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PropertyRecord> getNextProperty(const std::filesystem::path& folder, std::int32_t n)
 {
@@ -88,10 +85,10 @@ std::optional<TenantRecord> findRightTenant(std::span<const TenantRecord> tenant
 
 namespace {
 ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecord> property);
-} // namespace
+}  // namespace
 
-std::unordered_map<std::string, std::size_t> tenantIndexByCode(std::span<const TenantRecord> tenants,
-                                                               std::int32_t tenantCount)
+std::unordered_map<std::string, std::size_t> tenantIndexByCode(
+    std::span<const TenantRecord> tenants, std::int32_t tenantCount)
 {
     std::unordered_map<std::string, std::size_t> out;
     const auto limit =
@@ -369,7 +366,7 @@ ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecor
     calculateTotals(bill);
     return out;
 }
-} // namespace
+}  // namespace
 
 std::optional<std::string> invalidChargeMessage(const ComputedBill& computed)
 {
@@ -409,4 +406,4 @@ std::optional<LateFeeFailure> recalculateLateFee(BillRequest request, ComputedBi
     return failure;
 }
 
-} // namespace rw
+}  // namespace rw

@@ -51,7 +51,7 @@ std::int32_t findLastBillProcessed(std::span<const HistoryRecord> ledger, std::i
                                    std::string_view propertyCode);
 
 struct OutstandingBalance {
-    BillAmount PrevBalance; // both blank with an empty ledger
+    BillAmount PrevBalance;  // both blank with an empty ledger
     BillAmount SincePaid;
 };
 // CheckForOutstandingBalance over entries 1..n.
@@ -116,13 +116,13 @@ struct BillRequest {
 
 // Trimmed tenant code -> position of the tenant findRightTenant(tenants, tenantCount, code)
 // finds: the first of the first tenantCount records with that code.
-std::unordered_map<std::string, std::size_t> tenantIndexByCode(std::span<const TenantRecord> tenants,
-                                                               std::int32_t tenantCount);
+std::unordered_map<std::string, std::size_t> tenantIndexByCode(
+    std::span<const TenantRecord> tenants, std::int32_t tenantCount);
 
 struct ComputedBill {
     Bill bill;
-    std::optional<PropertyRecord> property; // the record the bill was computed from
-    bool hasLateFee = false;                // PropertyHasLateFee
+    std::optional<PropertyRecord> property;  // the record the bill was computed from
+    bool hasLateFee = false;                 // PropertyHasLateFee
 };
 
 // GetNextProperty, FindRightTenant and ShowBillingScreen: lines 1-6, the balances, the
@@ -147,4 +147,4 @@ std::optional<std::string> invalidChargeMessage(const ComputedBill& computed);
 std::optional<LateFeeFailure> recalculateLateFee(BillRequest request, ComputedBill& shown,
                                                  double daysLate, double taxRate);
 
-} // namespace rw
+}  // namespace rw

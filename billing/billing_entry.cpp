@@ -73,9 +73,8 @@ bool runChoice(const ScreenContext& c, BillingMode mode, const std::string& peri
     run.billDate = formatDataDate(run.today, c.session.DateFormat, c.clock.shortDatePattern());
     switch (mode) {
     case BillingMode::PrintAll: {
-        const Answer a =
-            c.prompter.ask(kUpdateLedgerQuestion, Buttons::YesNoCancel, Icon::Question,
-                           kProgramTitle);
+        const Answer a = c.prompter.ask(kUpdateLedgerQuestion, Buttons::YesNoCancel, Icon::Question,
+                                        kProgramTitle);
         if (a == Answer::Cancel)
             return false;
         run.post = a == Answer::Yes;
@@ -97,8 +96,7 @@ bool runChoice(const ScreenContext& c, BillingMode mode, const std::string& peri
         screen.exec();
         return true;
     }
-    case BillingMode::MultiplePeriods:
-        return false;  // never offered
+    case BillingMode::MultiplePeriods: return false;  // never offered
     }
     return false;
 }

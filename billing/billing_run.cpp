@@ -40,8 +40,8 @@ bool billsPostedInMonthOf(const Session& s, const Date& billDate)
 namespace {
 
 BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, PrintDocument* printer,
-                const std::function<void(const std::string&)>& tell,
-                const std::function<void(int, int)>& progress)
+                      const std::function<void(const std::string&)>& tell,
+                      const std::function<void(int, int)>& progress)
 {
     BatchResult result;
     const bool printing = run.mode == BillingMode::PrintAll;
@@ -121,7 +121,8 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
             ++result.printed;
         }
         if (post) {
-            const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
+            const auto appended =
+                postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
             if (appended > 0) {
                 ++result.posted;
                 result.entriesAppended += appended;
@@ -144,7 +145,7 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     return result;
 }
 
-} // namespace
+}  // namespace
 
 BatchResult runBatch(Session& s, const BatchRun& batch, PrintDocument* printer,
                      const std::function<void(const std::string&)>& tell,
@@ -153,8 +154,8 @@ BatchResult runBatch(Session& s, const BatchRun& batch, PrintDocument* printer,
     return runPeriod(s, batch, nullptr, printer, tell, progress);
 }
 
-BatchResult runBatch(Session& s, const BatchRun& batch, LedgerIndex& ledger,
-                     PrintDocument* printer, const std::function<void(const std::string&)>& tell,
+BatchResult runBatch(Session& s, const BatchRun& batch, LedgerIndex& ledger, PrintDocument* printer,
+                     const std::function<void(const std::string&)>& tell,
                      const std::function<void(int, int)>& progress)
 {
     return runPeriod(s, batch, &ledger, printer, tell, progress);

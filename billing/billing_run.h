@@ -72,8 +72,8 @@ BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
                      const std::function<void(int, int)>& progress = {});
 // The same over a ledger index the caller has just read (for example to ask whether bills
 // were posted this month), so that the run does not read the ledger again.
-BatchResult runBatch(Session& s, const BatchRun& run, LedgerIndex& ledger,
-                     PrintDocument* printer, const std::function<void(const std::string&)>& tell,
+BatchResult runBatch(Session& s, const BatchRun& run, LedgerIndex& ledger, PrintDocument* printer,
+                     const std::function<void(const std::string&)>& tell,
                      const std::function<void(int, int)>& progress = {});
 
 }  // namespace rw

@@ -1,6 +1,5 @@
 #include "billing/billing_screen.h"
 
-#include "screens/screen_helpers.h"
 #include "billing/billing_screen_rules.h"
 #include "billing/charge_table_frame.h"
 #include "billing/invoice.h"
@@ -12,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
+#include "screens/screen_helpers.h"
 #include "store/dates.h"
 #include "store/numbers.h"
 #include "store/session.h"
@@ -268,14 +268,9 @@ void BillingScreen::showBill(bool keepLine7)
     m_previous->setEnabled(m_session.CurrentPropertyNo > 1);
     m_next->setEnabled(m_session.CurrentPropertyNo < m_propertyCount);
     switch (lateFeePanelFor(m_shown)) {
-    case LateFeePanel::Show:
-        m_lateFee->show();
-        break;
-    case LateFeePanel::Hide:
-        m_lateFee->hide();
-        break;
-    case LateFeePanel::Keep:
-        break;
+    case LateFeePanel::Show: m_lateFee->show(); break;
+    case LateFeePanel::Hide: m_lateFee->hide(); break;
+    case LateFeePanel::Keep: break;
     }
     showShown();
 }
@@ -393,9 +388,6 @@ void BillingScreen::done(int result)
     QDialog::done(result);
 }
 
-void BillingScreen::guarded(const std::function<void()>& work)
-{
-    showingErrors(m_prompter, work);
-}
+void BillingScreen::guarded(const std::function<void()>& work) { showingErrors(m_prompter, work); }
 
 }  // namespace rw

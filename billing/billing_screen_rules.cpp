@@ -48,10 +48,7 @@ std::string propertyNameCaption(const LandlordRecord& settings)
     return word == "Property" ? "Property Address " : word + " Name";
 }
 
-double typedNumber(const std::string& text)
-{
-    return leadingNumber(text);
-}
+double typedNumber(const std::string& text) { return leadingNumber(text); }
 
 std::optional<double> lateFeeTaxRate(const std::string& text)
 {

@@ -146,10 +146,7 @@ void ChargeTableFrame::setMoneySymbol(const QString& symbol)
         l->setText(symbol);
 }
 
-void ChargeTableFrame::setTaxName(const QString& name)
-{
-    m_taxHeading->setText(name);
-}
+void ChargeTableFrame::setTaxName(const QString& name) { m_taxHeading->setText(name); }
 
 void ChargeTableFrame::setTaxColumnShown(bool shown)
 {

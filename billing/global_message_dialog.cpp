@@ -101,9 +101,8 @@ GlobalMessageNotice::GlobalMessageNotice(std::filesystem::path folder, Prompter&
     layout->addWidget(m_text);
     layout->addLayout(buttons);
 
-    showingErrors(m_prompter, [&] {
-        m_text->setText(QString::fromStdString(readGlobalMessage(m_folder)));
-    });
+    showingErrors(m_prompter,
+                  [&] { m_text->setText(QString::fromStdString(readGlobalMessage(m_folder))); });
     connect(del, &QPushButton::clicked, this, &GlobalMessageNotice::remove);
     connect(edit, &QPushButton::clicked, this, &GlobalMessageNotice::edit);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -16,15 +16,9 @@ namespace {
 constexpr const char* kCourier = "Courier New";
 constexpr const char* kArial = "Arial";
 
-bool isTrue(const std::string& flag)
-{
-    return equalsIgnoreCase(trim(flag), "true");
-}
+bool isTrue(const std::string& flag) { return equalsIgnoreCase(trim(flag), "true"); }
 
-int len(std::string_view text)
-{
-    return static_cast<int>(charCount(text));
-}
+int len(std::string_view text) { return static_cast<int>(charCount(text)); }
 
 // A computed position: rounded to whole twips, never left of the printable area.
 int position(double twips)
@@ -58,10 +52,7 @@ std::array<HeadingLine, 5> headingLines(const LandlordRecord& s)
 // x of a letterhead text from the printable width and the text's width.
 using Placement = std::function<int(int width, int textWidth)>;
 
-int centred(int width, int textWidth)
-{
-    return position((width - textWidth) / 2.0);
-}
+int centred(int width, int textWidth) { return position((width - textWidth) / 2.0); }
 
 void printLetterhead(PrintDocument& doc, const LandlordRecord& s, const Placement& place)
 {
@@ -104,7 +95,7 @@ void box(PrintDocument& doc, int left, int right, int top, int rule,
         doc.line(x, top, x, bottom);
 }
 
-} // namespace
+}  // namespace
 
 std::string logoPath(const LandlordRecord& settings)
 {
@@ -390,4 +381,4 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     doc.endDocument();
 }
 
-} // namespace rw
+}  // namespace rw

@@ -35,4 +35,4 @@ int headMailingAddress(PrintDocument& doc, const LandlordRecord& settings, const
 void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill& bill,
                   const std::string& periodCommencing);
 
-} // namespace rw
+}  // namespace rw

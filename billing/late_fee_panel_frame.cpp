@@ -39,15 +39,9 @@ LateFeePanelFrame::LateFeePanelFrame(QWidget* parent) : QGroupBox(parent)
     grid->setColumnStretch(2, 1);
 }
 
-std::string LateFeePanelFrame::daysLate() const
-{
-    return m_days->text().toStdString();
-}
+std::string LateFeePanelFrame::daysLate() const { return m_days->text().toStdString(); }
 
-std::string LateFeePanelFrame::taxRate() const
-{
-    return m_rate->text().toStdString();
-}
+std::string LateFeePanelFrame::taxRate() const { return m_rate->text().toStdString(); }
 
 void LateFeePanelFrame::clearBoxes()
 {

@@ -35,7 +35,7 @@ HistoryRecord entry(const Bill& bill, std::string date, std::string description,
     return e;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& property,
                                        DateOrder dateOrder, const Date& today)
@@ -90,8 +90,9 @@ std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed
 {
     if (!computed.property)
         return 0;
-    const std::int32_t appended = saveHistoryRecord(session, computed.bill, *computed.property,
-                                                    today, index, handles ? &handles->ledger : nullptr);
+    const std::int32_t appended =
+        saveHistoryRecord(session, computed.bill, *computed.property, today, index,
+                          handles ? &handles->ledger : nullptr);
     if (appended == 0)
         return 0;
     if (!handles) {
@@ -104,4 +105,4 @@ std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed
     return appended;
 }
 
-} // namespace rw
+}  // namespace rw

@@ -37,8 +37,8 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
 
 // The files a run keeps open for all its bills, each opened at its first use.
 struct PostingHandles {
-    std::optional<RecordWriter> ledger;     // History.dat
-    std::optional<RecordWriter> properties; // Property.dat
+    std::optional<RecordWriter> ledger;      // History.dat
+    std::optional<RecordWriter> properties;  // Property.dat
 };
 
 // Posting and clean-up of one property: saveHistoryRecord, then, when it wrote entries,
@@ -50,4 +50,4 @@ std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed
                             std::int32_t propertyNo, const Date& today,
                             LedgerIndex* index = nullptr, PostingHandles* handles = nullptr);
 
-} // namespace rw
+}  // namespace rw

@@ -2,9 +2,9 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
-#include "screens/screen_helpers.h"
 #include "properties/editing_lock.h"
 #include "properties/register.h"
+#include "screens/screen_helpers.h"
 #include "store/session.h"
 
 #include <QComboBox>
@@ -18,8 +18,7 @@
 
 namespace rw {
 
-PropertyMessageDialog::PropertyMessageDialog(Session& session, Prompter& prompter,
-                                             QWidget* parent)
+PropertyMessageDialog::PropertyMessageDialog(Session& session, Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
 {
     setObjectName("PropertyMessageFrm");

@@ -8,7 +8,6 @@
 #include "store/store_error.h"
 
 #include <QEvent>
-#include <functional>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace rw {
 
@@ -92,8 +92,7 @@ SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& promp
     m_period = new QLineEdit(this);
     m_period->setObjectName("txtBillingPeriod");
     m_period->setMaxLength(23);
-    m_period->setText(
-        QString::fromStdString(defaultPeriodText(settings.ChargedBy, clock.today())));
+    m_period->setText(QString::fromStdString(defaultPeriodText(settings.ChargedBy, clock.today())));
     auto* hint = new QLabel("<--- Change as Required.", this);
     hint->setObjectName("Label1");
 
@@ -131,10 +130,7 @@ SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& promp
     }
 }
 
-QString SelectProcessDialog::periodText() const
-{
-    return m_period->text();
-}
+QString SelectProcessDialog::periodText() const { return m_period->text(); }
 
 void SelectProcessDialog::showEvent(QShowEvent* event)
 {

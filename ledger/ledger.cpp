@@ -1,8 +1,8 @@
 #include "ledger/ledger.h"
 
 #include "store/data_files.h"
-#include "store/numbers.h"
 #include "store/file_names.h"
+#include "store/numbers.h"
 #include "store/record_stream.h"
 #include "store/text.h"
 
@@ -49,13 +49,12 @@ namespace {
 template <std::int64_t (*Cents)(double)>
 std::int64_t statusStep(std::int64_t balanceCents, float charged, float tax, float received)
 {
-    const double sum = static_cast<double>(balanceCents) / 100.0 +
-                       static_cast<double>(charged) + static_cast<double>(tax) -
-                       static_cast<double>(received);
+    const double sum = static_cast<double>(balanceCents) / 100.0 + static_cast<double>(charged) +
+                       static_cast<double>(tax) - static_cast<double>(received);
     return Cents(sum);
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
@@ -81,7 +80,7 @@ const HistoryRecord& entryAt(std::span<const HistoryRecord> ledger, std::int32_t
     return ledger[static_cast<std::size_t>(number - 1)];
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t lastBillMarker(std::span<const HistoryRecord> ledger, std::int32_t n,
                             std::string_view code)
@@ -167,12 +166,9 @@ LedgerSizeWarning ledgerSizeWarning(std::int64_t count, LedgerSizeCheck check)
 std::string_view ledgerSizeWarningText(LedgerSizeWarning warning)
 {
     switch (warning) {
-    case LedgerSizeWarning::ApproachingMaximum:
-        return kLedgerApproachingMaximum;
-    case LedgerSizeWarning::EntriesApproachingMaximum:
-        return kLedgerEntriesApproachingMaximum;
-    case LedgerSizeWarning::None:
-        break;
+    case LedgerSizeWarning::ApproachingMaximum: return kLedgerApproachingMaximum;
+    case LedgerSizeWarning::EntriesApproachingMaximum: return kLedgerEntriesApproachingMaximum;
+    case LedgerSizeWarning::None: break;
     }
     return {};
 }
@@ -232,8 +228,8 @@ void LedgerIndex::append(const HistoryView& entry)
         if (!date)
             decodedDate = entry.EntryDate();
     }
-    add(code ? *code : std::string_view(decodedCode), marker, entry.Charged(),
-        entry.TaxCharged(), entry.Received(), date ? *date : std::string_view(decodedDate));
+    add(code ? *code : std::string_view(decodedCode), marker, entry.Charged(), entry.TaxCharged(),
+        entry.Received(), date ? *date : std::string_view(decodedDate));
 }
 
 void LedgerIndex::add(std::string_view propertyCode, bool marker, float charged, float tax,
@@ -281,7 +277,7 @@ namespace {
 
 std::size_t codeHash(std::string_view code)
 {
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a: codes are a few bytes
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a: codes are a few bytes
     for (const char c : code) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
@@ -289,7 +285,7 @@ std::size_t codeHash(std::string_view code)
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-} // namespace
+}  // namespace
 
 std::int32_t LedgerIndex::find(std::string_view code) const
 {
@@ -349,4 +345,4 @@ LedgerFigures LedgerIndex::figures(std::string_view code) const
     return f;
 }
 
-} // namespace rw
+}  // namespace rw

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@
 namespace rw {
 
 // The descriptions the program itself writes.
-inline constexpr std::string_view kBillProcessed = "..    Bill Processed"; // bill marker
+inline constexpr std::string_view kBillProcessed = "..    Bill Processed";  // bill marker
 inline constexpr std::string_view kPrevBalanceBFwd = "Prev. Balance B/Fwd.";
 inline constexpr std::string_view kLateFee = "Late Fee";
 inline constexpr std::string_view kReceipt = "Receipt";
@@ -74,13 +74,13 @@ inline constexpr std::string_view kLedgerEntriesApproachingMaximum =
     "The Ledger entries is approaching Maximum. Earlier entries should be archived";
 
 enum class LedgerSizeCheck {
-    Opening,    // the viewer or the sort starts
-    ListFilled, // the viewer has filled its list
+    Opening,     // the viewer or the sort starts
+    ListFilled,  // the viewer has filled its list
 };
 enum class LedgerSizeWarning {
     None,
-    ApproachingMaximum,        // above 880 on opening: OK/Cancel, critical, Cancel default
-    EntriesApproachingMaximum, // above 5,500 once filled: OK
+    ApproachingMaximum,         // above 880 on opening: OK/Cancel, critical, Cancel default
+    EntriesApproachingMaximum,  // above 5,500 once filled: OK
 };
 // Messages only: counts are 32-bit and the file is not limited.
 LedgerSizeWarning ledgerSizeWarning(std::int64_t count, LedgerSizeCheck check);
@@ -88,12 +88,12 @@ std::string_view ledgerSizeWarningText(LedgerSizeWarning warning);
 
 // --- Portfolio figures --------------------------------------------------------------
 struct LedgerFigures {
-    std::int64_t prevBalanceCents = 0; // bill rounding, entries up to the last marker
-    std::int64_t sincePaidCents = 0;   // received after the last marker
-    std::int32_t lastMarker = 0;       // entry number of the last marker, 0 when none
-    std::int64_t balanceCents = 0;     // status report balance over all entries
-    std::int32_t entryCount = 0;       // the property's entries
-    std::string lastEntryCode;         // PropertyCode of its last entry, 10 wide as stored
+    std::int64_t prevBalanceCents = 0;  // bill rounding, entries up to the last marker
+    std::int64_t sincePaidCents = 0;    // received after the last marker
+    std::int32_t lastMarker = 0;        // entry number of the last marker, 0 when none
+    std::int64_t balanceCents = 0;      // status report balance over all entries
+    std::int32_t entryCount = 0;        // the property's entries
+    std::string lastEntryCode;          // PropertyCode of its last entry, 10 wide as stored
     friend bool operator==(const LedgerFigures&, const LedgerFigures&) = default;
 };
 
@@ -120,7 +120,7 @@ public:
 
 private:
     struct State {
-        std::string code; // trimmed
+        std::string code;  // trimmed
         std::int64_t billRunning = 0;
         std::int64_t prevAtMarker = 0;
         std::int64_t paidAfterMarker = 0;
@@ -129,8 +129,8 @@ private:
         std::int32_t entries = 0;
         std::string lastEntryCode;
     };
-    void add(std::string_view propertyCode, bool marker, float charged, float tax,
-             float received, std::string_view markerDate);
+    void add(std::string_view propertyCode, bool marker, float charged, float tax, float received,
+             std::string_view markerDate);
     // The state of a trimmed code: its position in m_states, -1 when it has none.
     std::int32_t find(std::string_view code) const;
     std::int32_t findOrAdd(std::string_view code);
@@ -139,10 +139,10 @@ private:
     // A small open-addressed table over flat arrays: one lookup per entry of a large
     // ledger, so it must stay in the cache and build no string.
     std::vector<State> m_states;
-    std::vector<std::int32_t> m_slots; // positions in m_states, -1 free; size a power of 2
-    std::int32_t m_previous = -1;      // the previous entry's state: bills come in runs
-    std::set<std::string, std::less<>> m_markerDates; // as stored, one of each
+    std::vector<std::int32_t> m_slots;  // positions in m_states, -1 free; size a power of 2
+    std::int32_t m_previous = -1;       // the previous entry's state: bills come in runs
+    std::set<std::string, std::less<>> m_markerDates;  // as stored, one of each
     std::int32_t m_count = 0;
 };
 
-} // namespace rw
+}  // namespace rw

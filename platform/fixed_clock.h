@@ -10,7 +10,9 @@ namespace rw {
 class FixedClock : public Clock {
 public:
     explicit FixedClock(Date day, std::string pattern = "d/MM/yyyy")
-        : m_day(day), m_pattern(std::move(pattern)) {}
+        : m_day(day), m_pattern(std::move(pattern))
+    {
+    }
     Date today() const override { return m_day; }
     std::string shortDatePattern() const override { return m_pattern; }
     void setToday(Date d) { m_day = d; }

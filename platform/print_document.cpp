@@ -59,9 +59,8 @@ int PrintDocument::clearOfText(int y, int x1, int x2) const
             across.push_back(box);
     }
     const auto clear = [&across](int at) {
-        return std::none_of(across.begin(), across.end(), [at](const TextBox& box) {
-            return at > box.top && at < box.bottom;
-        });
+        return std::none_of(across.begin(), across.end(),
+                            [at](const TextBox& box) { return at > box.top && at < box.bottom; });
     };
     if (clear(y))
         return y;
@@ -96,4 +95,4 @@ void PrintDocument::endDocument()
     m_y = 0;
 }
 
-} // namespace rw
+}  // namespace rw

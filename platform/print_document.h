@@ -45,7 +45,7 @@ inline constexpr int kTwipsPerInch = 1440;
 
 struct PrintFont {
     std::string name = "Arial";
-    double size = 10; // points
+    double size = 10;  // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -137,7 +137,7 @@ private:
     };
 
     PrintFont m_font;
-    std::vector<TextBox> m_textBoxes; // on the current page
+    std::vector<TextBox> m_textBoxes;  // on the current page
     int m_x = 0;
     int m_y = 0;
 };
@@ -146,8 +146,8 @@ private:
 // keeps whatever was chosen before (the system's default printer at first).
 struct PrinterChoice {
     bool cancelled = false;
-    std::string printerName; // empty: the default printer
-    std::string pdfFile;     // not empty: a PDF file instead of a printer
+    std::string printerName;  // empty: the default printer
+    std::string pdfFile;      // not empty: a PDF file instead of a printer
 };
 
-} // namespace rw
+}  // namespace rw

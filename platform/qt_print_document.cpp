@@ -39,15 +39,9 @@ constexpr std::array<std::pair<char, int>, 27> kLetterWeights{{
     {'v', 10}, {'w', 18}, {'x', 3},  {'y', 18}, {'z', 2},   {' ', 166},
 }};
 
-std::string systemReason(int error)
-{
-    return std::generic_category().message(error);
-}
+std::string systemReason(int error) { return std::generic_category().message(error); }
 
-std::string pdfName(const QString& file)
-{
-    return "the PDF file \"" + file.toStdString() + "\"";
-}
+std::string pdfName(const QString& file) { return "the PDF file \"" + file.toStdString() + "\""; }
 
 // An empty file of its own beside `target`, with the permissions a new file gets: its name,
 // or the reason it cannot be made (no such folder, a file where the folder should be, no
@@ -110,7 +104,7 @@ std::optional<std::string> putInPlace(const std::string& temp, const std::string
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 QtPrintDocument::QtPrintDocument(const PrinterChoice& choice)
     : m_ownPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
@@ -126,15 +120,9 @@ QtPrintDocument::QtPrintDocument(const PrinterChoice& choice)
 
 QtPrintDocument::QtPrintDocument(QPrinter& printer) : m_printer(&printer) {}
 
-QtPrintDocument::~QtPrintDocument()
-{
-    finish();
-}
+QtPrintDocument::~QtPrintDocument() { finish(); }
 
-bool QtPrintDocument::finish()
-{
-    return !closeOutput().has_value();
-}
+bool QtPrintDocument::finish() { return !closeOutput().has_value(); }
 
 void QtPrintDocument::fail(std::string reason)
 {
@@ -236,15 +224,9 @@ int QtPrintDocument::toTwips(double device) const
     return static_cast<int>(std::lround(device * kTwipsPerInch / m_printer->resolution()));
 }
 
-int QtPrintDocument::printableWidth() const
-{
-    return toTwips(m_printer->width());
-}
+int QtPrintDocument::printableWidth() const { return toTwips(m_printer->width()); }
 
-int QtPrintDocument::printableHeight() const
-{
-    return toTwips(m_printer->height());
-}
+int QtPrintDocument::printableHeight() const { return toTwips(m_printer->height()); }
 
 QFont QtPrintDocument::qtFont(const PrintFont& font)
 {
@@ -374,4 +356,4 @@ PrinterChoice choosePrinter(QWidget* parent, QPrinter& printer)
     return choice;
 }
 
-} // namespace rw
+}  // namespace rw

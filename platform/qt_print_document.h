@@ -83,13 +83,13 @@ private:
     std::unique_ptr<QPainter> m_painter;
     bool m_failed = false;
     bool m_closed = false;
-    bool m_drawn = false;   // anything at all was drawn in this job
-    std::string m_error;    // why the job failed
-    QString m_pdfFile;      // the PDF file asked for
-    std::string m_tempFile; // where it is written until complete
+    bool m_drawn = false;    // anything at all was drawn in this job
+    std::string m_error;     // why the job failed
+    QString m_pdfFile;       // the PDF file asked for
+    std::string m_tempFile;  // where it is written until complete
     bool m_pageUsed = false;
-    bool m_sheetPending = false; // a document ended on the current sheet
-    QString m_pictureFile;       // the last picture read, kept for drawing it
+    bool m_sheetPending = false;  // a document ended on the current sheet
+    QString m_pictureFile;        // the last picture read, kept for drawing it
     QImage m_picture;
 };
 
@@ -98,4 +98,4 @@ private:
 // printer is left as it was and the result is marked cancelled.
 PrinterChoice choosePrinter(QWidget* parent, QPrinter& printer);
 
-} // namespace rw
+}  // namespace rw

@@ -133,16 +133,12 @@ std::string RecordingPrintDocument::listing() const
             out << "picture x=" << item.x << " y=" << item.y << " w=" << item.width
                 << " h=" << item.height << " \"" << item.text << "\"";
             break;
-        case PrintItem::Kind::NewPage:
-            out << "page";
-            break;
-        case PrintItem::Kind::EndDocument:
-            out << "end";
-            break;
+        case PrintItem::Kind::NewPage: out << "page"; break;
+        case PrintItem::Kind::EndDocument: out << "end"; break;
         }
         out << '\n';
     }
     return out.str();
 }
 
-} // namespace rw
+}  // namespace rw

@@ -24,16 +24,16 @@ struct PrintItem {
     enum class Kind { Text, Line, Picture, NewPage, EndDocument };
 
     Kind kind = Kind::Text;
-    int x = 0; // text and picture: top-left corner; line: start
+    int x = 0;  // text and picture: top-left corner; line: start
     int y = 0;
-    int x2 = 0; // line: end
+    int x2 = 0;  // line: end
     int y2 = 0;
-    int width = 0; // picture
+    int width = 0;  // picture
     int height = 0;
-    int column = 0;     // text: the column of its first character (1 is x = 0)
-    int lastColumn = 0; // text: the column of its last character
-    PrintFont font;     // text
-    std::string text;   // text; picture: the file
+    int column = 0;      // text: the column of its first character (1 is x = 0)
+    int lastColumn = 0;  // text: the column of its last character
+    PrintFont font;      // text
+    std::string text;    // text; picture: the file
 };
 
 class RecordingPrintDocument final : public PrintDocument {
@@ -81,4 +81,4 @@ private:
     std::vector<PrintItem> m_items;
 };
 
-} // namespace rw
+}  // namespace rw

@@ -1,7 +1,7 @@
 #include "properties/agent_tab.h"
 
-#include "properties/editing_lock.h"
 #include "properties/agent.h"
+#include "properties/editing_lock.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
 #include "store/session.h"
@@ -50,7 +50,8 @@ AgentTab::AgentTab(Session& session, Prompter& prompter, QWidget* parent)
     top->addStretch();
     top->addWidget(m_propertyName);
 
-    const FootButtons foot = footButtons(this, "Save", "CmdSaveAgent", "CmdCancelAgent", "CmdBackAgent");
+    const FootButtons foot =
+        footButtons(this, "Save", "CmdSaveAgent", "CmdCancelAgent", "CmdBackAgent");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -8,8 +8,8 @@ ChangeCheckResult checkChanges(const std::vector<FieldPair>& pairs, Prompter& pr
     ChangeCheckResult result;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         if (pairs[i].stored != pairs[i].shown) {
-            const Answer a = prompter.ask(kSaveChangesQuestion, Buttons::YesNo, Icon::Question,
-                                          kProgramTitle);
+            const Answer a =
+                prompter.ask(kSaveChangesQuestion, Buttons::YesNo, Icon::Question, kProgramTitle);
             if (a == Answer::Yes) {
                 result.declined = false;
                 result.saved = !save || save();

@@ -108,8 +108,8 @@ bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompt
         rec->ChargeTaxPct[i + 1] = percents[i];
     }
     writeProperty(session, session.CurrentPropertyNo, *rec);
-    saveDescriptions(session, {fields.descriptions[3], fields.descriptions[4],
-                               fields.descriptions[5]});
+    saveDescriptions(session,
+                     {fields.descriptions[3], fields.descriptions[4], fields.descriptions[5]});
     if (auto again = fillThirdTab(session, prompter))
         fields = std::move(*again);
     return true;
@@ -131,8 +131,8 @@ ChangeCheckResult checkIfThirdTabChanged(Session& session, ChargesFields& fields
         pairs.push_back({shortNumber(rec->ChargeAmount[i + 1]), trim(fields.amounts[i])});
     for (std::size_t i = 0; i < kChargeLines; ++i)
         pairs.push_back({shortNumber(rec->ChargeTaxPct[i + 1]), trim(fields.percents[i])});
-    return checkChanges(pairs, prompter, [&] { return saveChargesRecord(session, fields, prompter); },
-                        true);
+    return checkChanges(
+        pairs, prompter, [&] { return saveChargesRecord(session, fields, prompter); }, true);
 }
 
 }  // namespace rw

@@ -1,8 +1,8 @@
 #include "properties/charges_tab.h"
 
-#include "screens/screen_helpers.h"
 #include "properties/descriptions.h"
 #include "properties/editing_lock.h"
+#include "screens/screen_helpers.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -51,7 +51,8 @@ QLabel* heading(QWidget* parent, const char* text)
 
 }  // namespace
 
-template <class F> void ChargesTab::guarded(F&& step)
+template <class F>
+void ChargesTab::guarded(F&& step)
 {
     showingErrors(m_prompter, std::forward<F>(step));
 }

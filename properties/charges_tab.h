@@ -40,7 +40,8 @@ private:
     void showTotals();
     void fillOneTimeCombos();
     void clear();
-    template <class F> void guarded(F&& step);
+    template <class F>
+    void guarded(F&& step);
 
     Session& m_session;
     Prompter& m_prompter;

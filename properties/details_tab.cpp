@@ -280,9 +280,8 @@ void DetailsTab::showPicture(const std::string& path)
     const QImage image = reader.read();
     if (image.isNull())
         return;
-    m_image->setPixmap(QPixmap::fromImage(image).scaled(m_image->size() - QSize(4, 4),
-                                                        Qt::IgnoreAspectRatio,
-                                                        Qt::SmoothTransformation));
+    m_image->setPixmap(QPixmap::fromImage(image).scaled(
+        m_image->size() - QSize(4, 4), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_picturePath = path;
     m_hasPicture = true;
 }

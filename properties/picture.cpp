@@ -47,7 +47,7 @@ bool sameContent(const fs::path& a, const fs::path& b)
     return readWholeFile(a) == readWholeFile(b);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> storedPicturePath(const fs::path& dataFolder, const fs::path& chosen)
 {
@@ -97,4 +97,4 @@ fs::path picturePathOnDisk(const fs::path& dataFolder, const std::string& stored
     return p.is_absolute() ? p : dataFolder / p;
 }
 
-} // namespace rw
+}  // namespace rw

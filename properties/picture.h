@@ -37,4 +37,4 @@ std::optional<std::string> pictureToStore(const std::filesystem::path& dataFolde
 std::filesystem::path picturePathOnDisk(const std::filesystem::path& dataFolder,
                                         const std::string& stored);
 
-} // namespace rw
+}  // namespace rw

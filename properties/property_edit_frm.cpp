@@ -1,7 +1,6 @@
 #include "properties/property_edit_frm.h"
 
 #include "platform/clock.h"
-#include "screens/screen_helpers.h"
 #include "platform/qt_choosers.h"
 #include "properties/agent_tab.h"
 #include "properties/charges_tab.h"
@@ -15,6 +14,7 @@
 #include "properties/rental_tab.h"
 #include "properties/sort_frame.h"
 #include "properties/user_defined_tab.h"
+#include "screens/screen_helpers.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -23,12 +23,12 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include <algorithm>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace rw {
 
@@ -144,9 +144,9 @@ PropertyEditFrm::~PropertyEditFrm()
     // The tabs are deleted after this window's own members. What they signal on the way out
     // (a tab taken away, the code box losing the focus and matching its text to a code) must
     // not reach handlers that use those members.
-    for (QObject* part : std::initializer_list<QObject*>{
-             m_tabs, m_advanced, m_details, m_rental, m_charges, m_owner, m_agent, m_purchaser,
-             m_userDefined, m_sortFrame})
+    for (QObject* part :
+         std::initializer_list<QObject*>{m_tabs, m_advanced, m_details, m_rental, m_charges,
+                                         m_owner, m_agent, m_purchaser, m_userDefined, m_sortFrame})
         disconnect(part, nullptr, this, nullptr);
 }
 
@@ -169,8 +169,7 @@ void PropertyEditFrm::buildMenus()
     addAction(m_fileMenu, "mnuRestore", "&Restore");
     addAction(m_fileMenu, "mnuExport", "&Export")->setEnabled(false);
     m_fileMenu->addSeparator();
-    connect(addAction(m_fileMenu, "mnuEXIT", "&Exit"), &QAction::triggered, this,
-            &QWidget::close);
+    connect(addAction(m_fileMenu, "mnuEXIT", "&Exit"), &QAction::triggered, this, &QWidget::close);
 
     m_editMenu = menuBar()->addMenu("&Edit");
     m_editMenu->setObjectName("mnuEdit");
@@ -371,8 +370,7 @@ bool PropertyEditFrm::checkShownTab()
     case 2: r = m_charges->checkChanged(); break;
     default: {
         FirstTabFields shown = m_details->fields();
-        r = checkIfFirstTabChanged(m_state.buffer, shown, m_prompter,
-                                   [&] { return saveTab(0); });
+        r = checkIfFirstTabChanged(m_state.buffer, shown, m_prompter, [&] { return saveTab(0); });
         break;
     }
     }
@@ -547,8 +545,8 @@ void PropertyEditFrm::picture()
             storePicturePath(m_session, m_state, {});
             return;
         }
-        const QString chosen = chooseFile(this, "Insert Picture", {},
-                                          "Graphic files (*.jpg *.jpeg *.gif *.bmp)");
+        const QString chosen =
+            chooseFile(this, "Insert Picture", {}, "Graphic files (*.jpg *.jpeg *.gif *.bmp)");
         if (chosen.isEmpty()) {
             m_prompter.tell(kNoFileSelected);
             return;

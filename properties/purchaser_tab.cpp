@@ -85,8 +85,7 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     rows->addRow("Phone", m_phone);
     rows->addRow("Fax/E-mail", m_fax);
     rows->addRow("Date of Occupancy", m_occupancyDate);
-    rows->addRow("Occupational Rent", withSymbol(m_moneySymbols[0], m_occupationalRent,
-                                                 purchaser));
+    rows->addRow("Occupational Rent", withSymbol(m_moneySymbols[0], m_occupationalRent, purchaser));
 
     m_priceFrame = new QGroupBox("Price", this);
     m_priceFrame->setObjectName("Frame3");

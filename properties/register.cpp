@@ -58,21 +58,18 @@ void clearKeepingFirstTab(PropertyRecord& b, const FirstTabFields& f)
 FieldSpan keyField(SortKey key)
 {
     switch (key) {
-    case SortKey::Code:
-        return PropertyRecord::kPropertyCode;
-    case SortKey::Name:
-        return PropertyRecord::kPropertyName;
-    case SortKey::TenantCode:
-        return PropertyRecord::kTenantCode;
+    case SortKey::Code: return PropertyRecord::kPropertyCode;
+    case SortKey::Name: return PropertyRecord::kPropertyName;
+    case SortKey::TenantCode: return PropertyRecord::kTenantCode;
     }
     return {};
 }
 
 bool lessBytes(std::string_view a, std::string_view b)
 {
-    return std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
 }  // namespace
@@ -139,9 +136,9 @@ PropertyRecord readProperty(const Session& s, std::int32_t n)
 
 FirstTabFields firstTabFields(const PropertyRecord& r)
 {
-    return {trim(r.PropertyCode), trim(r.TenantCode), trim(r.PropertyName), trim(r.Address1),
-            trim(r.Address2),     trim(r.Address3),   trim(r.PropertyDescription),
-            trim(r.PictureFile)};
+    return {
+        trim(r.PropertyCode), trim(r.TenantCode), trim(r.PropertyName),        trim(r.Address1),
+        trim(r.Address2),     trim(r.Address3),   trim(r.PropertyDescription), trim(r.PictureFile)};
 }
 
 std::string tenantNameFor(const Session& s, const std::string& tenantCode)
@@ -168,16 +165,22 @@ namespace {
 bool isStorableLetter(char32_t c)
 {
     switch (c) {
-    case U'\u0160': case U'\u0161': case U'\u0152': case U'\u0153': case U'\u017D':
-    case U'\u017E': case U'\u0178': case U'\u0192': case U'\u00AA': case U'\u00B5':
-    case U'\u00BA':
-        return true;
-    default:
-        return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+    case U'\u0160':
+    case U'\u0161':
+    case U'\u0152':
+    case U'\u0153':
+    case U'\u017D':
+    case U'\u017E':
+    case U'\u0178':
+    case U'\u0192':
+    case U'\u00AA':
+    case U'\u00B5':
+    case U'\u00BA': return true;
+    default: return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string cleanPropertyName(const std::string& name)
 {
@@ -193,7 +196,7 @@ std::string cleanPropertyName(const std::string& name)
         std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         for (std::size_t k = 1; k < len; ++k) {
             if (i + k >= name.size() || (static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) {
-                len = 1; // a stray byte
+                len = 1;  // a stray byte
                 break;
             }
         }
@@ -209,9 +212,8 @@ std::string cleanPropertyName(const std::string& name)
     return out;
 }
 
-ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored,
-                                         const FirstTabFields& shown, Prompter& prompter,
-                                         const std::function<bool()>& save)
+ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored, const FirstTabFields& shown,
+                                         Prompter& prompter, const std::function<bool()>& save)
 {
     return checkChanges({{trim(stored.PropertyCode), trim(shown.code)},
                          {trim(stored.TenantCode), trim(shown.tenantCode)},
@@ -271,15 +273,15 @@ bool saveNewProperty(Session& s, RegisterState& st, FirstTabFields& fields, Prom
     const std::int32_t limit = std::min(s.PropertyCount, index.size());
     const std::int32_t skip = s.CurrentPropertyNo;
     std::optional<std::int32_t> clash;
-    for (auto n : {index.byCode().first(code, limit, skip),
-                   index.byCode().first(tenantCode, limit, skip),
-                   index.byName().first(name, limit, skip)}) {
+    for (auto n :
+         {index.byCode().first(code, limit, skip), index.byCode().first(tenantCode, limit, skip),
+          index.byName().first(name, limit, skip)}) {
         if (n && (!clash || *n < *clash))
             clash = n;
     }
     if (clash) {
         const auto& other = index.entries()[static_cast<std::size_t>(*clash - 1)];
-        prompter.tell(other.code == code ? kCodeInUse
+        prompter.tell(other.code == code         ? kCodeInUse
                       : other.code == tenantCode ? kCodeIsTenantCode
                                                  : kNameInUse);
         cancelAdding(s, st);
@@ -398,8 +400,8 @@ void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>
     for (std::size_t i : order)
         sorted += record(i);
     // The index of the file as read moves with the records, so nothing is decoded again.
-    const bool indexMoves = stampOf(path) == indexed &&
-                            index.size() == static_cast<std::int32_t>(count);
+    const bool indexMoves =
+        stampOf(path) == indexed && index.size() == static_cast<std::int32_t>(count);
     std::vector<PropertyKeys> keys;
     if (indexMoves) {
         keys.reserve(order.size());

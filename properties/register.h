@@ -84,9 +84,8 @@ std::optional<std::int32_t> findPropertyByCode(const Session& s, const std::stri
 std::string cleanPropertyName(const std::string& name);
 
 // "Save Changes ?" for the first tab's code, tenant code, name and three address lines.
-ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored,
-                                         const FirstTabFields& shown, Prompter& prompter,
-                                         const std::function<bool()>& save);
+ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored, const FirstTabFields& shown,
+                                         Prompter& prompter, const std::function<bool()>& save);
 
 // A new property: the cleared buffer is written at once after the last saved record.
 void addProperty(Session& s, RegisterState& st);
@@ -108,7 +107,6 @@ enum class SortKey { Code, Name, TenantCode };
 // Sorts Property.dat by the full fixed-width key field, capitals before small letters,
 // equal keys keeping their order; the unsorted file is kept as "Property.tmp".
 // `progress(done, total)` is called as the work goes on.
-void sortProperties(Session& s, SortKey key,
-                    const std::function<void(int, int)>& progress = {});
+void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>& progress = {});
 
 }  // namespace rw

@@ -95,8 +95,8 @@ std::optional<RentalDetailsFields> fillSecondTab(const Session& session, Prompte
         // A day the list does not hold leaves the list at its default.
         const auto days = lateFeeDayTexts();
         const std::string day = trim(rec->LateFeeDay);
-        f.dayOfMonth = std::find(days.begin(), days.end(), day) != days.end() ? day
-                                                                             : kDefaultLateFeeDay;
+        f.dayOfMonth =
+            std::find(days.begin(), days.end(), day) != days.end() ? day : kDefaultLateFeeDay;
     } else {
         f.form = LateFeeForm::ByPeriod;
         f.periodAmount = masked(rec->LateFeeAmount, "##.00");
@@ -214,8 +214,8 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
     }
     rec->CommencingRent = *rent;
     writeProperty(session, session.CurrentPropertyNo, *rec);
-    fields.comments = saveComments(session.folder, files::kRentalComments,
-                                   trim(rec->PropertyName), fields.comments);
+    fields.comments = saveComments(session.folder, files::kRentalComments, trim(rec->PropertyName),
+                                   fields.comments);
     return true;
 }
 
@@ -244,14 +244,13 @@ ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsF
             pairs.push_back({trim(rec->LateFeeAmount), trim(fields.dayAmount)});
             pairs.push_back({trim(rec->LateFeeDay), trim(fields.dayOfMonth)});
             break;
-        case LateFeeForm::None:
-            pairs.push_back({flag(storedOn), flag(true)});
-            break;
+        case LateFeeForm::None: pairs.push_back({flag(storedOn), flag(true)}); break;
         }
     } else {
         pairs.push_back({flag(storedOn), flag(false)});
     }
-    return checkChanges(pairs, prompter, [&] { return saveSecondTab(session, fields, prompter); }, true);
+    return checkChanges(
+        pairs, prompter, [&] { return saveSecondTab(session, fields, prompter); }, true);
 }
 
 }  // namespace rw

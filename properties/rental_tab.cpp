@@ -1,8 +1,8 @@
 #include "properties/rental_tab.h"
 
-#include "screens/screen_helpers.h"
 #include "properties/comments.h"
 #include "properties/editing_lock.h"
+#include "screens/screen_helpers.h"
 #include "store/dates.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -41,7 +41,8 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength, int shownChars,
 
 }  // namespace
 
-template <class F> void RentalTab::guarded(F&& step)
+template <class F>
+void RentalTab::guarded(F&& step)
 {
     showingErrors(m_prompter, [&] {
         try {

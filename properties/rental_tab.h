@@ -59,7 +59,8 @@ private:
     void insertDate();
     void changeMessage();
     // Runs a step, showing a file error through the prompter.
-    template <class F> void guarded(F&& step);
+    template <class F>
+    void guarded(F&& step);
 
     Session& m_session;
     Prompter& m_prompter;

@@ -79,9 +79,8 @@ void UserDefinedTab::save()
         f.labels[i] = text(m_labels[i]);
         f.values[i] = text(m_values[i]);
     }
-    guarded(m_prompter, [&] {
-        saveUserFields(m_session.folder, currentProperty(m_session).PropertyName, f);
-    });
+    guarded(m_prompter,
+            [&] { saveUserFields(m_session.folder, currentProperty(m_session).PropertyName, f); });
 }
 
 }  // namespace rw

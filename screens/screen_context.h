@@ -25,7 +25,10 @@ enum class DataChange {
 struct ScreenContext {
     ScreenContext(Session& session_, Prompter& prompter_, const Clock& clock_,
                   QWidget* parent_ = nullptr, ScreenPrinterFactory printers_ = makeQtScreenPrinter)
-        : session(session_), prompter(prompter_), clock(clock_), parent(parent_),
+        : session(session_),
+          prompter(prompter_),
+          clock(clock_),
+          parent(parent_),
           printers(std::move(printers_))
     {
     }

@@ -20,9 +20,7 @@ public:
         struct Job {
             std::shared_ptr<QPrinter> printer;
             QtPrintDocument document;
-            explicit Job(std::shared_ptr<QPrinter> p) : printer(std::move(p)), document(*printer)
-            {
-            }
+            explicit Job(std::shared_ptr<QPrinter> p) : printer(std::move(p)), document(*printer) {}
         };
         auto job = std::make_shared<Job>(m_printer);
         return {job, &job->document};
@@ -34,9 +32,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ScreenPrinter> makeQtScreenPrinter()
-{
-    return std::make_unique<QtScreenPrinter>();
-}
+std::unique_ptr<ScreenPrinter> makeQtScreenPrinter() { return std::make_unique<QtScreenPrinter>(); }
 
 }  // namespace rw

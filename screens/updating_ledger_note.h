@@ -14,8 +14,7 @@ class Prompter;
 class UpdatingLedgerNote : public QDialog {
     Q_OBJECT
 public:
-    UpdatingLedgerNote(std::filesystem::path folder, Prompter& prompter,
-                       QWidget* parent = nullptr);
+    UpdatingLedgerNote(std::filesystem::path folder, Prompter& prompter, QWidget* parent = nullptr);
 
 private:
     void onOk();

@@ -1,8 +1,8 @@
 #include "settings/config_backup_tab.h"
 
-#include "screens/drive_list.h"
 #include "platform/prompter.h"
 #include "platform/qt_choosers.h"
+#include "screens/drive_list.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

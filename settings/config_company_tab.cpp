@@ -1,8 +1,8 @@
 #include "settings/config_company_tab.h"
 
-#include "screens/drive_list.h"
 #include "platform/prompter.h"
 #include "platform/qt_choosers.h"
+#include "screens/drive_list.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -202,8 +202,8 @@ void ConfigCompanyTab::showPreview()
         m_preview->clear();
         return;
     }
-    m_preview->setPixmap(picture.scaled(kPreviewSize - QSize(4, 4), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation));
+    m_preview->setPixmap(
+        picture.scaled(kPreviewSize - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 }  // namespace rw

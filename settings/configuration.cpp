@@ -42,9 +42,8 @@ std::string chargedByChoice(const std::string& stored)
 
 std::string proposedDateFormat(const Clock& clock)
 {
-    return shortDateOrder(clock.shortDatePattern()) == DateOrder::MonthFirst
-               ? kDateFormatMonthFirst
-               : kDateFormatDayFirst;
+    return shortDateOrder(clock.shortDatePattern()) == DateOrder::MonthFirst ? kDateFormatMonthFirst
+                                                                             : kDateFormatDayFirst;
 }
 
 ConfigurationForm formFromSettings(const LandlordRecord& r, const Clock& clock)

@@ -98,7 +98,6 @@ void setPasswordTick(LandlordRecord& buffer, Session& session, bool ticked);
 enum class ExitResult { Closed, EndProgram };
 
 // Exit: writes the buffer; ends the program when protection was just switched on.
-ExitResult exitConfiguration(const LandlordRecord& buffer, Session& session,
-                             Prompter& prompter);
+ExitResult exitConfiguration(const LandlordRecord& buffer, Session& session, Prompter& prompter);
 
 }  // namespace rw

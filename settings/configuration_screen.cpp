@@ -54,10 +54,12 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
 
 }  // namespace
 
-ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter,
-                                         const Clock& clock, QWidget* parent)
+ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter, const Clock& clock,
+                                         QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_session(session), m_prompter(prompter), m_clock(clock),
+      m_session(session),
+      m_prompter(prompter),
+      m_clock(clock),
       m_fontChooser(systemFontChooser)
 {
     setObjectName("ConfigurationScreen");
@@ -106,8 +108,7 @@ ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter,
             &ConfigurationScreen::changePasswords);
     connect(m_company, &ConfigCompanyTab::managerRequested, this,
             &ConfigurationScreen::openManagerPanel);
-    connect(m_panel, &ManagerInfoPanel::exitPressed, this,
-            &ConfigurationScreen::closeManagerPanel);
+    connect(m_panel, &ManagerInfoPanel::exitPressed, this, &ConfigurationScreen::closeManagerPanel);
     connect(apply, &QPushButton::clicked, this, &ConfigurationScreen::apply);
     connect(exit, &QPushButton::clicked, this, &ConfigurationScreen::leave);
 
@@ -249,10 +250,7 @@ void ConfigurationScreen::openManagerPanel()
     });
 }
 
-void ConfigurationScreen::closeManagerPanel()
-{
-    m_tabs->show();
-}
+void ConfigurationScreen::closeManagerPanel() { m_tabs->show(); }
 
 void ConfigurationScreen::focusMoved(QWidget* now)
 {

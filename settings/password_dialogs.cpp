@@ -24,13 +24,11 @@ QLineEdit* passwordBox(const char* name, QWidget* parent)
 }
 
 // No close box: the dialog is left only through its buttons.
-constexpr Qt::WindowFlags kNoCloseBox =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kNoCloseBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 }  // namespace
 
-RequestPasswordDialog::RequestPasswordDialog(Session& session, Prompter& prompter,
-                                             QWidget* parent)
+RequestPasswordDialog::RequestPasswordDialog(Session& session, Prompter& prompter, QWidget* parent)
     : QDialog(parent, kNoCloseBox), m_session(session), m_prompter(prompter)
 {
     setObjectName("RequestPasswordFrm");

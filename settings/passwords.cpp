@@ -22,8 +22,8 @@ constexpr std::size_t kHashBytes = 16;
 std::string base64(const unsigned char* data, std::size_t n)
 {
     std::string out(4 * ((n + 2) / 3) + 1, '\0');
-    const int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data,
-                                    static_cast<int>(n));
+    const int len =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(n));
     out.resize(static_cast<std::size_t>(len));
     while (!out.empty() && out.back() == '=')
         out.pop_back();
@@ -34,7 +34,7 @@ std::string base64(const unsigned char* data, std::size_t n)
 // the stored form: such a field matches no entry at all.
 struct StoredHashes {
     bool valid = true;
-    std::string salt;  // base64
+    std::string salt;                 // base64
     std::array<std::string, 2> hash;  // base64, empty = no password
 };
 
@@ -48,7 +48,8 @@ StoredHashes parse(const std::string& field)
     std::size_t start = 0;
     for (;;) {
         const auto pos = t.find('$', start);
-        parts.push_back(t.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+        parts.push_back(
+            t.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
         if (pos == std::string::npos)
             break;
         start = pos + 1;
@@ -180,14 +181,9 @@ bool checkStartupPassword(Session& session, Prompter& prompter, const std::strin
     session.Level2PasswordGiven = false;
     const LandlordRecord r = loadSettings(session.folder);
     switch (matchPassword(r, typed)) {
-    case PasswordLevel::Level1:
-        session.AdminPasswordGiven = true;
-        return true;
-    case PasswordLevel::Level2:
-        session.Level2PasswordGiven = true;
-        return true;
-    case PasswordLevel::None:
-        break;
+    case PasswordLevel::Level1: session.AdminPasswordGiven = true; return true;
+    case PasswordLevel::Level2: session.Level2PasswordGiven = true; return true;
+    case PasswordLevel::None: break;
     }
     prompter.ask(kIllegalPassword, Buttons::OkCancel, Icon::Critical, kPasswordMessageTitle,
                  Answer::Cancel);

@@ -201,7 +201,7 @@ std::optional<std::string_view> asciiText(std::string_view rec, std::size_t offs
                                           std::size_t width)
 {
     const std::string_view field = present(rec, offset, width);
-    std::size_t end = 0; // past the last byte that is not a space
+    std::size_t end = 0;  // past the last byte that is not a space
     for (std::size_t i = 0; i < field.size() && field[i] != '\0'; ++i) {
         if (static_cast<unsigned char>(field[i]) >= 0x80)
             return std::nullopt;

@@ -14,10 +14,7 @@ constexpr std::array<const char*, 12> kMonthNames = {
 constexpr std::array<const char*, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                       "Thursday", "Friday", "Saturday"};
 
-long floorDiv(long a, long b)
-{
-    return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-}
+long floorDiv(long a, long b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
 
 // Days from 1 January 1970 of a proleptic Gregorian date with month 1-12.
 long daysFromCivil(long y, long m, long d)
@@ -55,15 +52,9 @@ long serialOfMonthStart(long monthIndex)
     return daysFromCivil(y, m, 1) - kSerialEpoch;
 }
 
-long monthIndex(const Date& d)
-{
-    return static_cast<long>(d.year) * 12 + (d.month - 1);
-}
+long monthIndex(const Date& d) { return static_cast<long>(d.year) * 12 + (d.month - 1); }
 
-bool isLeap(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 // Reads the digits at i, at most maxDigits + 1 of them so that a run too long shows in
 // `digits`, the count read.
@@ -91,7 +82,7 @@ std::string fourDigits(int n)
     return s.size() < 4 ? std::string(4 - s.size(), '0') + s : s;
 }
 
-} // namespace
+}  // namespace
 
 DateOrder dateOrderFromFormat(std::string_view dateFormat)
 {
@@ -222,10 +213,7 @@ std::string formatDataDate(const Date& d, DateOrder order, std::string_view syst
     return formatDatePattern(d, dataDatePattern(order, systemPattern));
 }
 
-double dateKey(const Date& d)
-{
-    return d.year * 12.0 + d.month + d.day / 100.0;
-}
+double dateKey(const Date& d) { return d.year * 12.0 + d.month + d.day / 100.0; }
 
 Date makeDate(int year, int month, int day)
 {
@@ -243,25 +231,13 @@ Date addMonths(const Date& d, int months)
     return Date{year, month, d.day > last ? last : d.day};
 }
 
-Date addYears(const Date& d, int years)
-{
-    return addMonths(d, years * 12);
-}
+Date addYears(const Date& d, int years) { return addMonths(d, years * 12); }
 
-Date addDays(const Date& d, long days)
-{
-    return fromDaySerial(daySerial(d) + days);
-}
+Date addDays(const Date& d, long days) { return fromDaySerial(daySerial(d) + days); }
 
-long daySerial(const Date& d)
-{
-    return serialOfMonthStart(monthIndex(d)) + (d.day - 1L);
-}
+long daySerial(const Date& d) { return serialOfMonthStart(monthIndex(d)) + (d.day - 1L); }
 
-Date fromDaySerial(long serial)
-{
-    return civilFromDays(serial + kSerialEpoch);
-}
+Date fromDaySerial(long serial) { return civilFromDays(serial + kSerialEpoch); }
 
 int weekday(const Date& d)
 {
@@ -277,10 +253,7 @@ std::string monthName(int month)
     return kMonthNames[static_cast<std::size_t>(month - 1)];
 }
 
-std::string monthNameShort(int month)
-{
-    return monthName(month).substr(0, 3);
-}
+std::string monthNameShort(int month) { return monthName(month).substr(0, 3); }
 
 std::string weekdayName(int weekday)
 {
@@ -289,9 +262,6 @@ std::string weekdayName(int weekday)
     return kWeekdayNames[static_cast<std::size_t>(weekday - 1)];
 }
 
-std::string weekdayNameShort(int weekday)
-{
-    return weekdayName(weekday).substr(0, 3);
-}
+std::string weekdayNameShort(int weekday) { return weekdayName(weekday).substr(0, 3); }
 
-} // namespace rw
+}  // namespace rw

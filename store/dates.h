@@ -23,7 +23,7 @@ struct Date {
 
 // Years 1-9999 of the proleptic Gregorian calendar.
 bool isValidDate(int year, int month, int day);
-int daysInMonth(int year, int month); // 0 for a month outside 1-12
+int daysInMonth(int year, int month);  // 0 for a month outside 1-12
 
 // Parses "d/m/yyyy" (day first) or "m/d/yyyy" (month first); day and month of one or two
 // digits, the year of four (two-digit years are taken as 1930-2029); "-" and "." are
@@ -69,9 +69,9 @@ Date fromDaySerial(long serial);
 // 1 = Sunday ... 7 = Saturday.
 int weekday(const Date& d);
 // English names; "" for a number out of range.
-std::string monthName(int month);          // "January"
-std::string monthNameShort(int month);     // "Jan"
-std::string weekdayName(int weekday);      // 1 -> "Sunday"
-std::string weekdayNameShort(int weekday); // 1 -> "Sun"
+std::string monthName(int month);           // "January"
+std::string monthNameShort(int month);      // "Jan"
+std::string weekdayName(int weekday);       // 1 -> "Sunday"
+std::string weekdayNameShort(int weekday);  // 1 -> "Sun"
 
-} // namespace rw
+}  // namespace rw

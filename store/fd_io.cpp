@@ -2,9 +2,9 @@
 
 #include "store/store_error.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace rw {
 

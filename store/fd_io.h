@@ -2,10 +2,10 @@
 // Whole reads and writes at an offset on an open descriptor, for the record files. Failures
 // throw StoreError naming the file and the system's reason.
 
+#include <sys/types.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace rw {
 

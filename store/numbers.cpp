@@ -42,7 +42,7 @@ Decimal parseDecimal(std::string_view text)
     }
     int exponent = 0;
     if (i < text.size()) {
-        ++i; // 'e'
+        ++i;  // 'e'
         if (i < text.size() && text[i] == '+')
             ++i;
         std::from_chars(text.data() + i, text.data() + text.size(), exponent);
@@ -160,15 +160,9 @@ std::int64_t unitsToInt(bool negative, const std::string& units)
                                                         : static_cast<std::int64_t>(magnitude);
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 2^63: the first double beyond the int64 range.
 constexpr double kTwo63 = 9223372036854775808.0;
@@ -187,7 +181,8 @@ std::int64_t clampedWhole(double whole)
 // The general number form: `precision` significant digits, no trailing zeros, an exponent
 // for large and very small numbers. `str` selects the printed form (leading space for
 // non-negatives, no zero before the point) over the short form.
-template <class T> std::string generalNumber(T value, int precision, bool str)
+template <class T>
+std::string generalNumber(T value, int precision, bool str)
 {
     if (!std::isfinite(value))
         value = 0;
@@ -240,7 +235,7 @@ template <class T> std::string generalNumber(T value, int precision, bool str)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t toCents(double amount)
 {
@@ -286,10 +281,7 @@ std::string formatCents(std::int64_t cents, std::string_view mask)
     return layOut(d.negative, roundedUnits(d, static_cast<int>(maskShape(mask).places)), mask);
 }
 
-Cents Cents::fromText(std::string_view text)
-{
-    return Cents(toCents(leadingNumber(text)));
-}
+Cents Cents::fromText(std::string_view text) { return Cents(toCents(leadingNumber(text))); }
 
 double Cents::toDouble() const
 {
@@ -432,45 +424,27 @@ std::int64_t roundHalfEven(double value)
     if (std::isnan(value))
         return 0;
     double whole = std::floor(value);
-    const double fraction = value - whole; // exact for every double
+    const double fraction = value - whole;  // exact for every double
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
         whole += 1.0;
     return clampedWhole(whole);
 }
 
-std::int64_t intFloor(double value)
-{
-    return clampedWhole(std::floor(value));
-}
+std::int64_t intFloor(double value) { return clampedWhole(std::floor(value)); }
 
-std::string plainNumber(float value)
-{
-    return generalNumber(value, 7, true);
-}
+std::string plainNumber(float value) { return generalNumber(value, 7, true); }
 
-std::string plainNumber(double value)
-{
-    return generalNumber(value, 15, true);
-}
+std::string plainNumber(double value) { return generalNumber(value, 15, true); }
 
 std::string plainWholeNumber(std::int64_t value)
 {
     return (value < 0 ? "" : " ") + std::to_string(value);
 }
 
-std::string shortNumber(float value)
-{
-    return generalNumber(value, 7, false);
-}
+std::string shortNumber(float value) { return generalNumber(value, 7, false); }
 
-std::string shortNumber(double value)
-{
-    return generalNumber(value, 15, false);
-}
+std::string shortNumber(double value) { return generalNumber(value, 15, false); }
 
-std::string shortWholeNumber(std::int64_t value)
-{
-    return std::to_string(value);
-}
+std::string shortWholeNumber(std::int64_t value) { return std::to_string(value); }
 
-} // namespace rw
+}  // namespace rw

@@ -141,4 +141,4 @@ requires std::is_integral_v<T> std::string shortNumber(T value)
     return shortWholeNumber(static_cast<std::int64_t>(value));
 }
 
-} // namespace rw
+}  // namespace rw

@@ -4,11 +4,11 @@
 #include "store/file_names.h"
 #include "store/store_error.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace rw {
 
@@ -16,7 +16,9 @@ namespace {
 
 class Fd {
 public:
-    Fd(const std::filesystem::path& p, int flags) : m_fd(::open(p.c_str(), flags | O_CLOEXEC, 0644)) {}
+    Fd(const std::filesystem::path& p, int flags) : m_fd(::open(p.c_str(), flags | O_CLOEXEC, 0644))
+    {
+    }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -36,8 +38,8 @@ std::string readAt(int fd, std::size_t len, off_t offset, const std::filesystem:
     std::string buf(len, '\0');
     std::size_t done = 0;
     while (done < len) {
-        const ssize_t n = ::pread(fd, buf.data() + done, len - done,
-                                  offset + static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(fd, buf.data() + done, len - done, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -105,8 +107,8 @@ void RecordFile::writeRaw(std::int32_t n, std::string_view bytes) const
 {
     const auto p = path();
     if (n < 1)
-        throw StoreError("Record number " + std::to_string(n) + " is not valid in \"" +
-                         p.string() + "\"");
+        throw StoreError("Record number " + std::to_string(n) + " is not valid in \"" + p.string() +
+                         "\"");
     std::string rec(bytes.substr(0, m_recLen));
     rec.resize(m_recLen, ' ');
     Fd fd(p, O_WRONLY | O_CREAT);

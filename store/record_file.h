@@ -62,7 +62,9 @@ template <class R>
 class TypedFile : public RecordFile {
 public:
     TypedFile(std::filesystem::path folder, std::string name)
-        : RecordFile(std::move(folder), std::move(name), R::kLength) {}
+        : RecordFile(std::move(folder), std::move(name), R::kLength)
+    {
+    }
 
     std::optional<R> read(std::int32_t n) const
     {

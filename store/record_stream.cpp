@@ -6,12 +6,12 @@
 #include "store/record_file.h"
 #include "store/store_error.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace rw {
 
@@ -39,7 +39,8 @@ RecordStream::RecordStream(const std::filesystem::path& file, std::size_t recLen
     }
     m_count = recordCount(sizeOf(m_fd, file), recLen);
     // Whole records per block, so that a record never straddles two blocks.
-    const std::size_t perBlock = std::max<std::size_t>(1, blockSize / std::max<std::size_t>(recLen, 1));
+    const std::size_t perBlock =
+        std::max<std::size_t>(1, blockSize / std::max<std::size_t>(recLen, 1));
     m_block.resize(perBlock * recLen);
 }
 
@@ -110,7 +111,7 @@ bool HistoryView::descriptionStartsWith(std::string_view ascii) const
 }
 
 RecordWriter::RecordWriter(const std::filesystem::path& folder, std::string_view name,
-                               std::size_t recLen)
+                           std::size_t recLen)
     : m_path(resolveFile(folder, name)), m_recLen(recLen)
 {
     m_fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

@@ -84,8 +84,7 @@ class RecordWriter {
 public:
     // `name` is the canonical name; an existing file of another spelling is used, a
     // missing one is created.
-    RecordWriter(const std::filesystem::path& folder, std::string_view name,
-                   std::size_t recLen);
+    RecordWriter(const std::filesystem::path& folder, std::string_view name, std::size_t recLen);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;

@@ -185,13 +185,15 @@ constexpr void fields(Io& io, R& r)
     io.raw(1780, 10, r.Reserved4);
 }
 
-template <class Io, class A> constexpr void textSlots(Io& io, FieldSpan first, A& slots)
+template <class Io, class A>
+constexpr void textSlots(Io& io, FieldSpan first, A& slots)
 {
     textSlots(io, first.offset, first.width, slots);
 }
 
 // A text field at its exported place.
-template <class Io, class T> constexpr void text(Io& io, FieldSpan f, T& v)
+template <class Io, class T>
+constexpr void text(Io& io, FieldSpan f, T& v)
 {
     io.text(f.offset, f.width, v);
 }
@@ -428,10 +430,7 @@ PurchaserRecord PurchaserRecord::decode(std::string_view bytes)
 }
 std::string PurchaserRecord::encode() const { return encodeRecord(*this); }
 
-AgentRecord AgentRecord::decode(std::string_view bytes)
-{
-    return decodeRecord<AgentRecord>(bytes);
-}
+AgentRecord AgentRecord::decode(std::string_view bytes) { return decodeRecord<AgentRecord>(bytes); }
 std::string AgentRecord::encode() const { return encodeRecord(*this); }
 
 UserFieldsRecord UserFieldsRecord::decode(std::string_view bytes)

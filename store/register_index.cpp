@@ -5,9 +5,9 @@
 #include "store/store_error.h"
 #include "store/text.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace rw {
 

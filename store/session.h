@@ -36,8 +36,8 @@ struct Session {
 
     // The settings' DateFormat; before it is read (blank) dates are month first.
     DateOrder DateFormat = DateOrder::MonthFirst;
-    bool PostToLedger = false;  // entries go to the ledger now
-    bool PrintReceipts = false; // print a receipt for every receipt
+    bool PostToLedger = false;   // entries go to the ledger now
+    bool PrintReceipts = false;  // print a receipt for every receipt
     bool PasswordOn = false;
     bool AdminPasswordGiven = false;
     bool Level2PasswordGiven = false;
@@ -65,12 +65,12 @@ struct Session {
 // The settings record's words for the session's values.
 // A "yes"/"no" field: set when the trimmed text is "yes".
 bool settingsYes(std::string_view stored);
-std::string settingsYesText(bool on); // "yes" / "no"
+std::string settingsYesText(bool on);  // "yes" / "no"
 // A -1/0 field: set when not 0.
 bool settingsFlag(std::int16_t stored);
-std::int16_t settingsFlagValue(bool on); // -1 / 0
+std::int16_t settingsFlagValue(bool on);  // -1 / 0
 // DateFormat: "aus" (after trimming) is day first; anything else month first.
 DateOrder settingsDateOrder(std::string_view stored);
-std::string settingsDateFormatText(DateOrder order); // "aus" / "usa"
+std::string settingsDateFormatText(DateOrder order);  // "aus" / "usa"
 
 }  // namespace rw

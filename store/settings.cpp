@@ -88,8 +88,8 @@ void createSettings(const std::filesystem::path& folder)
     r.HeadingSize3 = 12;
     r.HeadingSize4 = 10;
     r.HeadingSize5 = 10;
-    r.HeadingItalic1 = r.HeadingItalic2 = r.HeadingItalic3 = r.HeadingItalic4 =
-        r.HeadingItalic5 = "false";
+    r.HeadingItalic1 = r.HeadingItalic2 = r.HeadingItalic3 = r.HeadingItalic4 = r.HeadingItalic5 =
+        "false";
     r.Reserved2 = std::string(4, '\0');
     r.BillTitle = "INVOICE";
     r.BillTitleFont = "Arial";

@@ -5,15 +5,9 @@
 namespace rw {
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
+bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Byte length of the character that starts at i.
 std::size_t charLength(std::string_view s, std::size_t i)
@@ -42,15 +36,9 @@ std::size_t byteOffset(std::string_view s, std::size_t n)
     return i;
 }
 
-char upper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -58,7 +46,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b)
                                               [](char x, char y) { return lower(x) == lower(y); });
 }
 
-} // namespace
+}  // namespace
 
 std::size_t charCount(std::string_view s)
 {
@@ -68,10 +56,7 @@ std::size_t charCount(std::string_view s)
     return count;
 }
 
-std::string trim(std::string_view s)
-{
-    return std::string(trimmedView(s));
-}
+std::string trim(std::string_view s) { return std::string(trimmedView(s)); }
 
 std::string_view trimmedView(std::string_view s)
 {
@@ -138,10 +123,7 @@ std::string alignRight(std::string_view s, std::size_t w)
     return rightCut(padded, w);
 }
 
-std::string spaces(std::size_t n)
-{
-    return std::string(n, ' ');
-}
+std::string spaces(std::size_t n) { return std::string(n, ' '); }
 
 std::string toUpperAscii(std::string_view s)
 {
@@ -157,10 +139,7 @@ std::string toLowerAscii(std::string_view s)
     return out;
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return sameIgnoringCase(a, b);
-}
+bool equalsIgnoreCase(std::string_view a, std::string_view b) { return sameIgnoringCase(a, b); }
 
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix)
 {
@@ -173,4 +152,4 @@ bool endsWithIgnoreCase(std::string_view s, std::string_view suffix)
            sameIgnoringCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
-} // namespace rw
+}  // namespace rw

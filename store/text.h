@@ -13,9 +13,9 @@ namespace rw {
 std::size_t charCount(std::string_view s);
 
 // Spaces and tabs are both blanks to the trims, so trim(s) == trimLeft(trimRight(s)).
-std::string trim(std::string_view s);      // spaces (and tabs) removed from both ends
-std::string trimRight(std::string_view s); // trailing spaces (and tabs) removed
-std::string trimLeft(std::string_view s);  // leading spaces (and tabs) removed
+std::string trim(std::string_view s);       // spaces (and tabs) removed from both ends
+std::string trimRight(std::string_view s);  // trailing spaces (and tabs) removed
+std::string trimLeft(std::string_view s);   // leading spaces (and tabs) removed
 // trim() without a copy: a view into s.
 std::string_view trimmedView(std::string_view s);
 
@@ -40,4 +40,4 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool endsWithIgnoreCase(std::string_view s, std::string_view suffix);
 
-} // namespace rw
+}  // namespace rw

@@ -1,5 +1,6 @@
 #include "store/upgrade.h"
 
+#include "store/codec.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/numbers.h"
@@ -9,7 +10,6 @@
 #include "store/store_error.h"
 #include "store/text.h"
 #include "store/text_file.h"
-#include "store/codec.h"
 
 #include <algorithm>
 #include <set>
@@ -68,9 +68,10 @@ void buildDescriptionsFromLedger(const UpgradeContext& ctx)
             if (seen.insert(d).second)
                 descs.push_back(std::move(d));
         });
-        std::stable_sort(descs.begin(), descs.end(), [](const std::string& a, const std::string& b) {
-            return utf8ToCp1252(a) < utf8ToCp1252(b);
-        });
+        std::stable_sort(descs.begin(), descs.end(),
+                         [](const std::string& a, const std::string& b) {
+                             return utf8ToCp1252(a) < utf8ToCp1252(b);
+                         });
     }
     writeLines(p, descs);
     if (ctx.descriptionCount)
@@ -109,8 +110,7 @@ void appendReportSection(const fs::path& folder)
 {
     const fs::path p = resolveFile(folder, files::kRprtdata);
     for (const char* line : {"     ", "[Report]", "LastReportBy=PropertyID",
-                             "LastReportType=Income", "IncludeCharges=yes",
-                             "IncludeReceipts=yes"})
+                             "LastReportType=Income", "IncludeCharges=yes", "IncludeReceipts=yes"})
         appendLine(p, line);
 }
 
@@ -204,24 +204,30 @@ UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record)
         std::function<void()> files;                    // file work of the step
     };
     const std::vector<Step> firstHalf = {
-        {"2.40", "3.20",
+        {"2.40",
+         "3.20",
          [](LandlordRecord& r) {
              r.ChargedBy = "Month";
              r.BillCopies = 1;
          },
          {}},
         {"3.20", "4.28", {}, {}},
-        {"4.28", "4.30", {},
+        {"4.28",
+         "4.30",
+         {},
          [&] { addRprtdata(ctx.folder, earliestLedgerDate(ctx, order), today); }},
         {"4.30", "4.40", {}, [&] { buildDescriptionsFromLedger(ctx); }},
-        {"4.40", "4.42", {},
+        {"4.40",
+         "4.42",
+         {},
          [&] { writeRprtdata440(ctx.folder, earliestLedgerDate(ctx, order), today); }},
         {"4.42", "4.45", [](LandlordRecord& r) { r.TaxName = "Tax"; },
          [&] { alignDescriptions(ctx.folder); }},
     };
     const std::vector<Step> secondHalf = {
         {"4.45", "5.0", {}, [&] { dedupeChargeDescriptions(ctx.folder); }},
-        {"5.0", "5.16",
+        {"5.0",
+         "5.16",
          [](LandlordRecord& r) {
              r.DontBackupOnExit = 0;
              r.AutoBackupOnExit = 0;

@@ -41,8 +41,8 @@ QComboBox* list(QWidget* parent, const char* name, int width)
 // A caption, with the red star of an essential field when `essential` is set.
 QLabel* caption(QWidget* parent, const QString& text, bool essential = false)
 {
-    auto* label = new QLabel(essential ? text + " <span style='color:#c00000'>*</span>" : text,
-                             parent);
+    auto* label =
+        new QLabel(essential ? text + " <span style='color:#c00000'>*</span>" : text, parent);
     if (essential)
         label->setToolTip("Essential");
     return label;

@@ -1,8 +1,8 @@
 #include "tenants/tenant_frm.h"
 
-#include "screens/screen_helpers.h"
 #include "properties/change_check.h"
 #include "properties/register.h"
+#include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -23,8 +23,7 @@
 
 namespace rw {
 
-TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*/,
-                     QWidget* parent)
+TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*/, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
 {
     setObjectName("TenantFrm");
@@ -120,10 +119,7 @@ void TenantFrm::buildMenus()
     static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
 }
 
-void TenantFrm::guarded(const std::function<void()>& work)
-{
-    showingErrors(m_prompter, work);
-}
+void TenantFrm::guarded(const std::function<void()>& work) { showingErrors(m_prompter, work); }
 
 void TenantFrm::applyGate()
 {

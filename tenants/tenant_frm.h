@@ -25,8 +25,7 @@ class TenantFrm : public QDialog {
 public:
     // The clock is taken for the same signature as the other register screens; this
     // screen shows no dates.
-    TenantFrm(Session& session, Prompter& prompter, const Clock& clock,
-              QWidget* parent = nullptr);
+    TenantFrm(Session& session, Prompter& prompter, const Clock& clock, QWidget* parent = nullptr);
 
     // The hand-over from the main window: tells that the typed tenant is not yet recorded
     // and starts adding a tenant with that code.

@@ -17,7 +17,6 @@ TypedFile<TenantRecord> tenantFile(const Session& s)
     return TypedFile<TenantRecord>(s.folder, files::kTenant);
 }
 
-
 // The screen's value, cut to the field width. A field whose trimmed text is unchanged
 // keeps its stored bytes.
 void assign(std::string& field, const std::string& shown, std::size_t width)
@@ -63,9 +62,9 @@ const char* requiredFieldRefusal(const TenantFields& f)
 
 bool isBlank(const TenantFields& f)
 {
-    for (const std::string* text : {&f.code, &f.name, &f.address1, &f.address2, &f.suburb,
-                                    &f.postcode, &f.phone, &f.fax, &f.contact, &f.contactPhone,
-                                    &f.mobile, &f.bond, &f.comments}) {
+    for (const std::string* text :
+         {&f.code, &f.name, &f.address1, &f.address2, &f.suburb, &f.postcode, &f.phone, &f.fax,
+          &f.contact, &f.contactPhone, &f.mobile, &f.bond, &f.comments}) {
         if (!trim(*text).empty())
             return false;
     }
@@ -197,7 +196,7 @@ SaveOutcome saveTenant(Session& s, TenantState& st, TenantFields& f, Prompter& p
     const auto sameName = index.byName().first(name, kAllRecords, skip);
     if (sameCode || sameName) {
         prompter.tell(sameCode && (!sameName || *sameCode <= *sameName) ? kTenantCodeInUse
-                                                                         : kTenantNameInUse);
+                                                                        : kTenantNameInUse);
         return SaveOutcome::Refused;
     }
     if (propertyIndex(s).byCode().first(code, kAllRecords)) {

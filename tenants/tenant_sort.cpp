@@ -3,8 +3,8 @@
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
-#include "store/register_index.h"
 #include "store/records.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -24,24 +24,16 @@ std::string storedKey(const TenantRecord& r, TenantSortKey key)
 
 bool lessBytes(const std::string& a, const std::string& b)
 {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) {
-                                            return static_cast<unsigned char>(x) <
-                                                   static_cast<unsigned char>(y);
-                                        });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
 }  // namespace
 
-TenantSortKey tenantSortKeyOf(const Session& s)
-{
-    return s.TenantSortBy;
-}
+TenantSortKey tenantSortKeyOf(const Session& s) { return s.TenantSortBy; }
 
-void setTenantSortBy(Session& s, TenantSortKey key)
-{
-    s.TenantSortBy = key;
-}
+void setTenantSortBy(Session& s, TenantSortKey key) { s.TenantSortBy = key; }
 
 bool sortTenants(Session& s, std::optional<TenantSortKey> key, Prompter& prompter,
                  const std::function<void(int, int)>& progress)

@@ -17,8 +17,7 @@ void startTenants(ScreenContext& context)
 
 void startTenantAdding(ScreenContext& context, const QString& code)
 {
-    auto* screen = new TenantFrm(context.session, context.prompter, context.clock,
-                                 context.parent);
+    auto* screen = new TenantFrm(context.session, context.prompter, context.clock, context.parent);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     screen->show();
     screen->startAddingWithCode(code);

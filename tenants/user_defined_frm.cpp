@@ -1,7 +1,7 @@
 #include "tenants/user_defined_frm.h"
 
-#include "screens/screen_helpers.h"
 #include "platform/prompter.h"
+#include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 
 #include <QGridLayout>
@@ -15,7 +15,10 @@ namespace rw {
 
 UserDefinedFrm::UserDefinedFrm(Session& session, Prompter& prompter, std::int32_t recordNo,
                                const UserPairs& pairs, QWidget* parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_recordNo(recordNo),
+    : QDialog(parent),
+      m_session(session),
+      m_prompter(prompter),
+      m_recordNo(recordNo),
       m_pairs(pairs)
 {
     setObjectName("UserDefinedFrm");

@@ -30,9 +30,8 @@ void charge(rw::PropertyRecord& p, int slot, const char* desc, float amount, flo
     p.ChargeTaxPct[static_cast<std::size_t>(slot)] = taxPct;
 }
 
-rw::TenantRecord tenant(const char* code, const char* name, const char* addr1,
-                        const char* suburb, const char* postcode, const char* phone,
-                        const char* bond)
+rw::TenantRecord tenant(const char* code, const char* name, const char* addr1, const char* suburb,
+                        const char* postcode, const char* phone, const char* bond)
 {
     rw::TenantRecord t;
     t.TenantCode = code;
@@ -80,13 +79,13 @@ int main(int argc, char* argv[])
     oak.OwnerPhone = "3335550142";
     oak.PropertyDescription = "Three bedroom house with garden and single garage";
 
-    auto elm = property("ELM4A", "", "Flat 4A Elm Court", "Flat 4A, Elm Court",
-                        "22 Elm Street", "Oak Harbor 98277");
+    auto elm = property("ELM4A", "", "Flat 4A Elm Court", "Flat 4A, Elm Court", "22 Elm Street",
+                        "Oak Harbor 98277");
     charge(elm, 1, "Rent", 950.0f, 0.0f);
     elm.PropertyDescription = "One bedroom flat, second floor, vacant";
 
-    auto bay = property("BAY7", "PATELR", "7 Bay Road", "7 Bay Road", "Crescent Bay",
-                        "Oak Harbor 98278");
+    auto bay =
+        property("BAY7", "PATELR", "7 Bay Road", "7 Bay Road", "Crescent Bay", "Oak Harbor 98278");
     bay.LeaseStart = "03/03/2026";
     bay.LeaseEnd = "03/03/2027";
     bay.RentReview = "09/09/2026";
@@ -109,9 +108,9 @@ int main(int argc, char* argv[])
     const rw::TypedFile<rw::TenantRecord> tenants(folder, "TenantSample.tmp");
     tenants.append(tenant("SMITHJ", "John Smith", "12 Oak Street", "Oak Harbor", "98277",
                           "3335550101", "2400"));
-    tenants.append(tenant("PATELR", "Ravi Patel", "7 Bay Road", "Oak Harbor", "98278",
-                          "3335550177", "2900"));
-    tenants.append(tenant("NGUYENT", "Thi Nguyen", "40 Pine Avenue", "Coupeville", "98239",
-                          "3335550123", ""));
+    tenants.append(
+        tenant("PATELR", "Ravi Patel", "7 Bay Road", "Oak Harbor", "98278", "3335550177", "2900"));
+    tenants.append(
+        tenant("NGUYENT", "Thi Nguyen", "40 Pine Avenue", "Coupeville", "98239", "3335550123", ""));
     return 0;
 }

@@ -4,9 +4,9 @@
 #include "backup/backup_screen.h"
 #include "backup/restore_screen.h"
 #include "platform/scripted_prompter.h"
-#include "tests/screens/screen_driver.h"
 #include "store/settings.h"
 #include "store/text.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,12 +54,9 @@ Files readFolder(const fs::path& folder)
 // The data folder of a running installation: settings, a few data files, the ledger
 // archive and files that are not data at all.
 const Files kDataFiles = {
-    {"Property.dat", "property records"},
-    {"Tenant.dat", "tenant records"},
-    {"History.dat", "ledger entries"},
-    {"Rprtdata.lst", "report settings"},
-    {"history.old", "archived ledger"},
-    {"notes.txt", "not program data"},
+    {"Property.dat", "property records"}, {"Tenant.dat", "tenant records"},
+    {"History.dat", "ledger entries"},    {"Rprtdata.lst", "report settings"},
+    {"history.old", "archived ledger"},   {"notes.txt", "not program data"},
     {"PropertySample.tmp", "sample"},
 };
 
@@ -124,9 +121,12 @@ void TestBackupScreens::sameFolderIsRefused_data()
     QTest::addColumn<bool>("upperCase");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("button");
-    QTest::newRow("same path") << false << "" << "cmdBackup2";
-    QTest::newRow("upper case") << true << "" << "cmdBackup2";
-    QTest::newRow("upper case, trailing slash, and exit") << true << "/" << "cmdBackUp";
+    QTest::newRow("same path") << false << ""
+                               << "cmdBackup2";
+    QTest::newRow("upper case") << true << ""
+                                << "cmdBackup2";
+    QTest::newRow("upper case, trailing slash, and exit") << true << "/"
+                                                          << "cmdBackUp";
 }
 
 void TestBackupScreens::sameFolderIsRefused()

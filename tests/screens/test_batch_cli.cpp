@@ -1,8 +1,8 @@
 // rentwick-batch run as a separate program on a temporary data folder.
 
 #include "settings/passwords.h"
-#include "store/dates.h"
 #include "store/data_files.h"
+#include "store/dates.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
@@ -78,10 +78,7 @@ std::vector<rw::HistoryRecord> ledger(const QTemporaryDir& dir)
 }
 
 // A day in the "aus" order of the test data.
-QString ausDate(const QDate& d)
-{
-    return d.toString("dd/MM/yyyy");
-}
+QString ausDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 
 }  // namespace
 
@@ -161,10 +158,12 @@ void TestBatchCli::billDatesInTheDataOrderOnEitherSystem_data()
     for (const char* locale : {"en_GB.UTF-8", "en_US.UTF-8"}) {
         const QByteArray system = QByteArray(locale).left(5);
         QTest::newRow(system + " usa") << "usa" << locale << "05/13/2027" << QDate(2027, 5, 13);
-        QTest::newRow(system + " usa low day") << "usa" << locale << "3/4/2027" << QDate(2027, 3, 4);
+        QTest::newRow(system + " usa low day")
+            << "usa" << locale << "3/4/2027" << QDate(2027, 3, 4);
         QTest::newRow(system + " blank") << "" << locale << "03/04/2027" << QDate(2027, 3, 4);
         QTest::newRow(system + " aus") << "aus" << locale << "13/05/2027" << QDate(2027, 5, 13);
-        QTest::newRow(system + " aus low day") << "aus" << locale << "4/03/2027" << QDate(2027, 3, 4);
+        QTest::newRow(system + " aus low day")
+            << "aus" << locale << "4/03/2027" << QDate(2027, 3, 4);
     }
 }
 
@@ -261,8 +260,8 @@ void TestBatchCli::printBillsIntoOnePdf()
     text.start("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(text.waitForFinished(30000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY2(page.contains("Tenant A") && page.contains("Amount Due") &&
-                 page.contains("500.00") && page.contains("January"),
+    QVERIFY2(page.contains("Tenant A") && page.contains("Amount Due") && page.contains("500.00") &&
+                 page.contains("January"),
              qPrintable(page));
     QVERIFY(!page.contains("Property B2"));  // the vacant property gets no invoice
 

@@ -1,8 +1,8 @@
 // The "Select Process" dialog, the billing screen and the batch runs started from it,
 // driven by their controls over a small data folder.
 
-#include "billing/billing_screen.h"
 #include "billing/billing_entry.h"
+#include "billing/billing_screen.h"
 #include "billing/global_message_dialog.h"
 #include "billing/late_fee_log.h"
 #include "billing/select_process_dialog.h"
@@ -10,20 +10,20 @@
 #include "platform/qt_print_document.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
-#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -200,7 +200,8 @@ void TestBillingScreens::dialogProposesThePeriodForTheUnit()
     QFETCH(int, day);
     QFETCH(QString, expected);
     Portfolio f;
-    rw::updateSettings(f.s.folder, [&](rw::LandlordRecord& r) { r.ChargedBy = unit.toStdString(); });
+    rw::updateSettings(f.s.folder,
+                       [&](rw::LandlordRecord& r) { r.ChargedBy = unit.toStdString(); });
     f.clock.setToday({2026, month, day});
     rw::SelectProcessDialog dialog(f.s, f.prompter, f.clock);
     QCOMPARE(dialog.windowTitle(), QString("Select Process"));
@@ -233,7 +234,8 @@ void TestBillingScreens::dialogShowsTheGlobalMessageNoticeFirst()
     rw::SelectProcessDialog dialog(f.s, f.prompter, f.clock);
     QString shown;
     QTimer::singleShot(200, [&] {
-        if (auto* notice = qobject_cast<rw::GlobalMessageNotice*>(QApplication::activeModalWidget())) {
+        if (auto* notice =
+                qobject_cast<rw::GlobalMessageNotice*>(QApplication::activeModalWidget())) {
             shown = child<QLabel>(*notice, "GlobalMessageTxt")->text();
             notice->accept();
         }
@@ -312,7 +314,7 @@ void TestBillingScreens::lateFeePanelFollowsBalanceAndProperty()
     Portfolio f;
     f.lateFee(1, "yes", "7", "10.50");  // owes 100.00
     f.lateFee(2, "yes", "7", "10.50");  // owes nothing
-    auto screen = f.screen();            // C3 owes 100.00 and charges no late fee
+    auto screen = f.screen();           // C3 owes 100.00 and charges no late fee
     auto* panel = child<QWidget>(*screen, "DaysLateFrm");
     QVERIFY(!panel->isHidden());
     child<QLineEdit>(*screen, "DaysLateTxt")->setText("20");
@@ -475,11 +477,10 @@ void TestBillingScreens::batchRunsAskBeforePostingTwiceInAMonth()
     f.s.CurrentPropertyNo = 3;
     // A first posting this month asks nothing.
     QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
-    QCOMPARE(f.prompter.texts(),
-             (std::vector<std::string>{
-                 "No Tenant for " + std::string("Property B2").append(29, ' ') +
-                     " No Bill will be printed",
-                 rw::kLedgerUpdated}));
+    QCOMPARE(f.prompter.texts(), (std::vector<std::string>{
+                                     "No Tenant for " + std::string("Property B2").append(29, ' ') +
+                                         " No Bill will be printed",
+                                     rw::kLedgerUpdated}));
     QCOMPARE(f.s.CurrentPropertyNo, 3);
     const auto posted = f.history().count();
     QCOMPARE(posted, 2 + 3 + 3);  // rent, repairs and the marker of A1 and of C3
@@ -522,11 +523,21 @@ void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem_data()
     QTest::addColumn<QString>("dateFormat");
     QTest::addColumn<QString>("system");  // the clock's short-date pattern
     QTest::addColumn<QString>("locale");
-    QTest::newRow("usa data, day-first system") << "usa" << "d/MM/yyyy" << "en_GB";
-    QTest::newRow("blank data, day-first system") << "" << "d/MM/yyyy" << "en_GB";
-    QTest::newRow("aus data, month-first system") << "aus" << "M/d/yyyy" << "en_US";
-    QTest::newRow("usa data, month-first system") << "usa" << "M/d/yyyy" << "en_US";
-    QTest::newRow("aus data, day-first system") << "aus" << "d/MM/yyyy" << "en_GB";
+    QTest::newRow("usa data, day-first system") << "usa"
+                                                << "d/MM/yyyy"
+                                                << "en_GB";
+    QTest::newRow("blank data, day-first system") << ""
+                                                  << "d/MM/yyyy"
+                                                  << "en_GB";
+    QTest::newRow("aus data, month-first system") << "aus"
+                                                  << "M/d/yyyy"
+                                                  << "en_US";
+    QTest::newRow("usa data, month-first system") << "usa"
+                                                  << "M/d/yyyy"
+                                                  << "en_US";
+    QTest::newRow("aus data, day-first system") << "aus"
+                                                << "d/MM/yyyy"
+                                                << "en_GB";
 }
 
 // The date chooser shows and takes dates in the data's order, and the bills posted from
@@ -555,8 +566,8 @@ void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem()
     QCOMPARE(readDate(picker->text().toStdString()), QDate(2027, 3, 4));
     // A date typed in over the shown one.
     child<QLineEdit>(*picker, "qt_spinbox_lineedit")
-        ->setText(QDate(2027, 5, 6).toString(order == rw::DateOrder::DayFirst ? "dd/MM/yyyy"
-                                                                              : "MM/dd/yyyy"));
+        ->setText(QDate(2027, 5, 6)
+                      .toString(order == rw::DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy"));
     QCOMPARE(picker->date(), QDate(2027, 5, 6));
     clickEnabled(*screen, "cmdPost");
     auto entries = f.history().readAll();

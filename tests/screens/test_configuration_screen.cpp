@@ -2,13 +2,13 @@
 
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
-#include "tests/screens/screen_driver.h"
 #include "settings/configuration.h"
 #include "settings/configuration_screen.h"
 #include "settings/passwords.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,19 +89,17 @@ void TestConfigurationScreen::exitWithoutApplyWritesTheRecordBackUnchanged_data(
     QTest::addColumn<Change>("change");
     QTest::addColumn<bool>("firstRun");
     QTest::newRow("new installation") << Change{} << false;
-    QTest::newRow("first run, unusual values")
-        << Change{[](rw::LandlordRecord& r) {
-               r.ChargedBy = "Wk";
-               r.DateFormat = "usa";
-               r.ShowLogo = -1;
-               r.LogoFile = "logo.jpg";
-               r.LogoFolder = "/nowhere";
-               r.HeadingItalic3 = "TRUE";
-               r.HeadingSize4 = 0;
-               r.DontBackupOnExit = -1;
-               r.ProtectEditing1 = -1;
-           }}
-        << true;
+    QTest::newRow("first run, unusual values") << Change{[](rw::LandlordRecord& r) {
+        r.ChargedBy = "Wk";
+        r.DateFormat = "usa";
+        r.ShowLogo = -1;
+        r.LogoFile = "logo.jpg";
+        r.LogoFolder = "/nowhere";
+        r.HeadingItalic3 = "TRUE";
+        r.HeadingSize4 = 0;
+        r.DontBackupOnExit = -1;
+        r.ProtectEditing1 = -1;
+    }} << true;
 }
 
 void TestConfigurationScreen::exitWithoutApplyWritesTheRecordBackUnchanged()
@@ -128,8 +126,7 @@ void TestConfigurationScreen::exitWithoutApplyWritesTheRecordBackUnchanged()
         QStringList texts;
         for (const QLabel* label : note->findChildren<QLabel*>())
             texts << label->text();
-        QCOMPARE(texts, QStringList({rw::kFirstRunNote1, rw::kFirstRunNote2,
-                                     rw::kFirstRunNote3}));
+        QCOMPARE(texts, QStringList({rw::kFirstRunNote1, rw::kFirstRunNote2, rw::kFirstRunNote3}));
     }
 
     // Escape does not leave: only Exit does, and Exit writes the buffer.
@@ -401,15 +398,19 @@ void TestConfigurationScreen::accessBoxesSetTheirFlags_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QList<int>>("flags");
-    QTest::newRow("Billing") << "BillingCb" << "Billing" << QList<int>{-1, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("Receipts") << "ReceiptsCb" << "Receipts"
-                              << QList<int>{0, -1, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("Ledger") << "LedgerCb" << "Ledger" << QList<int>{0, 0, -1, 0, 0, 0, 0, 0};
-    QTest::newRow("Expenses") << "ExpensesCb" << "Expenses"
-                              << QList<int>{0, 0, 0, -1, 0, 0, 0, 0};
-    QTest::newRow("Manager") << "ManagerCb" << "Manager" << QList<int>{0, 0, 0, 0, -1, 0, 0, 0};
-    QTest::newRow("Editing Functions") << "PropertiesCb" << "Editing Functions"
-                                       << QList<int>{0, 0, 0, 0, 0, -1, -1, -1};
+    QTest::newRow("Billing") << "BillingCb"
+                             << "Billing" << QList<int>{-1, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("Receipts") << "ReceiptsCb"
+                              << "Receipts" << QList<int>{0, -1, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("Ledger") << "LedgerCb"
+                            << "Ledger" << QList<int>{0, 0, -1, 0, 0, 0, 0, 0};
+    QTest::newRow("Expenses") << "ExpensesCb"
+                              << "Expenses" << QList<int>{0, 0, 0, -1, 0, 0, 0, 0};
+    QTest::newRow("Manager") << "ManagerCb"
+                             << "Manager" << QList<int>{0, 0, 0, 0, -1, 0, 0, 0};
+    QTest::newRow("Editing Functions")
+        << "PropertiesCb"
+        << "Editing Functions" << QList<int>{0, 0, 0, 0, 0, -1, -1, -1};
 }
 
 void TestConfigurationScreen::accessBoxesSetTheirFlags()
@@ -427,10 +428,10 @@ void TestConfigurationScreen::accessBoxesSetTheirFlags()
     click(screen, "cmdExit");
 
     const rw::LandlordRecord r = data.settings();
-    QCOMPARE((QList<int>{r.ProtectBilling, r.ProtectReceipts, r.ProtectLedger, r.ProtectExpenses,
-                         r.ProtectManager, r.ProtectEditing1, r.ProtectEditing2,
-                         r.ProtectEditing3}),
-             flags);
+    QCOMPARE(
+        (QList<int>{r.ProtectBilling, r.ProtectReceipts, r.ProtectLedger, r.ProtectExpenses,
+                    r.ProtectManager, r.ProtectEditing1, r.ProtectEditing2, r.ProtectEditing3}),
+        flags);
     rw::ConfigurationScreen again(data.session, prompter, kClock);
     QVERIFY(child<QCheckBox>(again, name.constData())->isChecked());
 }
@@ -515,8 +516,12 @@ void TestConfigurationScreen::dateFormatFollowsTheSystem_data()
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("written");
     // Days on which the system's short date tells its order plainly.
-    QTest::newRow("month first") << "M/d/yyyy" << 12 << "aus" << "mm/dd/yy" << "usa";
-    QTest::newRow("day first") << "d/MM/yyyy" << 3 << "usa" << "dd/mm/yy" << "aus";
+    QTest::newRow("month first") << "M/d/yyyy" << 12 << "aus"
+                                 << "mm/dd/yy"
+                                 << "usa";
+    QTest::newRow("day first") << "d/MM/yyyy" << 3 << "usa"
+                               << "dd/mm/yy"
+                               << "aus";
 }
 
 void TestConfigurationScreen::dateFormatFollowsTheSystem()

@@ -6,12 +6,12 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
-#include "tests/screens/screen_driver.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,9 +48,9 @@ void showSideTab(QWidget& window, int tab)
 
 // Files the property screens write.
 const char* const kWatched[] = {
-    rw::files::kProperty,  rw::files::kPropertyTmp, rw::files::kRentalComments,
-    rw::files::kComments,  rw::files::kDescriptions, rw::files::kAgent,
-    rw::files::kPurchasers, rw::files::kUser,       rw::files::kLandlord,
+    rw::files::kProperty,   rw::files::kPropertyTmp,  rw::files::kRentalComments,
+    rw::files::kComments,   rw::files::kDescriptions, rw::files::kAgent,
+    rw::files::kPurchasers, rw::files::kUser,         rw::files::kLandlord,
 };
 
 struct Folder {
@@ -326,8 +326,7 @@ void TestEditingLock::lockedWritesNothing()
         QVERIFY2(bytes == before.at(name), qPrintable(name + " changed"));
     // One refusal per save asked for; nothing else, in particular no "Save Changes ?".
     QCOMPARE(f.prompter.texts(),
-             std::vector<std::string>(static_cast<std::size_t>(p.refusals),
-                                      rw::kPassWordMessage));
+             std::vector<std::string>(static_cast<std::size_t>(p.refusals), rw::kPassWordMessage));
 }
 
 void TestEditingLock::unlockedSaves()

@@ -154,7 +154,7 @@ rw::PrinterChoice pdfChoice(const QString& file)
     return choice;
 }
 
-} // namespace
+}  // namespace
 
 class TestInvoicePdf : public QObject {
     Q_OBJECT
@@ -200,7 +200,7 @@ private slots:
                              "1/03/2024");
             rw::printInvoice(doc, sampleSettings(), sampleBill("Omar Castellanos", "612.40"),
                              "1/03/2024");
-        } // the job ends with the object
+        }  // the job ends with the object
         QCOMPARE(pageCount(pdf), 2);
         const QString first = pageText(pdf, 1);
         const QString second = pageText(pdf, 2);
@@ -239,7 +239,7 @@ private slots:
         QVERIFY2(qAbs(doc.columnWidth() - 88) <= 1, qPrintable(QString::number(doc.columnWidth())));
         doc.setFont("Arial", 7);
         QVERIFY(164 * doc.columnWidth() < doc.printableWidth() - 500);
-        QVERIFY(doc.printableWidth() > 11300); // the fold marks at the right edge fit
+        QVERIFY(doc.printableWidth() > 11300);  // the fold marks at the right edge fit
     }
 
     void picturesHaveTheirNaturalSizeOrAreNotDrawn()
@@ -254,8 +254,8 @@ private slots:
             image.save(path);
             return path.toStdString();
         };
-        const std::string screen = write("screen.png", 96, 48, 3780); // 96 dpi
-        const std::string fine = write("fine.bmp", 300, 150, 11811);  // 300 dpi
+        const std::string screen = write("screen.png", 96, 48, 3780);  // 96 dpi
+        const std::string fine = write("fine.bmp", 300, 150, 11811);   // 300 dpi
         const std::string broken = dir.filePath("broken.jpg").toStdString();
         QFile file(QString::fromStdString(broken));
         QVERIFY(file.open(QIODevice::WriteOnly));

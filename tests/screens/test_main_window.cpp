@@ -3,12 +3,12 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
-#include "tests/screens/screen_driver.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -103,7 +103,8 @@ void TestMainWindow::browsingAfterAnEditAsksOnceAndNoWritesNothing()
     name->setText("Second, renamed");
     reg.prompter.script(rw::Answer::Yes);
     click(window, "cmdPrevious");
-    const auto saved = rw::TypedFile<rw::PropertyRecord>(reg.session.folder, "Property.dat").read(2);
+    const auto saved =
+        rw::TypedFile<rw::PropertyRecord>(reg.session.folder, "Property.dat").read(2);
     QCOMPARE(QString::fromStdString(saved->PropertyName), QString("Second renamed"));
 }
 

@@ -4,11 +4,11 @@
 #include "billing/messages.h"
 #include "billing/property_message_dialog.h"
 #include "platform/scripted_prompter.h"
-#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
 #include <QLabel>

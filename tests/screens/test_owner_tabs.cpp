@@ -6,11 +6,11 @@
 #include "properties/owner_tab.h"
 #include "properties/purchaser_tab.h"
 #include "properties/user_defined_tab.h"
-#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

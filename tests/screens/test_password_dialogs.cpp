@@ -1,11 +1,11 @@
 // The start-up password prompt and the password screen, driven by their controls.
 
 #include "platform/scripted_prompter.h"
-#include "tests/screens/screen_driver.h"
 #include "settings/password_dialogs.h"
 #include "settings/passwords.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,12 +6,12 @@
 #include "properties/comments.h"
 #include "properties/descriptions.h"
 #include "properties/rental_tab.h"
-#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QCheckBox>
 #include <QComboBox>

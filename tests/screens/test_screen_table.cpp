@@ -205,9 +205,9 @@ void TestScreenTable::theTableKeepsTodaysGates()
                 return row.gate;
         qFatal("no row %s", action);
     };
-    for (const char* open : {"BtnTenants", "mnuTenant", "mnuGlobalMessage", "mnuChangeMessage",
-                             "CmdChangeMessage", "mnuBackup", "mnuRestore", "mnuExport",
-                             "mnuAbout"})
+    for (const char* open :
+         {"BtnTenants", "mnuTenant", "mnuGlobalMessage", "mnuChangeMessage", "CmdChangeMessage",
+          "mnuBackup", "mnuRestore", "mnuExport", "mnuAbout"})
         QVERIFY2(gateOf(open) == rw::noGate, open);
     QVERIFY(gateOf("BtnBilling") == rw::billingGate);
     QVERIFY(gateOf("mnuConfigure") == rw::configurationGate);

@@ -1,11 +1,11 @@
 // The closing window, the updating-ledger note and the short-date form of the system.
 
 #include "app/closing_window.h"
-#include "screens/updating_ledger_note.h"
 #include "platform/qt_clock.h"
 #include "platform/scripted_prompter.h"
-#include "tests/screens/screen_driver.h"
+#include "screens/updating_ledger_note.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -107,17 +107,28 @@ void TestStartWindows::shortDatePatternIsNormalised_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("month first, unpadded") << "M/d/yy" << "M/d/yyyy";
-    QTest::newRow("day first, unpadded") << "d/M/yy" << "d/M/yyyy";
-    QTest::newRow("dots, padded") << "dd.MM.yy" << "dd/MM/yyyy";
-    QTest::newRow("already the program's form") << "dd/MM/yyyy" << "dd/MM/yyyy";
-    QTest::newRow("mixed padding") << "d/MM/yyyy" << "d/MM/yyyy";
-    QTest::newRow("ISO, year first") << "yyyy-MM-dd" << "MM/dd/yyyy";
-    QTest::newRow("year first, unpadded") << "y/M/d" << "M/d/yyyy";
-    QTest::newRow("spaced dots") << "d. M. yy" << "d/M/yyyy";
-    QTest::newRow("month name") << "dd-MMM-yy" << "dd/MM/yyyy";
-    QTest::newRow("weekday name first") << "ddd d/M/yy" << "d/M/yyyy";
-    QTest::newRow("quoted letters") << "'d' d 'M' M yyyy" << "d/M/yyyy";
+    QTest::newRow("month first, unpadded") << "M/d/yy"
+                                           << "M/d/yyyy";
+    QTest::newRow("day first, unpadded") << "d/M/yy"
+                                         << "d/M/yyyy";
+    QTest::newRow("dots, padded") << "dd.MM.yy"
+                                  << "dd/MM/yyyy";
+    QTest::newRow("already the program's form") << "dd/MM/yyyy"
+                                                << "dd/MM/yyyy";
+    QTest::newRow("mixed padding") << "d/MM/yyyy"
+                                   << "d/MM/yyyy";
+    QTest::newRow("ISO, year first") << "yyyy-MM-dd"
+                                     << "MM/dd/yyyy";
+    QTest::newRow("year first, unpadded") << "y/M/d"
+                                          << "M/d/yyyy";
+    QTest::newRow("spaced dots") << "d. M. yy"
+                                 << "d/M/yyyy";
+    QTest::newRow("month name") << "dd-MMM-yy"
+                                << "dd/MM/yyyy";
+    QTest::newRow("weekday name first") << "ddd d/M/yy"
+                                        << "d/M/yyyy";
+    QTest::newRow("quoted letters") << "'d' d 'M' M yyyy"
+                                    << "d/M/yyyy";
 }
 
 void TestStartWindows::shortDatePatternIsNormalised()
@@ -132,10 +143,14 @@ void TestStartWindows::localeShortDatesAreNormalised_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("en_US") << "en_US" << "M/d/yyyy";
-    QTest::newRow("en_AU") << "en_AU" << "d/M/yyyy";
-    QTest::newRow("de_DE") << "de_DE" << "dd/MM/yyyy";
-    QTest::newRow("en_GB") << "en_GB" << "dd/MM/yyyy";
+    QTest::newRow("en_US") << "en_US"
+                           << "M/d/yyyy";
+    QTest::newRow("en_AU") << "en_AU"
+                           << "d/M/yyyy";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "dd/MM/yyyy";
+    QTest::newRow("en_GB") << "en_GB"
+                           << "dd/MM/yyyy";
 }
 
 void TestStartWindows::localeShortDatesAreNormalised()

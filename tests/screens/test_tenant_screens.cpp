@@ -6,16 +6,16 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/register.h"
-#include "tests/screens/screen_driver.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/settings.h"
 #include "store/text.h"
+#include "tenants/tenant_frm.h"
 #include "tenants/tenant_register.h"
 #include "tenants/tenant_sort.h"
 #include "tenants/tenant_sort_dialog.h"
-#include "tenants/tenant_frm.h"
 #include "tenants/user_defined_frm.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +81,7 @@ struct Data {
 };
 
 rw::PropertyRecord propertyRecord(const std::string& code, const std::string& name,
-                            const std::string& tenantCode)
+                                  const std::string& tenantCode)
 {
     rw::PropertyRecord p = rw::PropertyRecord::blank();
     p.PropertyCode = code;
@@ -413,9 +413,8 @@ void TestTenantScreens::userDefinedWindowSavesTheEightPairs()
     QCOMPARE(*data.tenantFile().readRaw(1), first);
     const rw::TenantRecord second = *data.tenantFile().read(2);
     for (std::size_t i = 0; i < 8; ++i) {
-        QCOMPARE(second.UserFieldLabel[i], rw::leftCut("Label " + std::to_string(i) +
-                                                           std::string(30, 'x'),
-                                                       25));
+        QCOMPARE(second.UserFieldLabel[i],
+                 rw::leftCut("Label " + std::to_string(i) + std::string(30, 'x'), 25));
         QCOMPARE(second.UserFieldValue[i], "Value " + std::to_string(i));
     }
     QCOMPARE(second.TenantName, std::string("Tom Two"));
@@ -566,9 +565,9 @@ void TestTenantScreens::exportScreenWritesBothFiles()
     click(screen, "cmdExport");
     const fs::path folder = out.path().toStdString();
     const std::string contact = "Al" + std::string(18, ' ');
-    QCOMPARE(fileBytes(folder / "Tenant.txt"),
-             "\"Tess One,Tess One House,,Town,," + contact + "\"\r\n" +
-                 "\"Tom Two,Tom Two House,,Town,," + contact + "\"\r\n");
+    QCOMPARE(fileBytes(folder / "Tenant.txt"), "\"Tess One,Tess One House,,Town,," + contact +
+                                                   "\"\r\n" + "\"Tom Two,Tom Two House,,Town,," +
+                                                   contact + "\"\r\n");
 
     QTest::mouseClick(child<QRadioButton>(screen, "Option1_1"), Qt::LeftButton);
     QCOMPARE(data.session.ExportKind, std::string(rw::kPropertyExportKind));
@@ -618,8 +617,9 @@ void TestTenantScreens::exportScreenOffersCsvAndGuardsExistingFiles()
     type(screen, "FileNameTxt", "Tenant.csv");
     click(screen, "cmdExport");
     const fs::path file = fs::path(out.path().toStdString()) / "Tenant.csv";
-    const std::string csv = "\"Tenant Name\",\"Address 1\",\"Address2\",\"Suburb\",\"Zip Code\"\r\n"
-                            "\"Tess, \"\"One\"\"\",\"Tess, \"\"One\"\" House\",\"\",\"Town\",\"\"\r\n";
+    const std::string csv =
+        "\"Tenant Name\",\"Address 1\",\"Address2\",\"Suburb\",\"Zip Code\"\r\n"
+        "\"Tess, \"\"One\"\"\",\"Tess, \"\"One\"\" House\",\"\",\"Town\",\"\"\r\n";
     QCOMPARE(fileBytes(file), csv);
 
     // An existing file is replaced only after a Yes; No is the default.

@@ -54,14 +54,14 @@ TEST(Backup, SameFolderInAnyCaseIsRefused)
     TempFolder data;
     newInstallation(data);
     const auto before = loadSettings(data.path()).BackupFolder;
-    for (const auto& dest : {data.path(), data.path() / "", data.path() / "." ,
+    for (const auto& dest : {data.path(), data.path() / "", data.path() / ".",
                              std::filesystem::path(toUpperAscii(data.path().string()))}) {
         ScriptedPrompter prompter;
         const auto report = runBackup(data.path(), dest, prompter);
         EXPECT_TRUE(report.refusedSameFolder) << dest;
         EXPECT_TRUE(report.copied.empty());
-        EXPECT_EQ(prompter.texts(),
-                  std::vector<std::string>{"Destination Folder Cannot be the same as Source Folder"});
+        EXPECT_EQ(prompter.texts(), std::vector<std::string>{
+                                        "Destination Folder Cannot be the same as Source Folder"});
     }
     EXPECT_EQ(loadSettings(data.path()).BackupFolder, before);
 }

@@ -107,12 +107,12 @@ TEST(BillLines, NetTaxAndTotalThroughTheMask)
         {1, 500, 0, 1, "500.00", ".00", "500.00"},
         {2, -50, 10, 1, "-50.00", "-5.00", "-55.00"},
         {3, 0, 10, 1, "", "", ""},
-        {1, 0.004f, 10, 1, "", "", ""}, // below half a cent: unused
+        {1, 0.004f, 10, 1, "", "", ""},  // below half a cent: unused
         {1, 100, 0, 3, "300.00", ".00", "300.00"},
-        {4, 40, 0, 3, "40.00", ".00", "40.00"},          // one-time: never multiplied
-        {5, 19.99f, 12.5f, 1, "19.99", "2.50", "22.49"}, // 2.49875 rounds up
+        {4, 40, 0, 3, "40.00", ".00", "40.00"},           // one-time: never multiplied
+        {5, 19.99f, 12.5f, 1, "19.99", "2.50", "22.49"},  // 2.49875 rounds up
         {6, 0.10f, 10, 1, ".10", ".01", ".11"},
-        {1, 123456.78f, 0, 1, "123456.78", ".00", "123456.78"}, // never cut
+        {1, 123456.78f, 0, 1, "123456.78", ".00", "123456.78"},  // never cut
     };
     for (const auto& c : cases) {
         PropertyRecord p = property("P1", "T1");
@@ -201,7 +201,7 @@ TEST_F(BillTest, PreviousBalanceAndPaymentsSinceTheLastMarker)
          "99.50"},
         {"other properties only", {entry("P2", "Rent", 99.5f, 0, 0)}, ".00", ".00", ".00"},
     };
-    addProperty(property("P1", "T1")); // all charges 0: the amount due is prev - since
+    addProperty(property("P1", "T1"));  // all charges 0: the amount due is prev - since
     for (const auto& c : cases) {
         setLedger(c.ledger);
         const Bill b = both(request());
@@ -235,11 +235,11 @@ TEST_F(BillTest, TenantFoundByTrimmedCodeWithinTheCount)
     struct Case {
         const char* propertyTenant;
         std::int32_t tenantCount;
-        const char* name; // "" when not found
+        const char* name;  // "" when not found
     };
     const Case cases[] = {
         {"AB", 5, "First"}, {" AB", 5, "First"},       {"ab", 5, "Lower"},
-        {"Ab", 5, ""},      {"ABCDEFGHIJK", 5, ""}, // the property keeps 10 characters of it
+        {"Ab", 5, ""},      {"ABCDEFGHIJK", 5, ""},  // the property keeps 10 characters of it
         {"ZZ", 4, ""},      {"ZZ", 5, "Beyond count"}, {"", 5, ""},
     };
     for (const auto& c : cases) {
@@ -269,17 +269,17 @@ TEST(LateFee, ByPeriodAndFixedDay)
         const char* net;
         const char* tax;
         const char* total;
-        int error; // 0 when the recalculation does not fail
+        int error;  // 0 when the recalculation does not fail
     };
     const Case cases[] = {
         {"7", "10.50", 20, 10, 21, "21.00", "2.10", "23.10", 0},
         {"7", "10.50", 20, 0, 21, "21.00", ".00", "21.00", 0},
-        {"", "12.50", 99, 0, 12, "12.00", ".00", "12.00", 0}, // halves to even
+        {"", "12.50", 99, 0, 12, "12.00", ".00", "12.00", 0},  // halves to even
         {"", "13.5", 0, 0, 14, "14.00", ".00", "14.00", 0},
         {"  ", "12.5", 0, 0, 12, "12.00", ".00", "12.00", 0},
-        {"7", "10", 6, 10, 0, "", "", "", 0}, // under one step: no fee, line blank
+        {"7", "10", 6, 10, 0, "", "", "", 0},  // under one step: no fee, line blank
         {"0", "10", 20, 10, 0, "", "", "", kDivisionByZeroError},
-        {"abc", "10", 0, 10, 0, "", "", "", kOverflowError}, // 0 / 0
+        {"abc", "10", 0, 10, 0, "", "", "", kOverflowError},  // 0 / 0
         {"1", "32767", 1, 0, 32767, "32767.00", ".00", "32767.00", 0},
         {"1", "32767.5", 1, 0, 0, "", "", "", kOverflowError},
         {"", "", 0, 10, 0, "", "", "", 0},
@@ -289,7 +289,7 @@ TEST(LateFee, ByPeriodAndFixedDay)
         p.LateFeeEvery = c.every;
         p.LateFeeAmount = c.amount;
         Bill bill;
-        bill.Lines[7].Net = rw::BillAmount::fromShown("99.00"); // a previous fee is replaced
+        bill.Lines[7].Net = rw::BillAmount::fromShown("99.00");  // a previous fee is replaced
         const auto failure = computeLateFee(bill, p, c.days, c.rate);
         EXPECT_EQ(bill.LateFee, c.fee) << c.every << " " << c.amount;
         EXPECT_EQ(bill.Lines[7].Net.shown(), c.net) << c.every << " " << c.amount;
@@ -323,12 +323,12 @@ TEST_F(BillTest, RecalculatedLateFeeIsKeptAndCountsOnlyWhenChargesApply)
     EXPECT_EQ(shownAmount(b.TaxTotal), "52.10");
     EXPECT_EQ(shownAmount(b.ChargesTotal), "521.00");
     EXPECT_EQ(shownNetCharges(b), "521.00");
-    EXPECT_EQ(shownAmount(b.AmountDue), "723.10"); // 521 + 52.10 + 200 - 50
+    EXPECT_EQ(shownAmount(b.AmountDue), "723.10");  // 521 + 52.10 + 200 - 50
 
     applyCharges(b, false);
     EXPECT_EQ(shownNetCharges(b), "0");
     EXPECT_EQ(shownNetChargesTax(b), "0");
-    EXPECT_EQ(shownAmount(b.ChargesTotal), "500.00"); // lines 1-6 only
+    EXPECT_EQ(shownAmount(b.ChargesTotal), "500.00");  // lines 1-6 only
     EXPECT_EQ(shownAmount(b.TaxTotal), "52.10");
     EXPECT_EQ(shownAmount(b.AmountDue), "150.00");
     applyCharges(b, true);
@@ -384,19 +384,15 @@ TEST_F(BillTest, ChargeThatIsNotAValidAmountIsNamed)
         bool invalid;
     };
     const Case cases[] = {
-        {1, 500, 1.8e20f, true},   // a tax of 9e22
-        {1, kNaN, 10, true},
-        {2, -kInf, 0, true},
-        {4, 500, kNaN, true},
-        {3, 0, kInf, true},        // even on an unused line
-        {5, 100000, 0, true},      // net 100000.00
-        {1, -100000, 0, true},
-        {1, 95000, 10, true},      // total 104500.00
+        {1, 500, 1.8e20f, true},  // a tax of 9e22
+        {1, kNaN, 10, true},       {2, -kInf, 0, true},
+        {4, 500, kNaN, true},      {3, 0, kInf, true},    // even on an unused line
+        {5, 100000, 0, true},                             // net 100000.00
+        {1, -100000, 0, true},     {1, 95000, 10, true},  // total 104500.00
         {1, 50000, 150, true},     // tax 75000.00 fits, total 125000.00 does not
         {1, 99999.99f, 0, false},  // the widest that fits
-        {6, -99999.99f, 0, false},
-        {1, 90000, 10, false},     // total 99000.00
-        {3, 0, 1.8e20f, false},    // an unused line's rate taxes nothing
+        {6, -99999.99f, 0, false}, {1, 90000, 10, false},  // total 99000.00
+        {3, 0, 1.8e20f, false},                            // an unused line's rate taxes nothing
         {1, 500, 10, false},
     };
     for (const auto& c : cases) {
@@ -439,5 +435,5 @@ TEST_F(BillTest, MissingPropertyGivesAnEmptyBill)
     EXPECT_FALSE(computeBill(request(0)).property.has_value());
 }
 
-} // namespace
-} // namespace rw
+}  // namespace
+}  // namespace rw

@@ -74,9 +74,9 @@ struct Period {
 
 int documents(const RecordingPrintDocument& doc)
 {
-    return static_cast<int>(std::count_if(doc.items().begin(), doc.items().end(), [](const PrintItem& i) {
-        return i.kind == PrintItem::Kind::EndDocument;
-    }));
+    return static_cast<int>(
+        std::count_if(doc.items().begin(), doc.items().end(),
+                      [](const PrintItem& i) { return i.kind == PrintItem::Kind::EndDocument; }));
 }
 
 TEST(BillingRun, PrintAllWithPostingSkipsTheVacantProperty)
@@ -87,8 +87,9 @@ TEST(BillingRun, PrintAllWithPostingSkipsTheVacantProperty)
     EXPECT_EQ(documents(doc), 2);
     EXPECT_EQ(r.printed, 2);
     EXPECT_EQ(r.posted, 2);
-    EXPECT_EQ(p.told, (std::vector<std::string>{"No Tenant for Property B2. No Bill will be printed",
-                                                 "Bills have been sent to Printer and Ledger Updated"}));
+    EXPECT_EQ(p.told,
+              (std::vector<std::string>{"No Tenant for Property B2. No Bill will be printed",
+                                        "Bills have been sent to Printer and Ledger Updated"}));
     const auto ledger = p.ledger();
     ASSERT_EQ(ledger.size(), 6u);  // rent, repairs, marker for A1 and C3
     EXPECT_EQ(trim(ledger[0].PropertyCode), "A1");

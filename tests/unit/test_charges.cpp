@@ -54,8 +54,8 @@ TEST(ChargeTotals, LineTotalsRoundAtTheHalfCentInSinglePrecision)
 
 TEST(ChargeTotals, AmountTaxAndNetTotals)
 {
-    const auto t = chargesTotals(lines({"100", "50", "0", "0", "0", "25"},
-                                       {"10", "0", "0", "0", "0", "0"}));
+    const auto t =
+        chargesTotals(lines({"100", "50", "0", "0", "0", "25"}, {"10", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(t.lineTotals, (std::array<std::string, 6>{"110.00", "50.00", "", "", "", "25.00"}));
     EXPECT_EQ(t.amountTotal, "175.00");
     EXPECT_EQ(t.taxTotal, "10.00");
@@ -64,13 +64,13 @@ TEST(ChargeTotals, AmountTaxAndNetTotals)
 
 TEST(ChargeTotals, NetSumsTheShownLineTotalsAndTaxIsNotRoundedPerLine)
 {
-    const auto t = chargesTotals(lines({"33.33", "33.33", "33.33", "0", "0", "0"},
-                                       {"10", "10", "10", "0", "0", "0"}));
+    const auto t = chargesTotals(
+        lines({"33.33", "33.33", "33.33", "0", "0", "0"}, {"10", "10", "10", "0", "0", "0"}));
     EXPECT_EQ(t.amountTotal, "99.99");
     EXPECT_EQ(t.taxTotal, "10.00");   // 9.999, not 3 x 3.33
     EXPECT_EQ(t.netTotal, "109.98");  // 3 x 36.66, not 109.989
-    const auto zero = chargesTotals(lines({"0", "0", "0", "0", "0", "0"},
-                                          {"0", "0", "0", "0", "0", "0"}));
+    const auto zero =
+        chargesTotals(lines({"0", "0", "0", "0", "0", "0"}, {"0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(zero.amountTotal, ".00");
     EXPECT_EQ(zero.netTotal, ".00");
 }
@@ -204,7 +204,7 @@ TEST_F(Charges, ABoxThatHoldsNoAmountRefusesTheWholeSave)
         {0, false, "1,45", "Rent"},
         {1, false, "150.50abc", "Rates"},
         {3, true, "12.5x", "Cleaning Tax %"},
-        {2, false, "1e2", "Charge 3"},                         // a line with no description
+        {2, false, "1e2", "Charge 3"},                            // a line with no description
         {5, true, "1" + std::string(39, '0'), "Charge 6 Tax %"},  // beyond a Single
     };
     const std::string property = dir.read(files::kProperty);
@@ -253,20 +253,27 @@ TEST_F(Charges, ChangeCheckAsksPerDifference)
     const Case cases[] = {
         {"unchanged", [](ChargesFields&) {}, {}, 0, false},
         {"spaces around", [](ChargesFields& f) { f.amounts[0] = " 100 "; }, {}, 0, false},
-        {"number in another form", [](ChargesFields& f) { f.percents[3] = "12.50"; },
-         {Answer::No}, 1, false},
+        {"number in another form",
+         [](ChargesFields& f) { f.percents[3] = "12.50"; },
+         {Answer::No},
+         1,
+         false},
         {"two amounts, no twice",
          [](ChargesFields& f) {
              f.amounts[1] = "40";
              f.amounts[2] = "1";
          },
-         {Answer::No, Answer::No}, 2, false},
+         {Answer::No, Answer::No},
+         2,
+         false},
         {"first description declined ends the check",
          [](ChargesFields& f) {
              f.descriptions[0] = "Rent due";
              f.amounts[0] = "120";
          },
-         {Answer::No}, 1, false},
+         {Answer::No},
+         1,
+         false},
         {"yes saves", [](ChargesFields& f) { f.amounts[5] = "9"; }, {Answer::Yes}, 1, true},
     };
     for (const auto& c : cases) {
@@ -316,12 +323,23 @@ TEST(Descriptions, CombosShowTheRightmost33Characters)
 
 TEST(Descriptions, SortIsByWindows1252CodeWithCapitalsFirst)
 {
-    std::vector<std::string> v{"zeta", "\xC3\x89" "clair", "apple", "Zulu", "\xE2\x82\xAC" "uro",
-                               "10", "", " pad"};
+    std::vector<std::string> v{"zeta",
+                               "\xC3\x89"
+                               "clair",
+                               "apple",
+                               "Zulu",
+                               "\xE2\x82\xAC"
+                               "uro",
+                               "10",
+                               "",
+                               " pad"};
     sortDescriptions(v);
     // € is 0x80 in 1252, before É (0xC9), although it comes after it in Unicode.
     EXPECT_EQ(v, (std::vector<std::string>{"", " pad", "10", "Zulu", "apple", "zeta",
-                                           "\xE2\x82\xAC" "uro", "\xC3\x89" "clair"}));
+                                           "\xE2\x82\xAC"
+                                           "uro",
+                                           "\xC3\x89"
+                                           "clair"}));
 }
 
 TEST(Descriptions, AnEmptyComboTextIsStoredOnce)

@@ -37,10 +37,10 @@ TEST(CommentText, StripsTrailingCharactersOutsideTheRange)
         {"ok.", "ok."},
         {"note\r\n\r\n  \n", "note"},
         {"abc}~ {\t", "abc"},
-        {"Caf\xC3\xA9", "Caf"},              // é is beyond 122 and goes, whole
-        {"a\xE2\x82\xAC\xC3\xA9 ", "a"},     // € and é
-        {"z", "z"},                          // 122 stays
-        {"!", "!"},                          // 33 stays
+        {"Caf\xC3\xA9", "Caf"},           // é is beyond 122 and goes, whole
+        {"a\xE2\x82\xAC\xC3\xA9 ", "a"},  // € and é
+        {"z", "z"},                       // 122 stays
+        {"!", "!"},                       // 33 stays
         {"  lead kept\n", "  lead kept"},
     };
     for (const auto& c : cases)
@@ -76,8 +76,8 @@ TEST(Comments, CommaTextComesBackExactlyAsTyped)
     }
     test::TempFolder dir;
     saveComments(dir.path(), kRental, "Elm", "Roof fixed, gutters next\n  second line");
-    EXPECT_EQ(dir.read(kRental), crlf({"Elm", "\"Roof fixed, gutters next\"", "Elm",
-                                       "\"second line\""}));
+    EXPECT_EQ(dir.read(kRental),
+              crlf({"Elm", "\"Roof fixed, gutters next\"", "Elm", "\"second line\""}));
 }
 
 TEST(Comments, ADoubleQuoteIsRefusedAndNothingIsWritten)
@@ -126,8 +126,8 @@ TEST(Comments, SavingPutsTheThingFirstAndKeepsEveryOtherPair)
 TEST(Comments, ReadingJoinsTheItemsOfEveryPairOfTheKey)
 {
     test::TempFolder dir;
-    dir.write(kRental, crlf({"Elm", "first", "Oak", "not mine", " Elm ", "\"quoted, kept\"",
-                             "Elm", "a, b", "Elm", ""}));
+    dir.write(kRental, crlf({"Elm", "first", "Oak", "not mine", " Elm ", "\"quoted, kept\"", "Elm",
+                             "a, b", "Elm", ""}));
     ScriptedPrompter prompter;
     EXPECT_EQ(readComments(dir.path(), kRental, "Elm", prompter), "first\nquoted, kept\na\nb\n");
 }
@@ -147,8 +147,7 @@ TEST(Comments, NonAsciiTextRoundTrips)
     saveComments(dir.path(), kRental, "Elm", "R\xC3\xA9par\xC3\xA9 le toit");
     EXPECT_EQ(dir.read(kRental), crlf({"Elm", "\"R\xE9par\xE9 le toit\""}));
     ScriptedPrompter prompter;
-    EXPECT_EQ(readComments(dir.path(), kRental, "Elm", prompter),
-              "R\xC3\xA9par\xC3\xA9 le toit\n");
+    EXPECT_EQ(readComments(dir.path(), kRental, "Elm", prompter), "R\xC3\xA9par\xC3\xA9 le toit\n");
 }
 
 TEST(Comments, ATruncatedFileIsReportedAndItsPairsStillServe)
@@ -195,8 +194,8 @@ TEST(RemoveOldComments, KeepsTenantsOnFileAndDropsDeletedOnes)
     addTenant(dir, "T1");
     addTenant(dir, "T2");
     dir.write(files::kComments,
-              crlf({"T1", "t1 note", "GONE", "deleted tenant", "P1", "p1 note", "T2", "  ",
-                    "P2", "\"p2, quoted\"", "T1", "\"t1, second\"", "t2", "other case"}));
+              crlf({"T1", "t1 note", "GONE", "deleted tenant", "P1", "p1 note", "T2", "  ", "P2",
+                    "\"p2, quoted\"", "T1", "\"t1, second\"", "t2", "other case"}));
     removeOldComments(dir.path());
     EXPECT_EQ(dir.read(files::kComments), crlf({"P2", "\"p2, quoted\"", "P1", "p1 note", "T1",
                                                 "t1 note", "T1", "\"t1, second\""}));

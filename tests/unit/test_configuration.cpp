@@ -92,8 +92,10 @@ TEST(Configuration, OpeningFillsTheFormFromTheSettings)
 TEST(Configuration, DateFormatFollowsTheSystemOrder)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"M/d/yyyy", "mm/dd/yy"},   {"MM/dd/yyyy", "mm/dd/yy"},
-        {"d/MM/yyyy", "dd/mm/yy"},  {"dd/MM/yyyy", "dd/mm/yy"},
+        {"M/d/yyyy", "mm/dd/yy"},
+        {"MM/dd/yyyy", "mm/dd/yy"},
+        {"d/MM/yyyy", "dd/mm/yy"},
+        {"dd/MM/yyyy", "dd/mm/yy"},
     };
     for (const auto& [pattern, proposed] : cases) {
         // The day does not matter: 5 May reads alike in both orders.

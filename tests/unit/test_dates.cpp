@@ -9,11 +9,8 @@
 
 namespace rw {
 // Readable failure messages.
-void PrintTo(const Date& d, std::ostream* os)
-{
-    *os << d.year << '-' << d.month << '-' << d.day;
-}
-} // namespace rw
+void PrintTo(const Date& d, std::ostream* os) { *os << d.year << '-' << d.month << '-' << d.day; }
+}  // namespace rw
 
 namespace {
 
@@ -155,13 +152,19 @@ TEST(Dates, DataDatesFollowTheDataOrderNotTheSystem)
         const char* pattern;
     };
     const std::vector<Case> cases = {
-        {D, "d/MM/yyyy", "d/MM/yyyy"},   {D, "dd/MM/yyyy", "dd/MM/yyyy"},
-        {D, "M/d/yyyy", "dd/MM/yyyy"},   {D, "MM/dd/yyyy", "dd/MM/yyyy"},
-        {M, "M/d/yyyy", "M/d/yyyy"},     {M, "MM/dd/yyyy", "MM/dd/yyyy"},
-        {M, "d/MM/yyyy", "MM/dd/yyyy"},  {M, "dd/MM/yyyy", "MM/dd/yyyy"},
+        {D, "d/MM/yyyy", "d/MM/yyyy"},
+        {D, "dd/MM/yyyy", "dd/MM/yyyy"},
+        {D, "M/d/yyyy", "dd/MM/yyyy"},
+        {D, "MM/dd/yyyy", "dd/MM/yyyy"},
+        {M, "M/d/yyyy", "M/d/yyyy"},
+        {M, "MM/dd/yyyy", "MM/dd/yyyy"},
+        {M, "d/MM/yyyy", "MM/dd/yyyy"},
+        {M, "dd/MM/yyyy", "MM/dd/yyyy"},
         // Anything but day, month and a four-digit year gives the fixed form.
-        {D, "yyyy-MM-dd", "dd/MM/yyyy"}, {D, "d/MM/yy", "dd/MM/yyyy"},
-        {M, "M-d-yyyy", "MM/dd/yyyy"},   {M, "MMM/d/yyyy", "MM/dd/yyyy"},
+        {D, "yyyy-MM-dd", "dd/MM/yyyy"},
+        {D, "d/MM/yy", "dd/MM/yyyy"},
+        {M, "M-d-yyyy", "MM/dd/yyyy"},
+        {M, "MMM/d/yyyy", "MM/dd/yyyy"},
         {D, "", "dd/MM/yyyy"},
     };
     for (const auto& c : cases)
@@ -316,4 +319,4 @@ TEST(Dates, EnglishNames)
         EXPECT_EQ(rw::monthName(m), months[static_cast<std::size_t>(m - 1)]);
 }
 
-} // namespace
+}  // namespace

@@ -52,8 +52,7 @@ TEST(ExportLine, TenantLinesByteForByte)
     const Case cases[] = {
         {{1, 4}, "\"Jane Smith,Newtown\"\r\n"},
         {{8}, "\"Al                  \"\r\n"},  // the contact keeps its 18 trailing blanks
-        {{0, 9, 10},
-         "\"SMITH,0400 111 222        ,0411 333 444        \"\r\n"},
+        {{0, 9, 10}, "\"SMITH,0400 111 222        ,0411 333 444        \"\r\n"},
         {{1, 2, 3, 4, 5}, "\"Jane Smith,12 Oak Street,Unit 4,Newtown,2042\"\r\n"},
         {{6, 7}, "\"02 9555 0101,02 9555 0102\"\r\n"},
     };
@@ -108,9 +107,9 @@ TEST(Export, ASpreadsheetReadsTheTenantFileBack)
 
     const std::vector<bool> all(kTenantExportBoxes.size(), true);
     f.prompter.script(Answer::Yes);
-    ASSERT_EQ(exportRecords(f.s, ExportSource::Tenants, all, f.out.path(), kTenantExportFile,
-                            f.prompter),
-              2);
+    ASSERT_EQ(
+        exportRecords(f.s, ExportSource::Tenants, all, f.out.path(), kTenantExportFile, f.prompter),
+        2);
     EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{replaceExportQuestion("Tenant.txt")});
     EXPECT_EQ(f.s.TenantCount, 2);
 
@@ -139,10 +138,10 @@ TEST(Export, ASpreadsheetReadsTheTenantFileBack)
         start = end + 2;
     }
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{
-                           "SMITH", "Jane Smith", "12 Oak Street", "Unit 4", "Newtown", "2042",
-                           "02 9555 0101", "02 9555 0102", "Al                  ",
-                           "0400 111 222        ", "0411 333 444        "}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"SMITH", "Jane Smith", "12 Oak Street", "Unit 4",
+                                                 "Newtown", "2042", "02 9555 0101", "02 9555 0102",
+                                                 "Al                  ", "0400 111 222        ",
+                                                 "0411 333 444        "}));
     EXPECT_EQ(rows[1][0], "BROWN");
     EXPECT_EQ(rows[1][1], "Bob Brown");
     EXPECT_EQ(rows[1][8], "Caf\xE9 owner          ");
@@ -154,8 +153,8 @@ TEST(Export, AnExistingFileIsReplacedOnlyAfterYes)
     TypedFile<TenantRecord>(f.data.path(), files::kTenant).append(fullTenant());
     f.out.write("mail.txt", "keep me");
     f.prompter.script(Answer::No);
-    EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(),
-                               "mail.txt", f.prompter));
+    EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(), "mail.txt",
+                               f.prompter));
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0].text,
               "A file named \"mail.txt\" already exists in this folder. Replace it?");
@@ -164,18 +163,18 @@ TEST(Export, AnExistingFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(f.out.read("mail.txt"), "keep me");
 
     f.prompter.script(Answer::Yes);
-    EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(),
-                            "mail.txt", f.prompter),
+    EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(), "mail.txt",
+                            f.prompter),
               1);
     EXPECT_EQ(f.out.read("mail.txt"), "\"Jane Smith\"\r\n");
 }
 
 TEST(Export, TheProgramsOwnFilesInTheDataFolderAreRefused)
 {
-    const std::string names[] = {"Tenant.dat",    "TENANT.DAT",         "landlord.dat",
-                                 "Property.Dat",  "history.OLD",        "comments.dat",
-                                 "RENTALCOMMENTS.DAT", "Global.dat",    "Rprtdata.lst",
-                                 "lp.log",        "descriptions.dat",   ".rentwick.lock"};
+    const std::string names[] = {
+        "Tenant.dat",   "TENANT.DAT",   "landlord.dat",       "Property.Dat",
+        "history.OLD",  "comments.dat", "RENTALCOMMENTS.DAT", "Global.dat",
+        "Rprtdata.lst", "lp.log",       "descriptions.dat",   ".rentwick.lock"};
     for (const auto& name : names) {
         ExportFolders f;
         TypedFile<TenantRecord>(f.data.path(), files::kTenant).append(fullTenant());
@@ -185,11 +184,11 @@ TEST(Export, TheProgramsOwnFilesInTheDataFolderAreRefused)
         const std::string dataBefore = f.data.read(name);
         const std::string before = f.data.read(files::kTenant);
         // The data folder however it is spelt.
-        for (const auto& folder : {f.data.path(), f.data.path() / ".",
-                                   f.data.path() / "sub" / "..", f.data.path() / "x" / ".."}) {
+        for (const auto& folder : {f.data.path(), f.data.path() / ".", f.data.path() / "sub" / "..",
+                                   f.data.path() / "x" / ".."}) {
             f.prompter.asked.clear();
-            EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), folder, name,
-                                       f.prompter))
+            EXPECT_FALSE(
+                exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), folder, name, f.prompter))
                 << name << " in " << folder;
             EXPECT_EQ(f.prompter.texts(), std::vector<std::string>{exportIsDataFileMessage(name)})
                 << name;
@@ -207,8 +206,8 @@ TEST(Export, TheProgramsOwnFilesInTheDataFolderAreRefused)
     }
     // Another name in the data folder is allowed.
     ExportFolders f;
-    EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.data.path(),
-                            "Tenant.txt", f.prompter),
+    EXPECT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.data.path(), "Tenant.txt",
+                            f.prompter),
               0);
     EXPECT_TRUE(f.prompter.asked.empty());
 }
@@ -226,9 +225,10 @@ TEST(Export, CsvHasAHeaderAndEveryValueQuoted)
                             "Tenant.csv", f.prompter, ExportFormat::Csv),
               2);
     // UTF-8, values trimmed, a quote inside a value doubled.
-    EXPECT_EQ(f.out.read("Tenant.csv"), "\"Tenant Name\",\"Suburb\",\"Contact\"\r\n"
-                                        "\"Jane Smith\",\"Newtown\",\"Al\"\r\n"
-                                        "\"Smith, \"\"Jo\"\"\",\"Newtown\",\"Caf\xC3\xA9 owner\"\r\n");
+    EXPECT_EQ(f.out.read("Tenant.csv"),
+              "\"Tenant Name\",\"Suburb\",\"Contact\"\r\n"
+              "\"Jane Smith\",\"Newtown\",\"Al\"\r\n"
+              "\"Smith, \"\"Jo\"\"\",\"Newtown\",\"Caf\xC3\xA9 owner\"\r\n");
 
     PropertyRecord p = PropertyRecord::blank();
     p.PropertyCode = "FLAT1";
@@ -237,8 +237,8 @@ TEST(Export, CsvHasAHeaderAndEveryValueQuoted)
     p.Address3 = "Sydney";
     TypedFile<PropertyRecord>(f.data.path(), files::kProperty).append(p);
     f.s.PropertyCount = 1;
-    ASSERT_EQ(exportRecords(f.s, ExportSource::Properties, {true, true, true, true},
-                            f.out.path(), "Property.csv", f.prompter, ExportFormat::Csv),
+    ASSERT_EQ(exportRecords(f.s, ExportSource::Properties, {true, true, true, true}, f.out.path(),
+                            "Property.csv", f.prompter, ExportFormat::Csv),
               1);
     EXPECT_EQ(f.out.read("Property.csv"),
               "\"Property Code\",\"Property Description\",\"Address 1\",\"Suburb\"\r\n"
@@ -250,8 +250,7 @@ TEST(Export, TheFileNameFollowsTheFormat)
 {
     EXPECT_EQ(defaultExportFileName(ExportSource::Tenants, ExportFormat::QuotedLines),
               "Tenant.txt");
-    EXPECT_EQ(defaultExportFileName(ExportSource::Properties, ExportFormat::Csv),
-              "Property.csv");
+    EXPECT_EQ(defaultExportFileName(ExportSource::Properties, ExportFormat::Csv), "Property.csv");
     struct Case {
         std::string name;
         ExportFormat format;
@@ -273,8 +272,8 @@ TEST(Export, TheFileNameFollowsTheFormat)
 TEST(Export, NoTenantsGiveAnEmptyFile)
 {
     ExportFolders f;
-    ASSERT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(),
-                            "Tenants.csv", f.prompter),
+    ASSERT_EQ(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), f.out.path(), "Tenants.csv",
+                            f.prompter),
               0);
     EXPECT_TRUE(f.out.exists("Tenants.csv"));
     EXPECT_EQ(f.out.read("Tenants.csv"), "");
@@ -292,8 +291,8 @@ TEST(Export, PropertiesUpToTheSessionCount)
     }
     // The third record is the blank one of a property still being added.
     f.s.PropertyCount = 2;
-    ASSERT_EQ(exportRecords(f.s, ExportSource::Properties, {true, true, false, false},
-                            f.out.path(), kPropertyExportFile, f.prompter),
+    ASSERT_EQ(exportRecords(f.s, ExportSource::Properties, {true, true, false, false}, f.out.path(),
+                            kPropertyExportFile, f.prompter),
               2);
     EXPECT_EQ(f.out.read(kPropertyExportFile), "\"P1,Name of P1\"\r\n\"P2,Name of P2\"\r\n");
 }
@@ -311,10 +310,13 @@ TEST(Export, RefusalsAndFailuresWriteNothing)
     const Case cases[] = {
         {"no tenant box", ExportSource::Tenants, std::vector<bool>(11, false), "", "T.txt",
          kNothingTicked},
-        {"only a property box for tenants", ExportSource::Tenants, {}, "", "T.txt",
+        {"only a property box for tenants", ExportSource::Tenants, {}, "", "T.txt", kNothingTicked},
+        {"no property box",
+         ExportSource::Properties,
+         {false, false, false, false},
+         "",
+         "P.txt",
          kNothingTicked},
-        {"no property box", ExportSource::Properties, {false, false, false, false}, "",
-         "P.txt", kNothingTicked},
         {"name leading out of the folder", ExportSource::Tenants, ticks({1}, 11), "sub",
          "../escaped.txt", kExportNameHasSlash},
         {"name with a folder in it", ExportSource::Tenants, ticks({1}, 11), "", "sub/in.txt",
@@ -352,8 +354,8 @@ TEST(Export, AFileThatCannotBeCreatedIsReported)
     for (const auto& c : cases) {
         ExportFolders f;
         const auto folder = c.folderName.empty() ? f.out.path() : f.out.path() / c.folderName;
-        EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), folder,
-                                   c.fileName, f.prompter))
+        EXPECT_FALSE(exportRecords(f.s, ExportSource::Tenants, ticks({1}, 11), folder, c.fileName,
+                                   f.prompter))
             << c.what;
         ASSERT_EQ(f.prompter.asked.size(), 1u) << c.what;
         EXPECT_EQ(f.prompter.asked[0].text.rfind(kExportNotCreated, 0), 0u) << c.what;

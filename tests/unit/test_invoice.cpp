@@ -234,7 +234,7 @@ TEST(Invoice, UnusedLinesLeaveOneEmptyRowBetweenUsedOnes)
         const char* name;
         std::vector<int> used;
         BillLine line;
-        std::vector<int> rows; // rows of the used lines, counted from the heading row
+        std::vector<int> rows;  // rows of the used lines, counted from the heading row
     };
     const Case cases[] = {
         {"1 and 4 without tax", {1, 4}, noTax, {2, 4}},
@@ -292,7 +292,7 @@ TEST(Invoice, BalanceStripAndOutstandingRow)
 TEST(Invoice, TotalsAmountDueAndClosingLines)
 {
     Bill bill = sampleBill();
-    bill.AmountDue = rw::Cents::fromText("-25.50"); // a credit
+    bill.AmountDue = rw::Cents::fromText("-25.50");  // a credit
     bill.PrevBalance = rw::BillAmount::fromShown("-715.52");
     bill.SincePaid = rw::BillAmount::fromShown("");
     const auto doc = printed(sampleSettings(), bill);
@@ -307,7 +307,7 @@ TEST(Invoice, TotalsAmountDueAndClosingLines)
 
     const PrintItem due = textItem(doc, "Amount Due");
     EXPECT_EQ(due.font, (PrintFont{"Courier New", 14, true}));
-    EXPECT_EQ(due.y, net.y + 3 * 288); // the tax row, then an empty line
+    EXPECT_EQ(due.y, net.y + 3 * 288);  // the tax row, then an empty line
     EXPECT_EQ(placed(textsAt(doc, due.y)),
               (std::vector<Placed>{{"Amount Due", 43, 52}, {"$", 57, 57}, {"-25.50", 60, 65}}));
 
@@ -429,7 +429,7 @@ TEST(Invoice, LetterheadWithoutLogoIsCentredWithTheTitleBelow)
     const int width = doc.printableWidth();
     const PrintItem name = textItem(doc, "Harbourside Lettings");
     EXPECT_EQ(name.font, (PrintFont{"Times New Roman", 18}));
-    EXPECT_EQ(name.y, 480); // two empty lines in the default font
+    EXPECT_EQ(name.y, 480);  // two empty lines in the default font
     EXPECT_EQ(name.x, (width - 20 * 216) / 2);
     const PrintItem street = textItem(doc, "14 Quay Street");
     EXPECT_EQ(street.x, (width - 14 * 144) / 2);
@@ -533,9 +533,9 @@ std::vector<std::string> crossings(const Page& page)
     for (const auto& r : page.rules) {
         for (const auto& t : page.texts) {
             if (crosses(r, t))
-                found.push_back("line " + std::to_string(r.x1) + "," + std::to_string(r.y1) +
-                                "-" + std::to_string(r.x2) + "," + std::to_string(r.y2) +
-                                " through \"" + t.text + "\" at y=" + std::to_string(t.top));
+                found.push_back("line " + std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" +
+                                std::to_string(r.x2) + "," + std::to_string(r.y2) + " through \"" +
+                                t.text + "\" at y=" + std::to_string(t.top));
         }
     }
     return found;
@@ -553,7 +553,10 @@ public:
     int printableHeight() const override { return RecordingPrintDocument::kDefaultHeight; }
 
 protected:
-    static bool courier(const PrintFont& font) { return equalsIgnoreCase(font.name, "Courier New"); }
+    static bool courier(const PrintFont& font)
+    {
+        return equalsIgnoreCase(font.name, "Courier New");
+    }
     int averageCharWidth(const PrintFont& font) const override
     {
         return static_cast<int>(std::lround(font.size * (courier(font) ? 12 : 8.8)));
@@ -571,7 +574,10 @@ protected:
         page.texts.push_back(
             {std::string(text), x, y, x + measureText(font, text), y + fontLineHeight(font)});
     }
-    void drawLine(int x1, int y1, int x2, int y2) override { page.rules.push_back({x1, y1, x2, y2}); }
+    void drawLine(int x1, int y1, int x2, int y2) override
+    {
+        page.rules.push_back({x1, y1, x2, y2});
+    }
     std::optional<PictureSize> readPicture(const std::string&) override
     {
         return PictureSize{kLogoWidth, kLogoHeight};
@@ -622,5 +628,5 @@ TEST(Invoice, NoLogoPositionSetMeansNoLetterhead)
     EXPECT_EQ(doc.items().back().kind, PrintItem::Kind::EndDocument);
 }
 
-} // namespace
-} // namespace rw
+}  // namespace
+}  // namespace rw

@@ -9,8 +9,7 @@ namespace {
 
 TEST(LateFeeLog, ItemsStartAtPrintZonesAndLinesAppend)
 {
-    const std::string line =
-        rw::lateFeeLogLine("10:05 AM", "5/01/2026", 11, "Division by zero");
+    const std::string line = rw::lateFeeLogLine("10:05 AM", "5/01/2026", 11, "Division by zero");
     EXPECT_EQ(line, std::string("10:05 AM      5/01/2026     BBillsPostfrm_CmdRecalculate_Click"
                                 "         11           Division by zero\r\n"));
     EXPECT_EQ(line.find("BBills"), 28u);

@@ -76,13 +76,13 @@ TEST(LedgerBalances, CodesMatchTrimmedAndExactCase)
         entry("P1", "Rent", 500, 50, 0),
         entry("  P1", "Receipt", 0, 0, 100),
         entry("P1    ", std::string(kPrevBalanceBFwd), -20, 0, 0),
-        entry("p1", "Rent", 1000, 0, 0), // another property: case counts
+        entry("p1", "Rent", 1000, 0, 0),  // another property: case counts
         entry(" P2 ", "Receipt", 0, 0, 100),
     };
     EXPECT_EQ(statusBalanceCents(ledger, " P1 "), 43000);
     EXPECT_EQ(billBalanceCents(ledger, 5, "P1"), 43000);
     EXPECT_FLOAT_EQ(calcBalance(ledger, "P1", 6), 430.0f);
-    EXPECT_EQ(statusBalanceCents(ledger, "P2"), -10000); // only a receipt
+    EXPECT_EQ(statusBalanceCents(ledger, "P2"), -10000);  // only a receipt
     EXPECT_EQ(statusBalanceCents(ledger, "P3"), 0);
 
     // The brought-forward credit lowers the balance by 20.00.
@@ -175,18 +175,14 @@ public:
                                             "C3", "c3",   "D4",       "E5"};
         const std::string code = codes[pick(std::size(codes))];
         switch (pick(8)) {
-        case 0:
-            return entry(code, std::string(kBillProcessed), 0, 0, 0);
+        case 0: return entry(code, std::string(kBillProcessed), 0, 0, 0);
         case 1:
         case 2:
             // Receipts are stored as typed: not always whole cents.
             return entry(code, std::string(kReceipt), 0, 0, amount(true));
-        case 3:
-            return entry(code, std::string(kLateFee), amount(false), amount(false) / 10, 0);
-        case 4:
-            return entry(code, std::string(kPrevBalanceBFwd), amount(false) - 300, 0, 0);
-        default:
-            return entry(code, "Rent", amount(false), amount(false) / 10, 0);
+        case 3: return entry(code, std::string(kLateFee), amount(false), amount(false) / 10, 0);
+        case 4: return entry(code, std::string(kPrevBalanceBFwd), amount(false) - 300, 0, 0);
+        default: return entry(code, "Rent", amount(false), amount(false) / 10, 0);
         }
     }
 
@@ -199,7 +195,7 @@ private:
     {
         const auto cents = std::uniform_int_distribution<int>(0, 99999)(m_rng);
         if (typed && pick(3) == 0)
-            return static_cast<float>(cents) / 1000.0f; // three decimals
+            return static_cast<float>(cents) / 1000.0f;  // three decimals
         return static_cast<float>(cents) / 100.0f;
     }
     std::mt19937 m_rng;
@@ -272,8 +268,8 @@ TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth
 {
     const test::TempFolder dir;
     GeneratedLedger gen(20261216u);
-    const char* const dates[] = {"3/02/2026", "28/02/2026", "01/11/2026", "12/1/2026",
-                                 "not a date", ""};
+    const char* const dates[] = {"3/02/2026", "28/02/2026", "01/11/2026",
+                                 "12/1/2026", "not a date", ""};
     std::string bytes;
     for (int i = 0; i < 400; ++i) {
         HistoryRecord e = gen.next();
@@ -287,8 +283,8 @@ TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth
         bytes += e.encode();
     }
     const std::vector<std::string> codes = {"A1", "B2", "C3", "c3", "D4", "E5", "F6", "Ç3", "é4"};
-    const std::vector<Date> months = {{2026, 2, 1}, {2026, 11, 9}, {2026, 12, 1},
-                                      {2026, 1, 12}, {2026, 3, 1}};
+    const std::vector<Date> months = {
+        {2026, 2, 1}, {2026, 11, 9}, {2026, 12, 1}, {2026, 1, 12}, {2026, 3, 1}};
     // Under half a record (not counted) and over half (counted, padded with NUL).
     for (const std::size_t tail : {40u, 120u}) {
         dir.write("History.dat", bytes + bytes.substr(0, tail));
@@ -337,5 +333,5 @@ TEST(LedgerIndex, MarkerSplitsPreviousBalanceFromPaymentsSince)
     EXPECT_EQ(p2.sincePaidCents, 0);
 }
 
-} // namespace
-} // namespace rw
+}  // namespace
+}  // namespace rw

@@ -54,7 +54,7 @@ TEST(FormatMask, AmountsShowAsPeopleWriteThem)
         // Arithmetic error of doubles.
         {33.33 * 0.1, "####.00", "3.33"},
         {4.35 * 100, "####.00", "435.00"},
-        {4.1 * 15 / 100, "####.00", ".62"}, // 0.6149999999999999
+        {4.1 * 15 / 100, "####.00", ".62"},  // 0.6149999999999999
         {16.9 * 15 / 100, "####.00", "2.54"},
         {0.1 + 0.2, "####.00", ".30"},
         {1.0 / 3.0, "####.00", ".33"},
@@ -123,9 +123,22 @@ TEST(ToCents, QuickRoundingGivesTheSameCents)
 {
     // Where text and binary part ways: halves of a cent, Singles just under one, large
     // Singles whose shortest text drops a digit, sums of double arithmetic.
-    const double fixed[] = {1.005f, 2.675, 0.615, 4.1 * 15 / 100, 1234567.25f, 1234567.2,
-                            131071.99f, 131072.01f, 99999.995, -0.005, -1.015f, 0.0, -0.0,
-                            1e9 + 0.004, 5e12, std::numeric_limits<double>::infinity(),
+    const double fixed[] = {1.005f,
+                            2.675,
+                            0.615,
+                            4.1 * 15 / 100,
+                            1234567.25f,
+                            1234567.2,
+                            131071.99f,
+                            131072.01f,
+                            99999.995,
+                            -0.005,
+                            -1.015f,
+                            0.0,
+                            -0.0,
+                            1e9 + 0.004,
+                            5e12,
+                            std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
     for (const double a : fixed)
         EXPECT_EQ(rw::toCentsQuick(a), rw::toCents(a)) << a;
@@ -224,29 +237,29 @@ TEST(Cents, RoundsAsTheMasksDo)
         std::int64_t cents;
     };
     const Case cases[] = {
-        {1.005f, 101},                 // 1.00499999523... as a Single, yet shown 1.01
-        {2.675f, 268},                 //
-        {0.125f, 13},                  // exact in binary: the half goes up
-        {-0.125f, -13},                // and away from zero below it
-        {-36.665f, -3667},             //
-        {-1.005f, -101},               //
-        {0.005f, 1},                   //
-        {-0.005f, -1},                 //
-        {0.0049f, 0},                  //
-        {19.99 * 12.5 / 100, 250},     // tax arithmetic in doubles: 2.49875
-        {4.1 * 15 / 100, 62},          // a double result: 0.6149999999999999 stands for 0.615
-        {99999.995f, 9999999},         // the Single is 99999.9921875
-        {1048576.25f, 104857620},      // the Single's shortest text is 1048576.2
-        {1234567.5f, 123456750},       //
-        {-8388607.5f, -838860750},     //
-        {16777217.0, 1677721700},      // a double no Single holds
-        {1e15f, 100000000000000000},   // large: the shortest text, not the binary value
-        {-1e15f, -100000000000000000}, //
-        {3e38f, kInt64Max},            // beyond the int64 range: clamped
-        {-3e38f, kInt64Min},           //
-        {kNaN, 0},                     // damaged data counts as zero
-        {kInf, 0},                     //
-        {-kInf, 0},                    //
+        {1.005f, 101},                  // 1.00499999523... as a Single, yet shown 1.01
+        {2.675f, 268},                  //
+        {0.125f, 13},                   // exact in binary: the half goes up
+        {-0.125f, -13},                 // and away from zero below it
+        {-36.665f, -3667},              //
+        {-1.005f, -101},                //
+        {0.005f, 1},                    //
+        {-0.005f, -1},                  //
+        {0.0049f, 0},                   //
+        {19.99 * 12.5 / 100, 250},      // tax arithmetic in doubles: 2.49875
+        {4.1 * 15 / 100, 62},           // a double result: 0.6149999999999999 stands for 0.615
+        {99999.995f, 9999999},          // the Single is 99999.9921875
+        {1048576.25f, 104857620},       // the Single's shortest text is 1048576.2
+        {1234567.5f, 123456750},        //
+        {-8388607.5f, -838860750},      //
+        {16777217.0, 1677721700},       // a double no Single holds
+        {1e15f, 100000000000000000},    // large: the shortest text, not the binary value
+        {-1e15f, -100000000000000000},  //
+        {3e38f, kInt64Max},             // beyond the int64 range: clamped
+        {-3e38f, kInt64Min},            //
+        {kNaN, 0},                      // damaged data counts as zero
+        {kInf, 0},                      //
+        {-kInf, 0},                     //
     };
     for (const auto& c : cases) {
         const rw::Cents cents = rw::Cents::rounded(c.amount);
@@ -296,7 +309,7 @@ TEST(Cents, ReadBackIsTheShownTextReadAgain)
     const Case cases[] = {
         {-4127744.747036743, -412774475, -412774480},
         {1048576.2500001, 104857625, 104857620},
-        {1234.125, 123413, 123413}, // 1234.13 is no Single: read back unchanged
+        {1234.125, 123413, 123413},  // 1234.13 is no Single: read back unchanged
         {2.675, 268, 268},
     };
     for (const auto& c : cases) {
@@ -329,7 +342,7 @@ TEST(Cents, ArithmeticTextAndSingle)
     EXPECT_LT(b, a);
     EXPECT_LT(Cents(), a);
     EXPECT_NE(a, b);
-    EXPECT_EQ(Cents::fromText("  -1,5"), Cents::count(-100)); // the leading-number parse
+    EXPECT_EQ(Cents::fromText("  -1,5"), Cents::count(-100));  // the leading-number parse
     EXPECT_EQ(Cents::fromText(""), Cents());
     EXPECT_EQ(Cents::count(-50).format("###.00"), "-.50");
     for (const std::int64_t cents : sweptCents()) {
@@ -368,17 +381,33 @@ TEST(TypedAmounts, SeparatorsAcceptedAnythingElseRefused)
 {
     struct Case {
         const char* text;
-        const char* stored; // nullptr: refused
+        const char* stored;  // nullptr: refused
     };
     const std::vector<Case> cases = {
-        {"1450", "1450"},      {"1,450", "1450"},        {"1,450.50", "1450.50"},
-        {" 12.5 ", "12.5"},    {"-1,000,000", "-1000000"}, {"+7", "7"},
-        {".50", ".50"},        {"5.", "5."},             {"", ""},
-        {"   ", ""},           {"abc", nullptr},         {"1,45", nullptr},
-        {"1,4500", nullptr},   {"1450,", nullptr},       {",450", nullptr},
-        {"1234,567", nullptr}, {"1.2.3", nullptr},       {"12abc", nullptr},
-        {"-", nullptr},        {".", nullptr},           {"1 2", nullptr},
-        {"1e3", nullptr},      {"1.5,0", nullptr},       {"--3", nullptr},
+        {"1450", "1450"},
+        {"1,450", "1450"},
+        {"1,450.50", "1450.50"},
+        {" 12.5 ", "12.5"},
+        {"-1,000,000", "-1000000"},
+        {"+7", "7"},
+        {".50", ".50"},
+        {"5.", "5."},
+        {"", ""},
+        {"   ", ""},
+        {"abc", nullptr},
+        {"1,45", nullptr},
+        {"1,4500", nullptr},
+        {"1450,", nullptr},
+        {",450", nullptr},
+        {"1234,567", nullptr},
+        {"1.2.3", nullptr},
+        {"12abc", nullptr},
+        {"-", nullptr},
+        {".", nullptr},
+        {"1 2", nullptr},
+        {"1e3", nullptr},
+        {"1.5,0", nullptr},
+        {"--3", nullptr},
     };
     for (const auto& c : cases) {
         const auto got = rw::typedAmount(c.text);
@@ -508,4 +537,4 @@ TEST(PlainNumber, WholeNumbers)
     EXPECT_EQ(rw::shortNumber(-7), "-7");
 }
 
-} // namespace
+}  // namespace

@@ -81,9 +81,9 @@ TEST(OwnerRecord, SaveChangesOnlyTheOwnerFieldsOfTheCurrentProperty)
         std::string bytes(PropertyRecord::kLength, ' ');
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(base + static_cast<char>(i % 23));
-        bytes.replace(20, 10, std::string(10, '\0'));    // Reserved1
-        bytes.replace(730, 50, std::string(50, '\0'));   // Reserved3
-        bytes.replace(1141, 3, std::string(3, '\0'));    // Reserved6
+        bytes.replace(20, 10, std::string(10, '\0'));   // Reserved1
+        bytes.replace(730, 50, std::string(50, '\0'));  // Reserved3
+        bytes.replace(1141, 3, std::string(3, '\0'));   // Reserved6
         return bytes;
     };
     const std::string first = pattern('A');

@@ -1,8 +1,8 @@
+#include "no_free_descriptors.h"
 #include "platform/scripted_prompter.h"
 #include "properties/editing_lock.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
-#include "no_free_descriptors.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +30,9 @@ TEST(Passwords, HashedLevelsMatchTheirEntriesOnly)
     EXPECT_EQ(back.PasswordHashes, r.PasswordHashes);
 
     const std::pair<const char*, L> cases[] = {
-        {"boss", L::Level1},  {" boss ", L::Level1}, {"clerk", L::Level2},
+        {"boss", L::Level1},     {" boss ", L::Level1}, {"clerk", L::Level2},
         {"clerk XY", L::Level2},  // entries are cut to 6 characters, then trimmed
-        {"Boss", L::None},    {"", L::None},         {"bos", L::None},
+        {"Boss", L::None},       {"", L::None},         {"bos", L::None},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(matchPassword(back, cases[i].first), cases[i].second) << "case " << i;
@@ -156,9 +156,9 @@ TEST(PasswordGate, RefusesOnlyLevel2OnProtectedFunctions)
         bool allowed;
     };
     const Case cases[] = {
-        {false, false, -1, true}, // protection off
-        {true, true, -1, true},   // Level 1 goes everywhere
-        {true, false, -1, false}, // Level 2 refused where flagged
+        {false, false, -1, true},  // protection off
+        {true, true, -1, true},    // Level 1 goes everywhere
+        {true, false, -1, false},  // Level 2 refused where flagged
         {true, false, 0, true},
     };
     for (const auto& c : cases) {
@@ -226,9 +226,10 @@ TEST(PasswordGate, EditingLockRefusesLevel2OnlyWhereEditingIsProtected)
         std::int16_t flag;
         bool allowed;
     };
-    const Case cases[] = {
-        {false, false, -1, true}, {true, true, -1, true}, {true, false, -1, false},
-        {true, false, 0, true}};
+    const Case cases[] = {{false, false, -1, true},
+                          {true, true, -1, true},
+                          {true, false, -1, false},
+                          {true, false, 0, true}};
     for (const auto& c : cases) {
         TempFolder dir;
         createSettings(dir.path());

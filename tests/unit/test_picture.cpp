@@ -19,7 +19,7 @@ fs::path makePicture(const fs::path& path, const std::string& bytes = "GIF89a pi
     return path;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PicturePath, StoredWholeRelativeToTheDataFolderOrAsItStands)
 {

@@ -16,7 +16,7 @@ namespace rw {
 namespace {
 
 constexpr std::size_t kEntry = 170;
-const std::string kLongDesc = "Carpet cleaning at the end of the lease."; // 40 characters
+const std::string kLongDesc = "Carpet cleaning at the end of the lease.";  // 40 characters
 
 // The fields of ledger entry i (0-based), read straight from the file's bytes.
 struct RawEntry {
@@ -30,7 +30,7 @@ RawEntry rawEntry(const std::string& bytes, std::size_t i)
     const auto text = [&](std::size_t off, std::size_t w) { return bytes.substr(base + off, w); };
     const auto single = [&](std::size_t off) {
         float f = 0;
-        std::memcpy(&f, bytes.data() + base + off, 4); // little-endian host
+        std::memcpy(&f, bytes.data() + base + off, 4);  // little-endian host
         return f;
     };
     return {text(0, 10), text(10, 10), text(20, 10), text(30, 30), text(80, 16), text(96, 74),
@@ -161,7 +161,7 @@ TEST_F(PostingTest, EntriesInOrderWithAmountsDatesAndMarker)
         const auto ledger = TypedFile<HistoryRecord>(dir.path(), files::kHistory).readAll();
         EXPECT_EQ(index.figures("P1"), rescanFigures(ledger, "P1"));
         const Bill next = computeBill(request()).bill;
-        EXPECT_EQ(next.PrevBalance.shown(), "598.10"); // 550 + 80 - 55 + 23.10
+        EXPECT_EQ(next.PrevBalance.shown(), "598.10");  // 550 + 80 - 55 + 23.10
         EXPECT_EQ(next.SincePaid.shown(), ".00");
     }
 }
@@ -249,5 +249,5 @@ TEST_F(PostingTest, NothingPostedOrClearedWithoutTenantOrSwitch)
     }
 }
 
-} // namespace
-} // namespace rw
+}  // namespace
+}  // namespace rw

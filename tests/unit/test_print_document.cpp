@@ -17,15 +17,15 @@ TEST(PrintDocument, TabMovesToTheColumnOrToTheSameColumnOfTheNextLine)
 
     doc.tab(11);
     EXPECT_EQ(doc.currentX(), 1200);
-    doc.print("abcde"); // ends where column 16 begins
-    doc.tab(16);        // standing on the column is not past it
+    doc.print("abcde");  // ends where column 16 begins
+    doc.tab(16);         // standing on the column is not past it
     EXPECT_EQ(doc.currentX(), 1800);
     EXPECT_EQ(doc.currentY(), 0);
     doc.print("x");
-    doc.tab(16); // one character past: the next line
+    doc.tab(16);  // one character past: the next line
     EXPECT_EQ(doc.currentX(), 1800);
     EXPECT_EQ(doc.currentY(), 240);
-    doc.tab(0); // below 1 counts as column 1
+    doc.tab(0);  // below 1 counts as column 1
     EXPECT_EQ(doc.currentX(), 0);
     EXPECT_EQ(doc.currentY(), 480);
 
@@ -47,10 +47,10 @@ TEST(PrintDocument, PrintLineEndsTheLineThePositionStandsOn)
 {
     RecordingPrintDocument doc;
     doc.print("abc");
-    doc.printLine(); // ends the row of "abc": no empty row
+    doc.printLine();  // ends the row of "abc": no empty row
     EXPECT_EQ(doc.currentX(), 0);
     EXPECT_EQ(doc.currentY(), 240);
-    doc.printLine(); // now an empty row
+    doc.printLine();  // now an empty row
     doc.printLine("def");
     EXPECT_EQ(doc.currentY(), 720);
     EXPECT_EQ(doc.texts().back().y, 480);
@@ -60,13 +60,13 @@ TEST(PrintDocument, PrintLineEndsTheLineThePositionStandsOn)
 
 TEST(PrintDocument, TextThatDoesNotFitStartsANewPageEmptyLinesDoNot)
 {
-    RecordingPrintDocument doc(11520, 1000); // room for four 10-point lines
+    RecordingPrintDocument doc(11520, 1000);  // room for four 10-point lines
     for (int i = 0; i < 6; ++i)
         doc.printLine();
     EXPECT_EQ(doc.currentY(), 1440);
     EXPECT_TRUE(doc.items().empty());
 
-    doc.setCurrentY(760); // 760 + 240 = 1000 still fits
+    doc.setCurrentY(760);  // 760 + 240 = 1000 still fits
     doc.setCurrentX(300);
     doc.printLine("fits");
     doc.setCurrentX(300);
@@ -87,7 +87,7 @@ TEST(PrintDocument, EndDocumentStartsTheNextAtTheTopInTheDefaultFont)
     doc.setItalic(true);
     doc.setCurrentY(5000);
     doc.print("abc");
-    doc.line(0, 0, 100, 100); // lines leave the position alone
+    doc.line(0, 0, 100, 100);  // lines leave the position alone
     EXPECT_EQ(doc.currentX(), 3 * 168);
     doc.endDocument();
     EXPECT_EQ(doc.currentX(), 0);
@@ -110,15 +110,15 @@ TEST(PrintDocument, PicturesAreDrawnInTheirNaturalSizeOrNotAtAll)
 TEST(PrintDocument, ClearOfTextFindsTheNearestHeightNoPrintedTextSpans)
 {
     RecordingPrintDocument doc;
-    doc.setFont("Courier New", 10); // 120 twips a column, 240 a line
+    doc.setFont("Courier New", 10);  // 120 twips a column, 240 a line
     doc.setCurrentY(1000);
     doc.setCurrentX(1200);
-    doc.printLine("abcde"); // 1200..1800 x 1000..1240
+    doc.printLine("abcde");  // 1200..1800 x 1000..1240
     doc.setCurrentX(1200);
-    doc.printLine("abcde"); // 1200..1800 x 1240..1480
+    doc.printLine("abcde");  // 1200..1800 x 1240..1480
     doc.setCurrentY(3000);
     doc.setCurrentX(6000);
-    doc.print("fgh"); // 6000..6360 x 3000..3240
+    doc.print("fgh");  // 6000..6360 x 3000..3240
 
     struct Case {
         const char* name;
@@ -147,10 +147,10 @@ TEST(PrintDocument, ClearOfTextFindsTheNearestHeightNoPrintedTextSpans)
     RecordingPrintDocument short_(11520, 1000);
     short_.setCurrentY(700);
     short_.printLine("first page");
-    short_.printLine("second page"); // 940 + 240 does not fit: y = 0 on a new page
+    short_.printLine("second page");  // 940 + 240 does not fit: y = 0 on a new page
     EXPECT_EQ(short_.clearOfText(800, 0, 11000), 800);
     EXPECT_EQ(short_.clearOfText(100, 0, 11000), 0);
 }
 
-} // namespace
-} // namespace rw
+}  // namespace
+}  // namespace rw

@@ -27,11 +27,11 @@ TEST(RecordCount, RoundsToNearestWithHalvesToEven)
     const Case cases[] = {
         {0, 1144, 0},
         {1144, 1144, 1},
-        {1144 * 3 + 500, 1144, 3},   // under half a record: not counted
-        {1144 * 3 + 600, 1144, 4},   // over half: counted
-        {1144 * 3 + 572, 1144, 4},   // exactly half after an odd count: to even
-        {1144 * 2 + 572, 1144, 2},   // exactly half after an even count: stays even
-        {85, 170, 0},                // half of the first record rounds to 0
+        {1144 * 3 + 500, 1144, 3},  // under half a record: not counted
+        {1144 * 3 + 600, 1144, 4},  // over half: counted
+        {1144 * 3 + 572, 1144, 4},  // exactly half after an odd count: to even
+        {1144 * 2 + 572, 1144, 2},  // exactly half after an even count: stays even
+        {85, 170, 0},               // half of the first record rounds to 0
         {170 * 5, 170, 5},
     };
     for (const auto& c : cases)

@@ -116,10 +116,12 @@ TEST(HistoryView, EachFieldAndTheMarkerAsTheDecodedRecordHasThem)
         EXPECT_EQ(view.PropertyCode(), r.PropertyCode);
         EXPECT_EQ(view.EntryDate(), r.EntryDate);
         EXPECT_EQ(view.Description(), r.Description);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(view.Charged()), std::bit_cast<std::uint32_t>(r.Charged));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(view.Charged()),
+                  std::bit_cast<std::uint32_t>(r.Charged));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(view.TaxCharged()),
                   std::bit_cast<std::uint32_t>(r.TaxCharged));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(view.Received()), std::bit_cast<std::uint32_t>(r.Received));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(view.Received()),
+                  std::bit_cast<std::uint32_t>(r.Received));
         EXPECT_EQ(view.descriptionStartsWith(kBillProcessed), isBillMarker(r))
             << "description '" << r.Description << "'";
         markers += isBillMarker(r) ? 1 : 0;
@@ -153,8 +155,7 @@ TEST(RecordWriter, WritesWhatAppendingOneRecordAtATimeWrites)
         const std::int32_t n = file.appendRaw(second[0]);
 
         EXPECT_EQ(appender.count(), n) << tail;
-        EXPECT_EQ(one.read("history.DAT"), each.read("history.DAT"))
-            << tail;
+        EXPECT_EQ(one.read("history.DAT"), each.read("history.DAT")) << tail;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(one.path()),
                                 std::filesystem::directory_iterator()),
                   1);

@@ -78,16 +78,18 @@ TEST(Cp1252, EveryByteSurvivesTheTripThroughUtf8)
 TEST(Cp1252, WritesQuestionMarkForWhatItCannotHold)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"\xE2\x86\x92", "?"},           // →
-        {"a\xE2\x86\x92" "b", "a?b"},    // one mark per character
-        {"\xC2\x80", "?"},               // U+0080: 0x80 is the euro sign in 1252
-        {"\xE4\xB8\xAD", "?"},           // a CJK character
-        {"\xF0\x9F\x98\x80!", "?!"},     // outside the basic plane
-        {"\xFF", "?"},                   // not UTF-8 at all
-        {"x\xE2\x82", "x?"},             // cut-off sequence
-        {"\xC0\xAF", "??"},              // overlong "/" is not a slash
+        {"\xE2\x86\x92", "?"},  // →
+        {"a\xE2\x86\x92"
+         "b",
+         "a?b"},                      // one mark per character
+        {"\xC2\x80", "?"},            // U+0080: 0x80 is the euro sign in 1252
+        {"\xE4\xB8\xAD", "?"},        // a CJK character
+        {"\xF0\x9F\x98\x80!", "?!"},  // outside the basic plane
+        {"\xFF", "?"},                // not UTF-8 at all
+        {"x\xE2\x82", "x?"},          // cut-off sequence
+        {"\xC0\xAF", "??"},           // overlong "/" is not a slash
         {"\xE0\x80\xAF", "???"},
-        {"\xED\xA0\x80", "???"},         // a lone surrogate
+        {"\xED\xA0\x80", "???"},  // a lone surrogate
     };
     for (const auto& [utf8, expected] : cases) {
         SCOPED_TRACE(utf8);
@@ -110,9 +112,15 @@ TEST(TextField, IsPaddedWithSpacesAndCutAtItsWidthInCharacters)
         {3, "abcdef", "abc"},
         {4, "  x", "  x "},  // leading spaces are part of the value
         {2, "", "  "},
-        {3, "\xC3\xA9\xC3\xA8\xC3\xA0\xE2\x82\xAC" "x", "\xE9\xE8\xE0"},  // éèà€x
-        {3, "\xE2\x82\xAC", "\x80  "},                                  // €
-        {4, "a\xE2\x86\x92" "b", "a?b "},                               // a→b
+        {3,
+         "\xC3\xA9\xC3\xA8\xC3\xA0\xE2\x82\xAC"
+         "x",
+         "\xE9\xE8\xE0"},               // éèà€x
+        {3, "\xE2\x82\xAC", "\x80  "},  // €
+        {4,
+         "a\xE2\x86\x92"
+         "b",
+         "a?b "},  // a→b
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -130,9 +138,12 @@ TEST(TextField, ReadsUpToNulWithoutTrailingSpaces)
         {"\0bc  "s, ""},
         {"ab\0cd"s, "ab"},
         {"     ", ""},
-        {"a\t ", "a\t"},  // only spaces are trailing padding
+        {"a\t ", "a\t"},                      // only spaces are trailing padding
         {"\xE9t\xE9 ", "\xC3\xA9t\xC3\xA9"},  // été
-        {"\x80" "5", "\xE2\x82\xAC" "5"},     // €5
+        {"\x80"
+         "5",
+         "\xE2\x82\xAC"
+         "5"},  // €5
     };
     for (const auto& [stored, expected] : cases) {
         SCOPED_TRACE(stored);
@@ -155,8 +166,8 @@ TEST(TextField, FieldStartingWithNul)
 TEST(IntegerField, IsTwoBytesLittleEndianSigned)
 {
     const std::pair<std::int16_t, std::string> cases[] = {
-        {-1, hex({0xFF, 0xFF})},    {0, hex({0x00, 0x00})},     {1, hex({0x01, 0x00})},
-        {256, hex({0x00, 0x01})},   {-2, hex({0xFE, 0xFF})},    {32767, hex({0xFF, 0x7F})},
+        {-1, hex({0xFF, 0xFF})},     {0, hex({0x00, 0x00})},  {1, hex({0x01, 0x00})},
+        {256, hex({0x00, 0x01})},    {-2, hex({0xFE, 0xFF})}, {32767, hex({0xFF, 0x7F})},
         {-32768, hex({0x00, 0x80})},
     };
     for (const auto& [value, bytes] : cases) {
@@ -171,9 +182,9 @@ TEST(IntegerField, IsTwoBytesLittleEndianSigned)
 TEST(SingleField, IsFourBytesLittleEndianIeee)
 {
     const std::pair<float, std::string> cases[] = {
-        {10.0f, hex({0x00, 0x00, 0x20, 0x41})},   {-1.0f, hex({0x00, 0x00, 0x80, 0xBF})},
-        {0.0f, hex({0x00, 0x00, 0x00, 0x00})},    {0.1f, hex({0xCD, 0xCC, 0xCC, 0x3D})},
-        {-3.25f, hex({0x00, 0x00, 0x50, 0xC0})},  {1234.5f, hex({0x00, 0x50, 0x9A, 0x44})},
+        {10.0f, hex({0x00, 0x00, 0x20, 0x41})},  {-1.0f, hex({0x00, 0x00, 0x80, 0xBF})},
+        {0.0f, hex({0x00, 0x00, 0x00, 0x00})},   {0.1f, hex({0xCD, 0xCC, 0xCC, 0x3D})},
+        {-3.25f, hex({0x00, 0x00, 0x50, 0xC0})}, {1234.5f, hex({0x00, 0x50, 0x9A, 0x44})},
     };
     for (const auto& [value, bytes] : cases) {
         SCOPED_TRACE(value);
@@ -417,8 +428,8 @@ TEST(LandlordRecordLayout, AssignedFieldIsWrittenEvenWhenItReadsTheSame)
     place(buf, 1541, std::string(15, '\0'));  // nor TenantWord
 
     LandlordRecord r = LandlordRecord::decode(buf);
-    r.LogoFile.clear();            // assigned blank: reads "" as before, yet is written
-    r.BackupDrive = std::string(); // the same through another assignment
+    r.LogoFile.clear();             // assigned blank: reads "" as before, yet is written
+    r.BackupDrive = std::string();  // the same through another assignment
     const std::string out = r.encode();
     EXPECT_EQ(out.substr(1750, 20), std::string(20, ' '));
     EXPECT_EQ(out.substr(1770, 10), std::string(10, ' '));
@@ -488,8 +499,8 @@ const ScalarFields<P> kPropertyFields = {
     },
 };
 
-const std::array<std::string, 7> kChargeDescs = {"", "Rent", "Rates", "Water",
-                                                  "Repairs", "Keys", "Cleaning fee"};
+const std::array<std::string, 7> kChargeDescs = {"",        "Rent", "Rates",       "Water",
+                                                 "Repairs", "Keys", "Cleaning fee"};
 
 std::string propertyFixture()
 {
@@ -786,8 +797,11 @@ TEST(HistoryRecordLayout, DescriptionIsEncodedCutAndPadded)
     const std::pair<std::string, std::string> cases[] = {
         {"Receipt", "Receipt" + std::string(23, ' ')},
         {"Late Fee for the month of September", "Late Fee for the month of Sept"},
-        {"Caf\xC3\xA9 \xE2\x82\xAC" "5 \xE2\x86\x92 x",  // Café €5 → x
-         "Caf\xE9 \x80" "5 ? x" + std::string(19, ' ')},
+        {"Caf\xC3\xA9 \xE2\x82\xAC"
+         "5 \xE2\x86\x92 x",  // Café €5 → x
+         "Caf\xE9 \x80"
+         "5 ? x" +
+             std::string(19, ' ')},
         {"  lead", "  lead" + std::string(24, ' ')},
     };
     for (const auto& [text, field] : cases) {
@@ -804,11 +818,12 @@ TEST(HistoryRecordLayout, DescriptionIsEncodedCutAndPadded)
 // ---- Every layout covers its record ----
 
 template <class R>
-class EveryRecord : public ::testing::Test {};
+class EveryRecord : public ::testing::Test {
+};
 
-using RecordTypes = ::testing::Types<LandlordRecord, PropertyRecord, TenantRecord, HistoryRecord,
-                                     PurchaserRecord, AgentRecord, UserFieldsRecord,
-                                     ReminderRecord, ExpenseRecord>;
+using RecordTypes =
+    ::testing::Types<LandlordRecord, PropertyRecord, TenantRecord, HistoryRecord, PurchaserRecord,
+                     AgentRecord, UserFieldsRecord, ReminderRecord, ExpenseRecord>;
 TYPED_TEST_SUITE(EveryRecord, RecordTypes);
 
 // Printable bytes with no space, varying by position: every byte survives decode and

@@ -78,8 +78,7 @@ TEST(PropertyRegister, AddingSavesANewRecordWithACleanName)
 
     FirstTabFields f{"A1", "", "12, Oak-St. & Co#", "a1", "", "Town", "", ""};
     EXPECT_FALSE(saveFirstTab(reg.s, reg.st, f, reg.prompter));
-    EXPECT_EQ(reg.prompter.texts(),
-              (std::vector<std::string>{kNoTenantCodeEntered, kCodeInUse}));
+    EXPECT_EQ(reg.prompter.texts(), (std::vector<std::string>{kNoTenantCodeEntered, kCodeInUse}));
     EXPECT_TRUE(reg.st.addingNew);
 
     f.code = "C7";
@@ -101,9 +100,9 @@ TEST(PropertyRegister, NameCleaningKeepsEveryStorableLetter)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Müllerstraße 5", "Müllerstraße 5"},
         {"Château-d'Œx, Rue Élysée", "ChâteaudŒx Rue Élysée"},
-        {"Šárka № 3 × 2 ÷ ½", "Šárka  3  2  "},     // symbols go with the punctuation
-        {"Ōsaka 東京 7", "saka  7"},                   // letters a stored name cannot hold
-        {std::string("ab\xC3") + "c", "abc"},          // a stray byte is dropped, not its neighbour
+        {"Šárka № 3 × 2 ÷ ½", "Šárka  3  2  "},  // symbols go with the punctuation
+        {"Ōsaka 東京 7", "saka  7"},             // letters a stored name cannot hold
+        {std::string("ab\xC3") + "c", "abc"},    // a stray byte is dropped, not its neighbour
     };
     for (const auto& [typed, kept] : cases)
         EXPECT_EQ(cleanPropertyName(typed), kept) << typed;
@@ -238,8 +237,7 @@ TEST(PropertyRegister, DeleteKeepsTheOthersWholeAndInOrder)
     reg.prompter.script(Answer::Yes);
     EXPECT_TRUE(deleteProperty(reg.s, reg.st, "P3", reg.prompter));
     EXPECT_EQ(reg.s.PropertyCount, 4);
-    EXPECT_EQ(reg.dir.read("Property.dat"),
-              before.substr(0, 2 * 1144) + before.substr(3 * 1144));
+    EXPECT_EQ(reg.dir.read("Property.dat"), before.substr(0, 2 * 1144) + before.substr(3 * 1144));
 
     Register one({property("P1", "Only")});
     one.prompter.script(Answer::Yes);

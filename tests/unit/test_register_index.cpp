@@ -142,13 +142,21 @@ TEST(RegisterIndex, DuplicateChecksSeeRecordsAddedBehindTheWindow)
     };
     const Case cases[] = {
         {"code of the added property", {"P2", "", "New", "a", "", "b", "", ""}, false, kCodeInUse},
-        {"code of the added property, full check", {"P2", "", "New", "a", "", "b", "", ""}, true,
+        {"code of the added property, full check",
+         {"P2", "", "New", "a", "", "b", "", ""},
+         true,
          kCodeInUse},
-        {"name of the added property", {"P3", "", "Second", "a", "", "b", "", ""}, true,
+        {"name of the added property",
+         {"P3", "", "Second", "a", "", "b", "", ""},
+         true,
          kNameInUse},
         {"tenant code equal to the added property's code",
-         {"P3", "P2", "New", "a", "", "b", "", ""}, true, kCodeIsTenantCode},
-        {"code of the added tenant", {"T5", "", "New", "a", "", "b", "", ""}, true,
+         {"P3", "P2", "New", "a", "", "b", "", ""},
+         true,
+         kCodeIsTenantCode},
+        {"code of the added tenant",
+         {"T5", "", "New", "a", "", "b", "", ""},
+         true,
          kCodeInTenantFile},
     };
     for (const auto& c : cases) {
@@ -275,17 +283,13 @@ TEST(RegisterIndex, AnswersAsAScanThroughOwnAndOtherWrites)
             saveTenant(f.s, ts, typed, prompter);
             break;
         }
-        case 4:
-            deleteProperty(f.s, st, code(), prompter);
-            break;
-        case 5:
-            sortProperties(f.s, static_cast<SortKey>(pick(3)));
-            break;
+        case 4: deleteProperty(f.s, st, code(), prompter); break;
+        case 5: sortProperties(f.s, static_cast<SortKey>(pick(3))); break;
         default: {  // a property added and saved, or abandoned
             st.addingNew = false;
             addProperty(f.s, st);
-            FirstTabFields typed{code(), code(), "N" + std::to_string(pick(5)),
-                                 "a",    "",     "b", "", ""};
+            FirstTabFields typed{code(), code(), "N" + std::to_string(pick(5)), "a", "", "b",
+                                 "",     ""};
             if (pick(2) == 0 || !saveFirstTab(f.s, st, typed, prompter))
                 cancelAdding(f.s, st);
             break;

@@ -201,7 +201,7 @@ TEST_F(RentalDetails, SaveCutsToWidthsAndKeepsWhatTheTabDoesNotEdit)
     auto f = filled();
     f.leaseStart = "01/02/2026xyz";
     f.paymentDue = "On the first Monday of each month";
-    f.commencingRent = "1,234,567.89";  // fits its 10 characters once the commas are out
+    f.commencingRent = "1,234,567.89";   // fits its 10 characters once the commas are out
     f.billMessage = "an older message";  // what the read-only box still showed
     f.description.reset();
     ASSERT_TRUE(saveSecondTab(session, f, prompter));
@@ -322,32 +322,50 @@ TEST_F(RentalDetails, ChangeCheckAsksPerDifferenceInOrder)
     };
     const Case cases[] = {
         {"unchanged", [](RentalDetailsFields&) {}, {}, 0, false},
-        {"rent in another form", [](RentalDetailsFields& f) { f.commencingRent = " 850"; }, {},
-         0, false},
-        {"lease end, no", [](RentalDetailsFields& f) { f.leaseEnd = "1/1/2028"; }, {Answer::No},
-         1, false},
+        {"rent in another form",
+         [](RentalDetailsFields& f) { f.commencingRent = " 850"; },
+         {},
+         0,
+         false},
+        {"lease end, no",
+         [](RentalDetailsFields& f) { f.leaseEnd = "1/1/2028"; },
+         {Answer::No},
+         1,
+         false},
         {"two later fields, no twice",
          [](RentalDetailsFields& f) {
              f.leaseEnd = "1/1/2028";
              f.periodDays = "14";
          },
-         {Answer::No, Answer::No}, 2, false},
+         {Answer::No, Answer::No},
+         2,
+         false},
         {"lease start declined ends the check",
          [](RentalDetailsFields& f) {
              f.leaseStart = "2/02/2026";
              f.paymentDue = "Weekly";
          },
-         {Answer::No}, 1, false},
+         {Answer::No},
+         1,
+         false},
         {"yes saves and asks no more",
          [](RentalDetailsFields& f) {
              f.rentReview = "1/09/2026";
              f.paymentDue = "Weekly";
          },
-         {Answer::Yes}, 1, true},
-        {"late fee amount", [](RentalDetailsFields& f) { f.periodAmount = "6"; }, {Answer::No},
-         1, false},
-        {"rent that is no amount", [](RentalDetailsFields& f) { f.commencingRent = "850abc"; },
-         {Answer::No}, 1, false},
+         {Answer::Yes},
+         1,
+         true},
+        {"late fee amount",
+         [](RentalDetailsFields& f) { f.periodAmount = "6"; },
+         {Answer::No},
+         1,
+         false},
+        {"rent that is no amount",
+         [](RentalDetailsFields& f) { f.commencingRent = "850abc"; },
+         {Answer::No},
+         1,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

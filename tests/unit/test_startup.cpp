@@ -1,15 +1,15 @@
 #include "app/startup.h"
+#include "no_free_descriptors.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "store/codec.h"
 #include "store/data_files.h"
+#include "store/file_names.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
 #include "store/text_file.h"
-#include "store/file_names.h"
 #include "store/upgrade.h"
-#include "no_free_descriptors.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +27,35 @@ const Date kToday{2026, 12, 16};
 
 std::vector<std::string> report440(const std::string& d, const std::string& t)
 {
-    return {";Rprtdata.lst", "", "[Income]", "Tenant=no", "Property=yes", "Description=no",
-            "Charges=yes", "Receipt=no", "SortIncomeBy=Property ID", "Totals=no",
-            "DateStart=" + d, "DateEnd=" + t, "", "[Expenses]", "DateStartExpenses=" + d,
-            "DateEndExpenses=" + t, "ExpenseTotals=no", "ReportExpensesBy=Description", "",
-            "[Description]", "DateStartDescription=" + d, "DateEndDescription=" + t,
-            "TotalsDescription=no", "     ", "[Report]", "LastReportBy=PropertyID",
-            "LastReportType=Income", "IncludeCharges=yes", "IncludeReceipts=yes"};
+    return {";Rprtdata.lst",
+            "",
+            "[Income]",
+            "Tenant=no",
+            "Property=yes",
+            "Description=no",
+            "Charges=yes",
+            "Receipt=no",
+            "SortIncomeBy=Property ID",
+            "Totals=no",
+            "DateStart=" + d,
+            "DateEnd=" + t,
+            "",
+            "[Expenses]",
+            "DateStartExpenses=" + d,
+            "DateEndExpenses=" + t,
+            "ExpenseTotals=no",
+            "ReportExpensesBy=Description",
+            "",
+            "[Description]",
+            "DateStartDescription=" + d,
+            "DateEndDescription=" + t,
+            "TotalsDescription=no",
+            "     ",
+            "[Report]",
+            "LastReportBy=PropertyID",
+            "LastReportType=Income",
+            "IncludeCharges=yes",
+            "IncludeReceipts=yes"};
 }
 
 std::vector<std::string> lines(const TempFolder& dir, const char* name)
@@ -88,9 +110,9 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
     ASSERT_EQ(launch.run(), StartResult::Ready);
 
     const std::set<std::string> expected = {
-        "landlord.dat",  "Property.dat",   "History.dat",     "history.old",  "purchasers.dat",
-        "expenses.dat",  "paytocodes.dat", "expcodes.dat",    "Descriptions.dat",
-        "Global.dat",    "comments.dat",   "chargesdesc.dat", "Rprtdata.lst"};
+        "landlord.dat", "Property.dat",    "History.dat",  "history.old",      "purchasers.dat",
+        "expenses.dat", "paytocodes.dat",  "expcodes.dat", "Descriptions.dat", "Global.dat",
+        "comments.dat", "chargesdesc.dat", "Rprtdata.lst"};
     EXPECT_EQ(filesIn(dir), expected);
     for (const auto& name : expected) {
         if (name != "landlord.dat" && name != "Rprtdata.lst") {
@@ -115,8 +137,8 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
     EXPECT_EQ(r.DataFolder, dir.path().string());
     EXPECT_EQ(r.BackupFolder, (dir / "Backup").string());
     EXPECT_EQ(r.BackupDrive, "/");
-    const float sizes[] = {r.HeadingSize1, r.HeadingSize2, r.HeadingSize3, r.HeadingSize4,
-                           r.HeadingSize5, r.BillTitleSize};
+    const float sizes[] = {r.HeadingSize1, r.HeadingSize2, r.HeadingSize3,
+                           r.HeadingSize4, r.HeadingSize5, r.BillTitleSize};
     const float expectedSizes[] = {20, 12, 12, 10, 10, 18};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(sizes[i], expectedSizes[i]) << i;
@@ -214,8 +236,7 @@ TEST(Upgrade, VersionsAsTheChainTakesThem)
         const std::string before = dir.read("landlord.dat");
         Launch launch(dir);
         EXPECT_EQ(launch.run(), StartResult::EndProgram) << tooOld;
-        EXPECT_EQ(launch.prompter.texts(),
-                  std::vector<std::string>{kCannotUpgradeMessage});
+        EXPECT_EQ(launch.prompter.texts(), std::vector<std::string>{kCannotUpgradeMessage});
         EXPECT_EQ(launch.closingShown, 0);
         EXPECT_FALSE(dir.exists("Rprtdata.lst"));
     }
@@ -242,9 +263,9 @@ TEST(Upgrade, LedgerDatesAndDescriptionSteps)
     Launch launch(dir);
     ASSERT_EQ(launch.run(), StartResult::Ready);
     // Distinct, sorted, then right-aligned in 33 columns.
-    EXPECT_EQ(lines(dir, "Descriptions.dat"),
-              (std::vector<std::string>{std::string(29, ' ') + "Rent",
-                                        std::string(28, ' ') + "Water"}));
+    EXPECT_EQ(
+        lines(dir, "Descriptions.dat"),
+        (std::vector<std::string>{std::string(29, ' ') + "Rent", std::string(28, ' ') + "Water"}));
     EXPECT_EQ(launch.session.DescriptionCount, 2);
     EXPECT_EQ(lines(dir, "chargesdesc.dat"), (std::vector<std::string>{"Rent", "Water"}));
     EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("3/02/2025", "16/12/2026"));
@@ -260,10 +281,8 @@ TEST(Upgrade, ReportDatesFollowTheDataOrderNotTheSystem)
         const char* firstEntry;  // in the data's order
     };
     const Case cases[] = {
-        {"usa", "d/MM/yyyy", "03/04/2025"},
-        {"", "d/MM/yyyy", "03/04/2025"},
-        {"usa", "M/d/yyyy", "3/4/2025"},
-        {"aus", "M/d/yyyy", "04/03/2025"},
+        {"usa", "d/MM/yyyy", "03/04/2025"}, {"", "d/MM/yyyy", "03/04/2025"},
+        {"usa", "M/d/yyyy", "3/4/2025"},    {"aus", "M/d/yyyy", "04/03/2025"},
         {"aus", "d/MM/yyyy", "4/03/2025"},
     };
     for (const char* version : {"4.28", "5.3"}) {
@@ -362,8 +381,8 @@ TEST(Rebuilds, CommentsFromOldFilesAndChargeDescriptionsFromLedger)
     buildComments(dir.path());
     buildChargeDescriptions(dir.path());
     EXPECT_EQ(lines(dir, "comments.dat"),
-              (std::vector<std::string>{"AB1", "first note", "AB1", "second", "AB1",
-                                        "quoted, one", "zz", "solo"}));
+              (std::vector<std::string>{"AB1", "first note", "AB1", "second", "AB1", "quoted, one",
+                                        "zz", "solo"}));
     EXPECT_FALSE(dir.exists("AB1.cmt"));
     EXPECT_FALSE(dir.exists("zz.CMT"));
     EXPECT_EQ(lines(dir, "chargesdesc.dat"), (std::vector<std::string>{"Rent", "Rates"}));

@@ -112,26 +112,27 @@ TEST(TenantSave, RefusalsShowTheirMessageAndWriteNothing)
          SaveOutcome::Refused},
         {"above z", [](TenantFields& f) { f.code = "{X}"; }, kTenantCodeNotALetter,
          SaveOutcome::Refused},
-        {"accented first", [](TenantFields& f) { f.code = "\xC3\x89MILE"; },
-         kTenantCodeNotALetter, SaveOutcome::Refused},
+        {"accented first", [](TenantFields& f) { f.code = "\xC3\x89MILE"; }, kTenantCodeNotALetter,
+         SaveOutcome::Refused},
         {"leading blank", [](TenantFields& f) { f.code = " AB"; }, kTenantCodeNotALetter,
          SaveOutcome::Refused},
         // The code is checked before the name: one message only.
-        {"digit and no name", [](TenantFields& f) { f.code = "1A"; f.name.clear(); },
+        {"digit and no name",
+         [](TenantFields& f) {
+             f.code = "1A";
+             f.name.clear();
+         },
          kTenantCodeNotALetter, SaveOutcome::Refused},
-        {"blank name", [](TenantFields& f) { f.name = "  "; }, kNoTenantName,
-         SaveOutcome::Refused},
+        {"blank name", [](TenantFields& f) { f.name = "  "; }, kNoTenantName, SaveOutcome::Refused},
         {"blank mail address", [](TenantFields& f) { f.address1.clear(); }, kNoMailAddress,
          SaveOutcome::Refused},
-        {"blank suburb", [](TenantFields& f) { f.suburb = " "; }, kNoSuburb,
-         SaveOutcome::Refused},
+        {"blank suburb", [](TenantFields& f) { f.suburb = " "; }, kNoSuburb, SaveOutcome::Refused},
         {"code in use", [](TenantFields& f) { f.code = "SMITH"; }, kTenantCodeInUse,
          SaveOutcome::Refused},
         {"code in use after the cut", [](TenantFields& f) { f.code = "LONGCODE99"; },
          kTenantCodeInUse, SaveOutcome::Refused},
-        {"name in use under another code",
-         [](TenantFields& f) { f.name = " Jane Smith "; }, kTenantNameInUse,
-         SaveOutcome::Refused},
+        {"name in use under another code", [](TenantFields& f) { f.name = " Jane Smith "; },
+         kTenantNameInUse, SaveOutcome::Refused},
         {"name in use after the cut to 40",
          [&](TenantFields& f) { f.name = longName + " and more"; }, kTenantNameInUse,
          SaveOutcome::Refused},
@@ -175,10 +176,17 @@ TEST(TenantSave, BondTakesAnAmountWithOrWithoutSeparators)
         std::optional<std::string> stored;  // nothing: refused
     };
     const Case cases[] = {
-        {"1450.50", "1450.50"},  {"1,450.50", "1450.50"}, {" 12,000 ", "12000"},
-        {"", ""},                {"   ", ""},              {".5", ".5"},
-        {"1,45", std::nullopt},  {"abc", std::nullopt},   {"12abc", std::nullopt},
-        {"1.2.3", std::nullopt}, {"$500", std::nullopt},
+        {"1450.50", "1450.50"},
+        {"1,450.50", "1450.50"},
+        {" 12,000 ", "12000"},
+        {"", ""},
+        {"   ", ""},
+        {".5", ".5"},
+        {"1,45", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"$500", std::nullopt},
     };
     for (const auto& c : cases) {
         Register reg({tenant("OLD", "Old Tenant")});
@@ -368,18 +376,17 @@ TEST(TenantDelete, NoLeavesEverythingAsItWas)
 
 TEST(TenantLookup, RentedPropertyIsTheFirstWithTheTrimmedCode)
 {
-    Register reg({tenant("AB", "A B")}, {property("P1", "Vacant", ""),
-                                         property("P2", "Lower case", "ab"),
-                                         property("P3", "First", "AB"),
-                                         property("P4", "Second", "AB")});
+    Register reg({tenant("AB", "A B")},
+                 {property("P1", "Vacant", ""), property("P2", "Lower case", "ab"),
+                  property("P3", "First", "AB"), property("P4", "Second", "AB")});
     struct Case {
         std::string code;
         std::string property;
         std::string name;
     };
     const Case cases[] = {
-        {"AB", "P3", "First"}, {" AB ", "P3", "First"}, {"ab", "P2", "Lower case"},
-        {"ZZ", "", ""},        {"", "", ""},  // a blank code rents no vacant property
+        {"AB", "P3", "First"}, {" AB ", "P3", "First"}, {"ab", "P2", "Lower case"}, {"ZZ", "", ""},
+        {"", "", ""},  // a blank code rents no vacant property
     };
     for (const auto& c : cases) {
         const RentedProperty r = findRentedProperty(reg.s, c.code);
@@ -398,11 +405,10 @@ std::vector<std::string> exchangeSort(std::vector<std::string> raw, TenantSortKe
         return utf8ToCp1252(trim(key == TenantSortKey::Code ? r.TenantCode : r.TenantName));
     };
     auto greater = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                            [](char x, char y) {
-                                                return static_cast<unsigned char>(x) <
-                                                       static_cast<unsigned char>(y);
-                                            });
+        return std::lexicographical_compare(
+            b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
+                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+            });
     };
     std::size_t j = 0;
     while (j + 1 < raw.size()) {
@@ -423,8 +429,8 @@ TEST(TenantSort, ByNamePutsCapitalsFirst)
     Register reg({tenant("C1", "apple"), tenant("C2", "Banana"), tenant("C3", "Apple"),
                   tenant("C4", "\xC3\x89mile"), tenant("C5", "zed")});
     ASSERT_TRUE(sortTenants(reg.s, TenantSortKey::Name, reg.prompter));
-    EXPECT_EQ(tenantNames(reg.s), (std::vector<std::string>{"Apple", "Banana", "apple", "zed",
-                                                            "\xC3\x89mile"}));
+    EXPECT_EQ(tenantNames(reg.s),
+              (std::vector<std::string>{"Apple", "Banana", "apple", "zed", "\xC3\x89mile"}));
     ASSERT_TRUE(sortTenants(reg.s, TenantSortKey::Code, reg.prompter));
     EXPECT_EQ(reg.codes(), (std::vector<std::string>{"C1", "C2", "C3", "C4", "C5"}));
     EXPECT_TRUE(reg.prompter.asked.empty());
@@ -433,8 +439,8 @@ TEST(TenantSort, ByNamePutsCapitalsFirst)
 TEST(TenantSort, EqualKeysKeepTheirOrderAndEveryRecordIsWrittenOnce)
 {
     // Older data may hold two tenants of one name.
-    Register reg({tenant("C", "Smith"), tenant("A", "Jones"), tenant("B", "Smith"),
-                  tenant("D", "Adams")});
+    Register reg(
+        {tenant("C", "Smith"), tenant("A", "Jones"), tenant("B", "Smith"), tenant("D", "Adams")});
     const auto before = reg.file.readAllRaw();
     std::vector<std::pair<int, int>> progress;
     ASSERT_TRUE(sortTenants(reg.s, TenantSortKey::Name, reg.prompter,
@@ -476,7 +482,7 @@ TEST(TenantSort, MatchesTheExchangeSortOnGeneratedRegisters)
 TEST(TenantSort, NoKeyChosenLeavesTheFileAndSaysSo)
 {
     Register reg({tenant("B", "Bee"), tenant("A", "Ay")});
-    reg.s.TenantSortBy = TenantSortKey::Name; // a key chosen for an earlier sort does not count
+    reg.s.TenantSortBy = TenantSortKey::Name;  // a key chosen for an earlier sort does not count
     const std::string before = reg.dir.read(files::kTenant);
     EXPECT_FALSE(sortTenants(reg.s, std::nullopt, reg.prompter));
     EXPECT_EQ(reg.dir.read(files::kTenant), before);
@@ -489,15 +495,15 @@ TEST(TenantComments, SavedPiecesComeFirstAndShowOnePerLine)
     reg.dir.write(files::kComments, crlf({"XY", "other tenant", "P1", "a property's"}));
     saveTenantComments(reg.s, "AB ", "  Pays weekly, by card\r\n\r\nKey held  \n");
     EXPECT_EQ(reg.dir.read(files::kComments),
-              crlf({"AB", "\"Pays weekly, by card\"", "AB", "\"Key held\"", "XY",
-                    "other tenant", "P1", "a property's"}));
+              crlf({"AB", "\"Pays weekly, by card\"", "AB", "\"Key held\"", "XY", "other tenant",
+                    "P1", "a property's"}));
     EXPECT_EQ(showTenantComments(reg.s, "AB", reg.prompter), "Pays weekly, by card\nKey held\n");
 
     // Another tenant's save copies these pairs in their quoted form.
     saveTenantComments(reg.s, "XY", "x, again");
     EXPECT_EQ(reg.dir.read(files::kComments),
-              crlf({"XY", "\"x, again\"", "AB", "\"Pays weekly, by card\"", "AB",
-                    "\"Key held\"", "P1", "a property's"}));
+              crlf({"XY", "\"x, again\"", "AB", "\"Pays weekly, by card\"", "AB", "\"Key held\"",
+                    "P1", "a property's"}));
     saveTenantComments(reg.s, "XY", "other tenant");
 
     // Saving an empty box removes the tenant's pairs and nothing else.

@@ -16,10 +16,10 @@ TEST(Text, CharCountCountsCharactersNotBytes)
     const std::vector<Case> cases = {
         {"", 0},
         {"abc", 3},
-        {"\xC3\xA9", 1},                              // é
-        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4}, // aé€ and an emoji
-        {"\x80", 1},                                  // stray continuation byte
-        {"\xE2\x82", 1},                              // sequence cut short
+        {"\xC3\xA9", 1},                               // é
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 4},  // aé€ and an emoji
+        {"\x80", 1},                                   // stray continuation byte
+        {"\xE2\x82", 1},                               // sequence cut short
         {"\xE2\x82"
          "a",
          2},
@@ -52,7 +52,7 @@ TEST(Text, Trims)
          "\xC2\xA0"
          "a",
          "\xC2\xA0"
-         "a"}, // no-break space stays
+         "a"},  // no-break space stays
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rw::trim(c.text), c.both) << "'" << c.text << "'";
@@ -71,7 +71,7 @@ TEST(Text, FixedWidthCutsNeverSplitACharacter)
         std::size_t width;
         std::string expected;
     };
-    const std::string hello = "h\xC3\xA9llo"; // héllo
+    const std::string hello = "h\xC3\xA9llo";  // héllo
     const std::string euro = "\xE2\x82\xAC";
     const std::vector<Case> cases = {
         {"leftCut", rw::leftCut, hello, 2, "h\xC3\xA9"},
@@ -141,8 +141,8 @@ TEST(Text, AsciiCaseFolding)
         {"ab", "abc", false, false, false},
         {"abc", "", false, true, true},
         {"", "", true, true, true},
-        {"\xC3\xA9", "\xC3\x89", false, false, false}, // é and É: ASCII only
-        {"a@", "A`", false, false, false},             // neighbours of the letters
+        {"\xC3\xA9", "\xC3\x89", false, false, false},  // é and É: ASCII only
+        {"a@", "A`", false, false, false},              // neighbours of the letters
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rw::equalsIgnoreCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
@@ -151,4 +151,4 @@ TEST(Text, AsciiCaseFolding)
     }
 }
 
-} // namespace
+}  // namespace
