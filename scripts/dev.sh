@@ -48,13 +48,13 @@ run)
     ;;
 test)
     install_missing
-    # The tree is not formatted yet: the format check runs only when asked (RW_CHECK_FORMAT=1).
-    if [ "${RW_CHECK_FORMAT:-0}" = 1 ]; then
-        scripts/check-format.sh
+    # Every source file as .clang-format lays it out (RW_CHECK_FORMAT=0 skips the check).
+    if [ "${RW_CHECK_FORMAT:-1}" = 1 ]; then
+        bash scripts/check-format.sh
     fi
     build
     # clang-tidy on the .cpp files this change touched (against origin/main, else HEAD~1).
-    scripts/tidy-changed.sh "${RW_TIDY_BASE:-}"
+    bash scripts/tidy-changed.sh "${RW_TIDY_BASE:-}"
     (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
     # The plain libraries and their unit tests again under AddressSanitizer and
     # UndefinedBehaviorSanitizer.
