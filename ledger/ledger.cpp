@@ -186,7 +186,7 @@ LedgerFigures rescanFigures(std::span<const HistoryRecord> ledger, std::string_v
     for (const auto& e : ledger) {
         if (belongsTo(e, c)) {
             ++f.entryCount;
-            f.lastEntryCode = padRight(e.PropertyCode, 10);
+            f.lastEntryCode = padRight(e.PropertyCode, HistoryRecord::kPropertyCode.width);
         }
     }
     return f;
@@ -242,14 +242,15 @@ void LedgerIndex::add(std::string_view propertyCode, bool marker, float charged,
     s.billRunning += toCentsQuick(charged) + toCentsQuick(tax) - receivedCents;
     s.statusBalance = statusStep<toCentsQuick>(s.statusBalance, charged, tax, received);
     ++s.entries;
-    if (propertyCode.size() <= 10 &&
+    constexpr std::size_t width = HistoryRecord::kPropertyCode.width;
+    if (propertyCode.size() <= width &&
         std::all_of(propertyCode.begin(), propertyCode.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         // One byte per character: padded in place, without a new string per entry.
         s.lastEntryCode.assign(propertyCode);
-        s.lastEntryCode.resize(10, ' ');
+        s.lastEntryCode.resize(width, ' ');
     } else {
-        s.lastEntryCode = padRight(propertyCode, 10);
+        s.lastEntryCode = padRight(propertyCode, width);
     }
     if (marker) {
         // The marker's own amounts belong to the balance it closes.

@@ -25,6 +25,13 @@ std::uintmax_t sizeOf(int fd, const std::filesystem::path& p)
     return static_cast<std::uintmax_t>(st.st_size);
 }
 
+std::string textAt(std::string_view rec, FieldSpan f) { return getText(rec, f.offset, f.width); }
+
+std::optional<std::string_view> asciiAt(std::string_view rec, FieldSpan f)
+{
+    return asciiText(rec, f.offset, f.width);
+}
+
 }  // namespace
 
 RecordStream::RecordStream(const std::filesystem::path& file, std::size_t recLen,
@@ -84,20 +91,29 @@ std::optional<std::string_view> RecordStream::next()
     return rec;
 }
 
-std::string HistoryView::PropertyCode() const { return getText(m_bytes, 0, 10); }
-std::string HistoryView::EntryDate() const { return getText(m_bytes, 20, 10); }
-std::string HistoryView::Description() const { return getText(m_bytes, 30, 30); }
+std::string HistoryView::PropertyCode() const
+{
+    return textAt(m_bytes, HistoryRecord::kPropertyCode);
+}
+std::string HistoryView::EntryDate() const { return textAt(m_bytes, HistoryRecord::kEntryDate); }
+std::string HistoryView::Description() const
+{
+    return textAt(m_bytes, HistoryRecord::kDescription);
+}
 std::optional<std::string_view> HistoryView::asciiPropertyCode() const
 {
-    return asciiText(m_bytes, 0, 10);
+    return asciiAt(m_bytes, HistoryRecord::kPropertyCode);
 }
 std::optional<std::string_view> HistoryView::asciiEntryDate() const
 {
-    return asciiText(m_bytes, 20, 10);
+    return asciiAt(m_bytes, HistoryRecord::kEntryDate);
 }
-float HistoryView::Charged() const { return getSingle(m_bytes, 60); }
-float HistoryView::TaxCharged() const { return getSingle(m_bytes, 68); }
-float HistoryView::Received() const { return getSingle(m_bytes, 72); }
+float HistoryView::Charged() const { return getSingle(m_bytes, HistoryRecord::kChargedOffset); }
+float HistoryView::TaxCharged() const
+{
+    return getSingle(m_bytes, HistoryRecord::kTaxChargedOffset);
+}
+float HistoryView::Received() const { return getSingle(m_bytes, HistoryRecord::kReceivedOffset); }
 
 bool HistoryView::descriptionStartsWith(std::string_view ascii) const
 {
@@ -105,9 +121,10 @@ bool HistoryView::descriptionStartsWith(std::string_view ascii) const
     // NUL, so equal bytes are exactly an equal decoded beginning.
     if (ascii.empty())
         return true;
-    if (ascii.size() > 30 || ascii.find('\0') != std::string_view::npos)
+    constexpr FieldSpan field = HistoryRecord::kDescription;
+    if (ascii.size() > field.width || ascii.find('\0') != std::string_view::npos)
         return false;
-    return m_bytes.substr(30, ascii.size()) == ascii;
+    return m_bytes.substr(field.offset, ascii.size()) == ascii;
 }
 
 RecordWriter::RecordWriter(const std::filesystem::path& folder, std::string_view name,
