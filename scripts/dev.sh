@@ -53,7 +53,7 @@ test)
         bash scripts/check-format.sh
     fi
     build
-    # clang-tidy on the .cpp files this change touched (against origin/main, else HEAD~1).
+    # clang-tidy on the .cpp files this change touched (against origin/main, or the last commit).
     bash scripts/tidy-changed.sh "${RW_TIDY_BASE:-}"
     (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
     # The plain libraries and their unit tests again under AddressSanitizer and

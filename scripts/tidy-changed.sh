@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (checks in .clang-tidy, warnings as errors) on the .cpp files changed since
-# a base: the first argument, else the merge base with origin/main, else HEAD~1. Files that
-# are not in build/compile_commands.json (not built in this configuration) are left out.
+# a base: the first argument, else the merge base with origin/main when HEAD is not on it,
+# else HEAD~1 (the last commit). Files that are not in build/compile_commands.json (not
+# built in this configuration) are left out.
 # Usage: scripts/tidy-changed.sh [BASE] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -15,11 +16,14 @@ fi
 
 base=${1:-}
 if [ -z "$base" ]; then
-    base=$(git merge-base HEAD origin/main 2>/dev/null) ||
+    base=$(git merge-base HEAD origin/main 2>/dev/null) || base=""
+    # On main itself (as in a fresh clone) the change is the last commit.
+    if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
         base=$(git rev-parse --verify -q HEAD~1) || {
-        echo "tidy-changed: no base to compare with (a single commit); nothing to check"
-        exit 0
-    }
+            echo "tidy-changed: no base to compare with (a single commit); nothing to check"
+            exit 0
+        }
+    fi
 fi
 
 # Changed since the base, committed or not, and still present.
