@@ -44,8 +44,8 @@ public:
     // A count of whole cents.
     static constexpr Cents count(std::int64_t cents) { return Cents(cents); }
     // Half away from zero from the decimal the amount stands for (see above): what the
-    // masks show. Pass a Single as it is.
-    static Cents rounded(double amount) { return Cents(toCents(amount)); }
+    // masks show. Pass a Single as it is. Taken by the shortcut, which gives toCents' figure.
+    static Cents rounded(double amount) { return Cents(toCentsQuick(amount)); }
     // The same figure by the shortcut of toCentsQuick.
     static Cents roundedQuick(double amount) { return Cents(toCentsQuick(amount)); }
     // A figure as shown or typed, read back: the leading-number parse, then rounded.
