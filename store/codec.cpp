@@ -1,5 +1,6 @@
 #include "store/codec.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -174,6 +175,10 @@ std::string cp1252ToUtf8(std::string_view bytes)
 
 std::string utf8ToCp1252(std::string_view text)
 {
+    // Plain ASCII is the same bytes in both.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
@@ -185,6 +190,9 @@ std::string utf8ToCp1252(std::string_view text)
 
 std::string getText(std::string_view rec, std::size_t offset, std::size_t width)
 {
+    // Most fields are plain ASCII: one pass over the bytes, no decoding.
+    if (const auto ascii = asciiText(rec, offset, width))
+        return std::string(*ascii);
     std::string_view field = present(rec, offset, width);
     const std::size_t nul = field.find('\0');
     if (nul != std::string_view::npos) {
