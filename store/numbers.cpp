@@ -255,9 +255,11 @@ std::int64_t toCentsQuick(double amount)
     const double size = std::fabs(amount);
     if (size < 1e9 && (size < 131072.0 || !isSingleExact(amount))) {
         const double units = amount * 100.0;
-        const double whole = std::round(units);
-        if (std::fabs(units - whole) < 0.05)
-            return static_cast<std::int64_t>(whole);
+        // The nearest whole number by a plain conversion (under 1e11 it fits): a tie is
+        // 0.5 away and fails the test below whichever way it went.
+        const auto whole = static_cast<std::int64_t>(units + (units < 0 ? -0.5 : 0.5));
+        if (std::fabs(units - static_cast<double>(whole)) < 0.05)
+            return whole;
     }
     return toCents(amount);
 }

@@ -122,9 +122,9 @@ bool HistoryView::descriptionStartsWith(std::string_view ascii) const
     if (ascii.empty())
         return true;
     constexpr FieldSpan field = HistoryRecord::kDescription;
-    if (ascii.size() > field.width || ascii.find('\0') != std::string_view::npos)
+    if (ascii.size() > field.width || m_bytes.substr(field.offset, ascii.size()) != ascii)
         return false;
-    return m_bytes.substr(field.offset, ascii.size()) == ascii;
+    return ascii.find('\0') == std::string_view::npos;  // only when the bytes are equal
 }
 
 RecordWriter::RecordWriter(const std::filesystem::path& folder, std::string_view name,
