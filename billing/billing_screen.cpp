@@ -150,7 +150,7 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     m_mainPosition = m_session.CurrentPropertyNo;
     m_session.CurrentPropertyNo = 1;
     guarded([this, periodHeading] {
-        const BillingScreenFiles counted = billingScreenFiles(m_session.folder);
+        const BillingScreenFiles counted = billingScreenFiles(m_session);
         m_propertyCount = counted.properties;
         m_tenantCount = counted.tenants;
         m_ledger = LedgerIndex::read(m_session.folder);

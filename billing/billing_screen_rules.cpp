@@ -3,19 +3,20 @@
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/text.h"
 
 namespace rw {
 
-BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder)
+BillingScreenFiles billingScreenFiles(const Session& s)
 {
     BillingScreenFiles f;
-    const TypedFile<PropertyRecord> properties(folder, files::kProperty);
-    const auto all = properties.readAll();
-    f.properties = static_cast<std::int32_t>(all.size());
-    for (const auto& p : all)
-        f.tenantCodes.push_back(trim(p.TenantCode));
-    f.tenants = RecordFile(folder, files::kTenant, TenantRecord::kLength).count();
+    // The run's property index already holds every trimmed tenant code in record order.
+    const PropertyIndex& properties = propertyIndex(s);
+    f.properties = properties.size();
+    for (const auto& keys : properties.entries())
+        f.tenantCodes.push_back(keys.tenantCode);
+    f.tenants = RecordFile(s.folder, files::kTenant, TenantRecord::kLength).count();
     return f;
 }
 

@@ -5,6 +5,7 @@
 
 #include "billing/bill_calc.h"
 #include "store/records.h"
+#include "store/session.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +22,7 @@ struct BillingScreenFiles {
     std::int32_t tenants = 0;
     std::vector<std::string> tenantCodes;
 };
-BillingScreenFiles billingScreenFiles(const std::filesystem::path& folder);
+BillingScreenFiles billingScreenFiles(const Session& s);
 
 enum class LateFeePanel { Show, Hide, Keep };
 

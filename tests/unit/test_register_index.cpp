@@ -4,6 +4,7 @@
 
 #include "platform/scripted_prompter.h"
 #include "properties/register.h"
+#include "record_builders.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/register_index.h"
@@ -19,17 +20,9 @@
 namespace rw {
 namespace {
 
+using test::propertyRecord;
 using test::TempFolder;
-
-PropertyRecord property(const std::string& code, const std::string& name,
-                        const std::string& tenantCode = "")
-{
-    PropertyRecord p = PropertyRecord::blank();
-    p.PropertyCode = code;
-    p.PropertyName = name;
-    p.TenantCode = tenantCode;
-    return p;
-}
+using test::typedTenant;
 
 TenantRecord tenant(const std::string& code, const std::string& name)
 {
@@ -39,16 +32,6 @@ TenantRecord tenant(const std::string& code, const std::string& name)
     t.Address1 = "1 Road";
     t.Suburb = "Town";
     return t;
-}
-
-TenantFields typedTenant(const std::string& code, const std::string& name)
-{
-    TenantFields f;
-    f.code = code;
-    f.name = name;
-    f.address1 = "1 Main Road";
-    f.suburb = "Newtown";
-    return f;
 }
 
 struct Folder {
@@ -86,7 +69,7 @@ TEST(RegisterIndex, LookupsSeeWhatAnotherWriterChanged)
     Folder f;
     f.tenants.append(tenant("T1", "Ann"));
     f.tenants.append(tenant("T2", "Bob"));
-    f.properties.append(property("P1", "First", "T2"));
+    f.properties.append(propertyRecord("P1", "First", "T2"));
     f.recount();
     ASSERT_EQ(tenantNameFor(f.s, "T2"), "Bob");
     ASSERT_EQ(findRentedProperty(f.s, "T2").code, "P1");
@@ -108,11 +91,11 @@ TEST(RegisterIndex, LookupsSeeWhatAnotherWriterChanged)
     EXPECT_EQ(findTenantByCode(f.s, "T1"), 2);
 
     // A property added by another screen, and one that takes over tenant T2 in front.
-    f.properties.append(property("P2", "Second"));
+    f.properties.append(propertyRecord("P2", "Second"));
     f.recount();
     EXPECT_EQ(findPropertyByCode(f.s, "P2"), 2);
     EXPECT_EQ(propertyCodes(f.s), (std::vector<std::string>{"P1", "P2"}));
-    f.properties.write(1, property("P0", "Zero", "T9"));
+    f.properties.write(1, propertyRecord("P0", "Zero", "T9"));
     f.touchedLater(f.properties);
     EXPECT_EQ(findRentedProperty(f.s, "T2").code, "");
     EXPECT_EQ(findPropertyByCode(f.s, "P0"), 1);
@@ -122,7 +105,7 @@ TEST(RegisterIndex, DuplicateChecksSeeRecordsAddedBehindTheWindow)
 {
     Folder f;
     f.tenants.append(tenant("T1", "Ann"));
-    f.properties.append(property("P1", "First", "T1"));
+    f.properties.append(propertyRecord("P1", "First", "T1"));
     f.recount();
     RegisterState st;
     st.buffer = readProperty(f.s, 1);
@@ -130,7 +113,7 @@ TEST(RegisterIndex, DuplicateChecksSeeRecordsAddedBehindTheWindow)
     ASSERT_EQ(tenantNameFor(f.s, "T1"), "Ann");
 
     // Another screen adds property P2 "Second" and tenant T5 "Eve".
-    f.properties.append(property("P2", "Second"));
+    f.properties.append(propertyRecord("P2", "Second"));
     f.tenants.append(tenant("T5", "Eve"));
     f.recount();
 
@@ -181,7 +164,7 @@ TEST(RegisterIndex, DuplicateChecksSeeRecordsAddedBehindTheWindow)
     // The tenant screen: a tenant's code or name added behind it, or the code of a property
     // added behind it.
     f.tenants.append(tenant("T6", "Fay"));
-    f.properties.append(property("Q1", "Third"));
+    f.properties.append(propertyRecord("Q1", "Third"));
     f.recount();
     const std::pair<TenantFields, const char*> tenantCases[] = {
         {typedTenant("T6", "Gus"), kTenantCodeInUse},
@@ -237,7 +220,7 @@ TEST(RegisterIndex, AnswersAsAScanThroughOwnAndOtherWrites)
         return std::string(1, static_cast<char>('A' + pick(4))) + std::to_string(pick(3));
     };
     for (int i = 0; i < 12; ++i)
-        f.properties.append(property(code(), "N" + std::to_string(pick(5)), code()));
+        f.properties.append(propertyRecord(code(), "N" + std::to_string(pick(5)), code()));
     for (int i = 0; i < 8; ++i)
         f.tenants.append(tenant(code(), "T" + std::to_string(pick(5))));
     f.recount();

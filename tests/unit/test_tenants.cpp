@@ -3,6 +3,7 @@
 
 #include "platform/scripted_prompter.h"
 #include "properties/comments.h"
+#include "record_builders.h"
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
@@ -23,7 +24,9 @@
 namespace rw {
 namespace {
 
+using test::propertyRecord;
 using test::TempFolder;
+using test::typedTenant;
 
 TenantRecord tenant(const std::string& code, const std::string& name)
 {
@@ -36,27 +39,6 @@ TenantRecord tenant(const std::string& code, const std::string& name)
     t.UserFieldLabel[0] = "Car";
     t.UserFieldValue[0] = "Rego of " + code;
     return t;
-}
-
-PropertyRecord property(const std::string& code, const std::string& name,
-                        const std::string& tenantCode)
-{
-    PropertyRecord p = PropertyRecord::blank();
-    p.PropertyCode = code;
-    p.PropertyName = name;
-    p.TenantCode = tenantCode;
-    return p;
-}
-
-// What the screen hands over for a new tenant with the required fields filled.
-TenantFields typed(const std::string& code, const std::string& name)
-{
-    TenantFields f;
-    f.code = code;
-    f.name = name;
-    f.address1 = "1 Main Road";
-    f.suburb = "Newtown";
-    return f;
 }
 
 struct Register {
@@ -141,10 +123,10 @@ TEST(TenantSave, RefusalsShowTheirMessageAndWriteNothing)
     };
     for (const auto& c : cases) {
         Register reg({tenant("SMITH", "Jane Smith"), tenant("LONGCODE", longName)},
-                     {property("FLAT1", "Flat One", "SMITH")});
+                     {propertyRecord("FLAT1", "Flat One", "SMITH")});
         const std::string before = reg.dir.read(files::kTenant);
         reg.st.adding = true;
-        TenantFields f = typed("NEWBIE", "New Person");
+        TenantFields f = typedTenant("NEWBIE", "New Person");
         c.edit(f);
         EXPECT_EQ(saveTenant(reg.s, reg.st, f, reg.prompter), c.outcome) << c.what;
         EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{c.message}) << c.what;
@@ -192,7 +174,7 @@ TEST(TenantSave, BondTakesAnAmountWithOrWithoutSeparators)
         Register reg({tenant("OLD", "Old Tenant")});
         const std::string before = reg.dir.read(files::kTenant);
         reg.st.adding = true;
-        TenantFields f = typed("NEW", "New Tenant");
+        TenantFields f = typedTenant("NEW", "New Tenant");
         f.bond = c.typed;
         const SaveOutcome outcome = saveTenant(reg.s, reg.st, f, reg.prompter);
         if (c.stored) {
@@ -240,7 +222,7 @@ TEST(TenantSave, NewCodesAreCutToEightAndNeedOnlyAFirstLetter)
     for (const auto& c : cases) {
         Register reg({tenant("OLD", "Old Tenant")});
         reg.st.adding = true;
-        TenantFields f = typed(c.typed, "Someone New");
+        TenantFields f = typedTenant(c.typed, "Someone New");
         ASSERT_EQ(saveTenant(reg.s, reg.st, f, reg.prompter), SaveOutcome::Saved) << c.typed;
         EXPECT_TRUE(reg.prompter.asked.empty()) << c.typed;
         EXPECT_EQ(f.code, c.stored);
@@ -255,7 +237,7 @@ TEST(TenantSave, FirstTenantOfAnEmptyFileIsAddedWhateverTheFlag)
 {
     Register reg({});
     reg.s.CurrentTenantNo = 1;
-    TenantFields f = typed("FIRST", "First Tenant");
+    TenantFields f = typedTenant("FIRST", "First Tenant");
     f.address2 = "Second line";
     f.bond = "1200.00";
     f.pairs[7] = {"Pet", "Cat"};
@@ -297,7 +279,7 @@ TEST(TenantSave, AnExistingTenantKeepsItsCodeAndItsUntouchedBytes)
 TEST(TenantSave, OverlongTextIsCutAtItsFieldAndSparesTheNext)
 {
     Register reg({});
-    TenantFields f = typed("LONG", std::string(45, 'n'));
+    TenantFields f = typedTenant("LONG", std::string(45, 'n'));
     f.address1 = std::string(50, 'a');
     f.postcode = "123456789012";
     ASSERT_EQ(saveTenant(reg.s, reg.st, f, reg.prompter), SaveOutcome::Saved);
@@ -377,8 +359,8 @@ TEST(TenantDelete, NoLeavesEverythingAsItWas)
 TEST(TenantLookup, RentedPropertyIsTheFirstWithTheTrimmedCode)
 {
     Register reg({tenant("AB", "A B")},
-                 {property("P1", "Vacant", ""), property("P2", "Lower case", "ab"),
-                  property("P3", "First", "AB"), property("P4", "Second", "AB")});
+                 {propertyRecord("P1", "Vacant", ""), propertyRecord("P2", "Lower case", "ab"),
+                  propertyRecord("P3", "First", "AB"), propertyRecord("P4", "Second", "AB")});
     struct Case {
         std::string code;
         std::string property;
