@@ -249,8 +249,8 @@ TEST(TenantSave, FirstTenantOfAnEmptyFileIsAddedWhateverTheFlag)
     EXPECT_EQ(saved.UserFieldLabel[7], "Pet");
     EXPECT_EQ(saved.UserFieldValue[7], "Cat");
     // The unused slots 8-10 are blank in a new record.
-    EXPECT_EQ(saved.encode().substr(280 + 8 * 25, 3 * 25), std::string(75, ' '));
-    EXPECT_EQ(saved.encode().substr(555 + 8 * 40, 3 * 40), std::string(120, ' '));
+    EXPECT_EQ(saved.encode().substr(280UL + 8UL * 25UL, 3UL * 25UL), std::string(75, ' '));
+    EXPECT_EQ(saved.encode().substr(555UL + 8UL * 40UL, 3UL * 40UL), std::string(120, ' '));
 }
 
 TEST(TenantSave, AnExistingTenantKeepsItsCodeAndItsUntouchedBytes)
