@@ -385,12 +385,12 @@ void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>
     std::vector<std::size_t> order(count);
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    const auto [offset, width] = keyField(key);
+    const FieldSpan field = keyField(key);
     // A stable sort ends where exchanging out-of-order neighbours ends.
     std::stable_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
-                     [&record, offset, width](std::size_t a, std::size_t b) {
-                         return lessBytes(record(a).substr(offset, width),
-                                          record(b).substr(offset, width));
+                     [&record, field](std::size_t a, std::size_t b) {
+                         return lessBytes(record(a).substr(field.offset, field.width),
+                                          record(b).substr(field.offset, field.width));
                      });
     step(3);
     std::string sorted;

@@ -41,7 +41,7 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, std::string
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw StoreError(errorText("Cannot create a temporary file for", target));
-    const std::filesystem::path temp(pattern);
+    std::filesystem::path temp(pattern);
     auto fail = [&](const std::string& what) {
         const std::string msg = errorText(what, target);
         ::close(fd);

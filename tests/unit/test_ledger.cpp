@@ -209,6 +209,7 @@ TEST(LedgerIndex, EqualsThePerPropertyRescanWhileEntriesAreAppended)
     const std::vector<std::string> codes = {"A1", " B2", "C3", "c3", "D4", "E5", "F6"};
 
     std::vector<HistoryRecord> first;
+    first.reserve(300);
     for (int i = 0; i < 300; ++i)
         first.push_back(gen.next());
     file.rewriteAll(first);

@@ -29,7 +29,7 @@ PropertyRecord property(const std::string& code, const std::string& name,
 }
 
 struct Register {
-    explicit Register(std::vector<PropertyRecord> records)
+    explicit Register(const std::vector<PropertyRecord>& records)
     {
         s.folder = dir.path();
         for (const auto& r : records)
@@ -238,7 +238,8 @@ TEST(PropertyRegister, DeleteKeepsTheOthersWholeAndInOrder)
     reg.prompter.script(Answer::Yes);
     EXPECT_TRUE(deleteProperty(reg.s, reg.st, "P3", reg.prompter));
     EXPECT_EQ(reg.s.PropertyCount, 4);
-    EXPECT_EQ(reg.dir.read("Property.dat"), before.substr(0, 2 * 1144) + before.substr(3 * 1144));
+    EXPECT_EQ(reg.dir.read("Property.dat"),
+              before.substr(0, 2 * 1144UL) + before.substr(3 * 1144UL));
 
     Register one({property("P1", "Only")});
     one.prompter.script(Answer::Yes);
