@@ -143,10 +143,7 @@ FirstTabFields firstTabFields(const PropertyRecord& r)
 
 std::string tenantNameFor(const Session& s, const std::string& tenantCode)
 {
-    const auto& index = tenantIndex(s);
-    if (auto n = index.byCode().first(trim(tenantCode), s.TenantCount))
-        return index.entries()[static_cast<std::size_t>(*n - 1)].name;
-    return {};
+    return firstTenantName(s, trim(tenantCode), s.TenantCount).value_or(std::string());
 }
 
 bool tenantExists(const Session& s, const std::string& tenantCode)

@@ -2,6 +2,7 @@
 
 #include "store/codec.h"
 #include "store/data_files.h"
+#include "store/record_stream.h"
 #include "store/store_error.h"
 #include "store/text.h"
 
@@ -299,9 +300,44 @@ PropertyIndex& propertyIndex(const Session& s)
 
 TenantIndex& tenantIndex(const Session& s)
 {
-    auto& index = indexes(s).tenants;
+    // Any other use of the tenants (their screen's writes among them) ends the first lookup.
+    RegisterIndex& all = indexes(s);
+    all.tenantIndexUsed = true;
+    all.firstLookup.reset();
+    auto& index = all.tenants;
     index.refresh(TypedFile<TenantRecord>(s.folder, files::kTenant));
     return index;
+}
+
+std::optional<std::string> firstTenantName(const Session& s, std::string_view code,
+                                           std::int32_t limit)
+{
+    RegisterIndex& all = indexes(s);
+    if (!all.tenantIndexUsed) {
+        const auto path = TypedFile<TenantRecord>(s.folder, files::kTenant).path();
+        auto& first = all.firstLookup;
+        const FileStamp stamp = stampOf(path);
+        if (first && first->code == code && first->limit == limit && first->stamp == stamp)
+            return first->name;
+        if (!first) {
+            first = RegisterIndex::TenantLookup{std::string(code), limit, stamp, std::nullopt};
+            RecordStream stream(path, TenantRecord::kLength);
+            for (std::int32_t n = 1; n <= limit; ++n) {
+                const auto bytes = stream.next();
+                if (!bytes)
+                    break;
+                if (trimmedField(*bytes, TenantRecord::kTenantCode) == code) {
+                    first->name = trimmedField(*bytes, TenantRecord::kTenantName);
+                    break;
+                }
+            }
+            return first->name;
+        }
+    }
+    const TenantIndex& index = tenantIndex(s);
+    if (auto n = index.byCode().first(std::string(code), limit))
+        return index.entries()[static_cast<std::size_t>(*n - 1)].name;
+    return std::nullopt;
 }
 
 void writeProperty(const Session& s, std::int32_t n, const PropertyRecord& r)
@@ -313,6 +349,10 @@ void writeProperty(const Session& s, std::int32_t n, const PropertyRecord& r)
 }
 
 void forgetPropertyIndex(const Session& s) { indexes(s).properties.invalidate(); }
-void forgetTenantIndex(const Session& s) { indexes(s).tenants.invalidate(); }
+void forgetTenantIndex(const Session& s)
+{
+    indexes(s).tenants.invalidate();
+    indexes(s).firstLookup.reset();
+}
 
 }  // namespace rw

@@ -128,11 +128,26 @@ using TenantIndex = RecordIndex<TenantRecord, TenantKeys>;
 struct RegisterIndex {
     PropertyIndex properties;
     TenantIndex tenants;
+    // The run's first lookup of a tenant by code, made without the index: the same question
+    // about the same file is answered from it until another is asked.
+    struct TenantLookup {
+        std::string code;
+        std::int32_t limit = 0;
+        FileStamp stamp;
+        std::optional<std::string> name;
+    };
+    std::optional<TenantLookup> firstLookup;
+    bool tenantIndexUsed = false;
 };
 
 // The run's indexes, each brought up to its file.
 PropertyIndex& propertyIndex(const Session& s);
 TenantIndex& tenantIndex(const Session& s);
+// The name of the first tenant of `code` (trimmed) among records 1..limit. The run's first
+// lookup reads Tenant.dat only as far as that tenant, since the program's start shows one
+// name (on each of its tabs); a lookup of another code builds and uses the index.
+std::optional<std::string> firstTenantName(const Session& s, std::string_view code,
+                                           std::int32_t limit);
 // Writes property n and keeps the run's index up to it.
 void writeProperty(const Session& s, std::int32_t n, const PropertyRecord& r);
 

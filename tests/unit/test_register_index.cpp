@@ -101,6 +101,34 @@ TEST(RegisterIndex, LookupsSeeWhatAnotherWriterChanged)
     EXPECT_EQ(findPropertyByCode(f.s, "P0"), 1);
 }
 
+// The run's first lookup reads the file only as far as the tenant; its answers, asked
+// again, and the index's answers after another question, are the same.
+TEST(RegisterIndex, TheFirstTenantLookupAgreesWithTheIndex)
+{
+    struct Case {
+        const char* code;
+        std::int32_t limit;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {"T2", 4, "Bob"},         // the first of two records with the code
+        {"T3", 3, std::nullopt},  // past the count
+        {"T3", 4, "Cy"},
+        {"T9", 4, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        for (const auto& [code, name] :
+             {std::pair{"T1", "Ann"}, {"T2", "Bob"}, {"T2", "Dup"}, {"T3", "Cy"}})
+            f.tenants.append(tenant(code, name));
+        f.recount();
+        EXPECT_EQ(firstTenantName(f.s, c.code, c.limit), c.name) << c.code << " first";
+        EXPECT_EQ(firstTenantName(f.s, c.code, c.limit), c.name) << c.code << " again";
+        EXPECT_EQ(firstTenantName(f.s, "T1", 4), "Ann");  // another question: the index
+        EXPECT_EQ(firstTenantName(f.s, c.code, c.limit), c.name) << c.code << " by the index";
+    }
+}
+
 TEST(RegisterIndex, DuplicateChecksSeeRecordsAddedBehindTheWindow)
 {
     Folder f;
