@@ -1,6 +1,7 @@
 // rentwick-batch: the billing runs for scheduled jobs and scripts, in the current folder
 // like the program, under the same folder lock and password protection.
 
+#include "app/batch_ledger_report.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
 #include "platform/qt_clock.h"
@@ -29,7 +30,10 @@ constexpr const char* kUsage =
     "  rentwick-batch print-bills --pdf FILE [--post] [--date D] [--period TEXT]\n"
     "      Prints every bill into one PDF file, one invoice per page; with --post the\n"
     "      bills are posted to the ledger too.\n"
-    "\n"
+    "  rentwick-batch ledger-report --pdf FILE [--property CODE] [--from D] [--to D]\n"
+    "      Prints the ledger report into a PDF file as the ledger screen prints it: the\n"
+    "      entries of one property (default all) and, with --from and/or --to, only those\n"
+    "      dated in that period (a missing end is the earliest entry date or today).\n"    "\n"
     "Runs on the data in the current folder. --date is the bill date in the data's date\n"
     "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
     "month/day/year otherwise (default today); the bills are dated in that order too.\n"
@@ -40,7 +44,7 @@ constexpr const char* kUsage =
     "goes on with the others.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
     "(bills already posted in the month of the bill date: add --again to post them once\n"
-    "more).\n";
+    "more; for ledger-report, a wrong password).\n";
 
 struct Options {
     std::string command;
@@ -94,6 +98,8 @@ int fail(const std::string& message, int code = 1)
 int main(int argc, char* argv[])
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "ledger-report")
+        return rw::batchLedgerReport(argc, argv, {args.begin() + 1, args.end()});
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
         return 0;
