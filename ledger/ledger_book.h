@@ -96,9 +96,9 @@ std::int32_t deleteLedgerEntry(const std::filesystem::path& folder, std::int32_t
 // --- Archive -------------------------------------------------------------------------
 
 struct ArchiveResult {
-    std::int32_t archived = 0;      // entries appended to history.old
+    std::int32_t archived = 0;        // entries appended to history.old
     std::int32_t broughtForward = 0;  // "Prev. Balance B/Fwd." entries written
-    std::int32_t newCount = 0;      // entries in History.dat afterwards
+    std::int32_t newCount = 0;        // entries in History.dat afterwards
 };
 // Archives entries 1..through (StoreError-free refusal is the caller's: through must be in
 // 1..count). Every code with a non-zero sum over the range gets a balance entry, properties
@@ -114,8 +114,8 @@ ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t th
 enum class LedgerSortKey { Date, Property, Tenant };
 // The entry numbers of `entries` (1-based positions) in stable order of the key. Dates that
 // do not read in `order` come first, in their old order.
-std::vector<std::int32_t> ledgerSortOrder(std::span<const HistoryRecord> entries,
-                                          LedgerSortKey key, DateOrder order);
+std::vector<std::int32_t> ledgerSortOrder(std::span<const HistoryRecord> entries, LedgerSortKey key,
+                                          DateOrder order);
 // Sorts History.dat: readable dates are rewritten by the data date rule (formatDataDate with
 // `systemPattern`), unreadable ones kept as they were; spare fields become 0 and blank.
 // Replaced by temp + rename. Any number of entries.

@@ -1,0 +1,265 @@
+// The ledger's list lines, the filter pass shared by the list and the export, and the CSV.
+
+#include "ledger/ledger_book.h"
+#include "ledger/ledger_pass.h"
+
+#include "store/atomic_file.h"
+#include "store/data_files.h"
+#include "store/file_names.h"
+#include "store/record_stream.h"
+#include "store/text.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+constexpr std::string_view kLineMask = "#######.00";
+
+// The rightmost w characters of n spaces followed by the text.
+std::string column(std::string_view text, std::size_t n, std::size_t w)
+{
+    return rightCut(spaces(n) + std::string(text), w);
+}
+
+std::string descriptionColumn(const HistoryRecord& entry)
+{
+    const std::string description = trim(entry.Description);
+    const std::string dots(30, '.');
+    if (description == kReceipt)
+        return std::string(kReceipt) + "  .." + leftCut(trim(entry.Reference) + "  " + dots, 16);
+    return leftCut(description + "  " + dots, 27);
+}
+
+// Adds the listed entries' lines with the running balance and the column totals.
+class ListBuilder {
+public:
+    explicit ListBuilder(LedgerLineStyle style) : m_style(style) {}
+
+    void add(std::int32_t number, const HistoryRecord& entry)
+    {
+        m_running += static_cast<double>(entry.Charged) + static_cast<double>(entry.TaxCharged) -
+                     static_cast<double>(entry.Received);
+        m_listing.charged += Cents::rounded(entry.Charged);
+        m_listing.tax += Cents::rounded(entry.TaxCharged);
+        m_listing.received += Cents::rounded(entry.Received);
+        m_listing.lines.push_back({number, ledgerEntryLine(entry, m_running, m_style)});
+    }
+
+    LedgerListing finish(std::int32_t count, std::optional<Date> earliest)
+    {
+        m_listing.lines.push_back(
+            {0, ledgerTotalsLine(m_listing.charged, m_listing.tax, m_listing.received, m_style)});
+        m_listing.entryCount = count;
+        m_listing.earliest = earliest;
+        return std::move(m_listing);
+    }
+
+private:
+    LedgerLineStyle m_style;
+    double m_running = 0;
+    LedgerListing m_listing;
+};
+
+}  // namespace
+
+std::string ledgerHeading(std::string_view taxName)
+{
+    return "   Property             Tenant             Date                       Description"
+           "                                        Charges                " +
+           trim(taxName) + "            Receipts          Balance";
+}
+
+std::int32_t LedgerListing::lastEntry() const
+{
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (it->entry != 0)
+            return it->entry;
+    }
+    return 0;
+}
+
+std::string ledgerEntryLine(const HistoryRecord& entry, double runningBalance,
+                            LedgerLineStyle style)
+{
+    const bool archive = style == LedgerLineStyle::Archive;
+    const std::string code = trim(entry.PropertyCode);
+    std::string line = archive ? column(code + " ", 10, 9) : leftCut(code + spaces(10), 11);
+    line += column(trim(entry.TenantCode) + "  ", 10, 10);
+    line += column(trim(entry.EntryDate), 10, 10);
+    line += ' ';
+    line += descriptionColumn(entry);
+    line += column(formatMask(entry.Charged, kLineMask), 7, 10);
+    line += archive ? column(formatMask(entry.TaxCharged, kLineMask), 8, 9)
+                    : column(formatMask(entry.TaxCharged, kLineMask), 8, 10);
+    line += column(formatMask(entry.Received, kLineMask), 10, 10);
+    line += column(formatMask(runningBalance, kLineMask), 12, 10);
+    return line;
+}
+
+std::string ledgerTotalsLine(Cents charged, Cents tax, Cents received, LedgerLineStyle style)
+{
+    std::string line = spaces(style == LedgerLineStyle::Archive ? 55 : 57);
+    line += column(charged.format(kLineMask), 9, 10);
+    line += column(tax.format(kLineMask), 6, 10);
+    line += column(received.format(kLineMask), 7, 10);
+    return line;
+}
+
+// --- The filter ------------------------------------------------------------------------
+
+LedgerSieve::LedgerSieve(const LedgerFilter& filter, DateOrder order)
+    : m_property(trim(filter.property)),
+      m_all(filter.allProperties()),
+      m_periodOn(filter.periodOn()),
+      m_order(order)
+{
+    if (m_periodOn) {
+        m_fromKey = dateKey(*filter.from);
+        m_toKey = dateKey(*filter.to);
+    }
+}
+
+const std::optional<Date>& LedgerSieve::dateOf(std::string_view dateText)
+{
+    if (!m_haveLast || dateText != m_lastText) {
+        m_lastText.assign(dateText);
+        m_lastDate = parseDate(dateText, m_order);
+        m_haveLast = true;
+        if (m_lastDate && (!m_earliest || *m_lastDate < *m_earliest))
+            m_earliest = m_lastDate;
+    }
+    return m_lastDate;
+}
+
+bool LedgerSieve::lists(std::string_view trimmedCode, std::string_view dateText)
+{
+    const std::optional<Date>& date = dateOf(dateText);
+    if (!m_all && trimmedCode != m_property)
+        return false;
+    if (!m_periodOn)
+        return true;
+    if (!date)
+        return false;  // a text that is not a date lies in no period
+    const double key = dateKey(*date);
+    return m_fromKey <= key && key <= m_toKey;
+}
+
+LedgerPassResult forEachListedEntry(
+    const std::filesystem::path& file, const LedgerFilter& filter, DateOrder order,
+    const std::function<void(std::int32_t number, const HistoryRecord& entry)>& listed,
+    const LedgerProgress& progress)
+{
+    RecordStream stream(file, HistoryRecord::kLength);
+    LedgerSieve sieve(filter, order);
+    const std::int32_t count = stream.count();
+    std::int32_t number = 0;
+    std::string codeCopy;
+    std::string dateCopy;
+    while (const auto bytes = stream.next()) {
+        ++number;
+        const HistoryView view(*bytes);
+        // Plain ASCII fields are looked at in place; others are decoded first.
+        std::string_view code;
+        if (const auto ascii = view.asciiPropertyCode()) {
+            code = trimmedView(*ascii);
+        } else {
+            codeCopy = trim(view.PropertyCode());
+            code = codeCopy;
+        }
+        std::string_view date;
+        if (const auto ascii = view.asciiEntryDate()) {
+            date = *ascii;
+        } else {
+            dateCopy = view.EntryDate();
+            date = dateCopy;
+        }
+        if (sieve.lists(code, date))
+            listed(number, view.decode());
+        if (progress && (number % kLedgerProgressStep == 0 || number == count))
+            progress(number, count);
+    }
+    return {count, sieve.earliest()};
+}
+
+// --- The list --------------------------------------------------------------------------
+
+LedgerListing listLedgerFile(const std::filesystem::path& file, const LedgerFilter& filter,
+                             DateOrder order, LedgerLineStyle style, const LedgerProgress& progress)
+{
+    ListBuilder builder(style);
+    const LedgerPassResult pass = forEachListedEntry(
+        file, filter, order,
+        [&](std::int32_t number, const HistoryRecord& entry) { builder.add(number, entry); },
+        progress);
+    return builder.finish(pass.count, pass.earliest);
+}
+
+LedgerListing listLedgerEntries(std::span<const HistoryRecord> entries,
+                                std::span<const std::int32_t> numbers, const LedgerFilter& filter,
+                                DateOrder order, LedgerLineStyle style)
+{
+    ListBuilder builder(style);
+    LedgerSieve sieve(filter, order);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const HistoryRecord& entry = entries[i];
+        // An entry without a number of its own keeps its position's.
+        const std::int32_t number =
+            i < numbers.size() ? numbers[i] : static_cast<std::int32_t>(i + 1);
+        if (sieve.lists(trimmedView(entry.PropertyCode), entry.EntryDate))
+            builder.add(number, entry);
+    }
+    return builder.finish(static_cast<std::int32_t>(entries.size()), sieve.earliest());
+}
+
+// --- Export ----------------------------------------------------------------------------
+
+namespace {
+
+std::string csvValue(std::string_view value)
+{
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// Amounts as a spreadsheet reads them: two decimals with the zero before the point.
+std::string csvAmount(float amount) { return Cents::rounded(amount).format("0.00"); }
+
+}  // namespace
+
+std::int32_t exportLedgerCsv(const std::filesystem::path& folder, const LedgerFilter& filter,
+                             DateOrder order, const std::filesystem::path& out)
+{
+    const auto row = [](std::initializer_list<std::string_view> values) {
+        std::string line;
+        for (const std::string_view v : values) {
+            if (!line.empty())
+                line += ',';
+            line += csvValue(v);
+        }
+        return line + "\r\n";
+    };
+    std::string csv = row(
+        {"Date", "Property", "Tenant", "Description", "Charged", "Tax", "Received", "Reference"});
+    std::int32_t written = 0;
+    forEachListedEntry(
+        resolveFile(folder, files::kHistory), filter, order,
+        [&](std::int32_t, const HistoryRecord& e) {
+            const std::string reference = trim(e.Reference);
+            csv += row({trim(e.EntryDate), trim(e.PropertyCode), trim(e.TenantCode),
+                        trim(e.Description), csvAmount(e.Charged), csvAmount(e.TaxCharged),
+                        csvAmount(e.Received), reference == "0" ? std::string() : reference});
+            ++written;
+        });
+    replaceFileAtomically(out, csv);
+    return written;
+}
+
+}  // namespace rw

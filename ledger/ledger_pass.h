@@ -1,0 +1,54 @@
+#pragma once
+// The one decision of which ledger entries are listed under a filter, shared by the list,
+// its printing and the export, so that they never disagree.
+
+#include "ledger/ledger_book.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// Decides entry by entry whether the filter lists it, from the trimmed property code and
+// the date text alone, and keeps the earliest readable date of all the entries it saw.
+class LedgerSieve {
+public:
+    LedgerSieve(const LedgerFilter& filter, DateOrder order);
+
+    bool lists(std::string_view trimmedCode, std::string_view dateText);
+    std::optional<Date> earliest() const { return m_earliest; }
+
+private:
+    // The date of a text, parsed once for a run of entries of the same date.
+    const std::optional<Date>& dateOf(std::string_view dateText);
+
+    std::string m_property;
+    bool m_all;
+    bool m_periodOn;
+    double m_fromKey = 0;
+    double m_toKey = 0;
+    DateOrder m_order;
+    std::string m_lastText;
+    std::optional<Date> m_lastDate;
+    bool m_haveLast = false;
+    std::optional<Date> m_earliest;
+};
+
+// Streams a ledger file once and calls `listed(number, entry)` for every entry the filter
+// lists, decoding an entry whole only when it is listed. Returns the entries in the file.
+struct LedgerPassResult {
+    std::int32_t count = 0;
+    std::optional<Date> earliest;
+};
+LedgerPassResult forEachListedEntry(
+    const std::filesystem::path& file, const LedgerFilter& filter, DateOrder order,
+    const std::function<void(std::int32_t number, const HistoryRecord& entry)>& listed,
+    const LedgerProgress& progress = {});
+
+// How often a long pass reports its progress (entries).
+inline constexpr std::int32_t kLedgerProgressStep = 4096;
+
+}  // namespace rw
