@@ -142,8 +142,7 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
         LedgerFilter filter;
         filter.property = options->property;
         ReportDates dates{readDate(options->from).value_or(earliest),
-                          readDate(options->to).value_or(today), order,
-                          clock.shortDatePattern()};
+                          readDate(options->to).value_or(today), order, clock.shortDatePattern()};
         if (options->from || options->to) {
             filter.from = dates.from;
             filter.to = dates.to;

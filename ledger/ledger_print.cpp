@@ -68,8 +68,8 @@ std::string reportDatesLine(const ReportDates& d)
            formatDataDate(d.to, d.order, d.systemPattern);
 }
 
-void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings,
-                       const ReportDates& dates, const LedgerListing& listing)
+void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
+                       const LedgerListing& listing)
 {
     printLedgerHeading(doc, settings, kLedgerTitle);
     doc.setFont(kCourier, 12);
@@ -86,8 +86,8 @@ void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings,
     doc.print("......");
     doc.tab(81);
     doc.printLine(".......");
-    doc.printLine(ledgerTotalsLine(listing.charged, listing.tax, listing.received,
-                                   LedgerLineStyle::Ledger));
+    doc.printLine(
+        ledgerTotalsLine(listing.charged, listing.tax, listing.received, LedgerLineStyle::Ledger));
     doc.endDocument();
 }
 

@@ -36,8 +36,8 @@ std::string reportDatesLine(const ReportDates& dates);
 
 // The whole report of `listing` (its entry lines, then the rules and its totals), ending the
 // document. Pages break where a line does not fit; the letterhead is on the first only.
-void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings,
-                       const ReportDates& dates, const LedgerListing& listing);
+void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
+                       const LedgerListing& listing);
 
 // What a copy receipt shows beside the entry: the tenant and the property found by the
 // entry's codes (none when no record has the code: the lines then print blank), and the

@@ -54,9 +54,8 @@ void LedgerSortDialog::showEvent(QShowEvent* event)
     const auto warning = ledgerSizeWarning(count, LedgerSizeCheck::Opening);
     if (warning != LedgerSizeWarning::None)
         QTimer::singleShot(0, this, [this, warning] {
-            m_context.prompter.ask(std::string(ledgerSizeWarningText(warning)),
-                                   Buttons::OkCancel, Icon::Critical, kProgramTitle,
-                                   Answer::Cancel);
+            m_context.prompter.ask(std::string(ledgerSizeWarningText(warning)), Buttons::OkCancel,
+                                   Icon::Critical, kProgramTitle, Answer::Cancel);
         });
 }
 

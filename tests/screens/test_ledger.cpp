@@ -67,9 +67,8 @@ struct PrinterLog {
     };
 };
 
-rw::HistoryRecord entry(const char* code, const char* tenant, const char* date,
-                        const char* what, float charged, float tax, float received,
-                        const char* ref = "")
+rw::HistoryRecord entry(const char* code, const char* tenant, const char* date, const char* what,
+                        float charged, float tax, float received, const char* ref = "")
 {
     rw::HistoryRecord h;
     h.PropertyCode = code;
@@ -152,10 +151,7 @@ void selectRow(QWidget& w, int row)
 
 int rows(QWidget& w) { return list(w)->model()->rowCount(); }
 
-QString lineText(QWidget& w, int row)
-{
-    return list(w)->model()->index(row, 0).data().toString();
-}
+QString lineText(QWidget& w, int row) { return list(w)->model()->index(row, 0).data().toString(); }
 
 bool covered(QWidget& w) { return child<rw::HistoryEditFrame>(w, "PropHistoryEditfrm")->covered(); }
 
@@ -392,12 +388,14 @@ void TestLedgerScreen::keyboardOnlyEditAndEscape()
     QVERIFY(frm->isVisible());
     QCOMPARE(text(*frm, "txtReceipts"), QString("50.00"));
     QCOMPARE(l.history().read(4)->Received, 50.0f);
-    // Typing, then Alt+S saves.
+    // Typing, then Tab to Save and Space saves.
     auto* receipts = child<QLineEdit>(*frm, "txtReceipts");
     receipts->setFocus();
     receipts->selectAll();
     QTest::keyClicks(receipts, "75");
-    QTest::keyClick(receipts, Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(receipts, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmdSave"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(l.history().read(4)->Received, 75.0f);
     // Escape with nothing being edited leaves the screen.
     QTest::keyClick(frm.get(), Qt::Key_Escape);
@@ -411,13 +409,13 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     click(*frm, "cmdClear");
     QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Disable Dates"));
     QCOMPARE(child<QDateEdit>(*frm, "DateFromTxt")->date(), QDate(2004, 3, 1));  // earliest
-    QCOMPARE(child<QDateEdit>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));    // today
+    QCOMPARE(child<QDateEdit>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));   // today
     child<QDateEdit>(*frm, "DateToTxt")->setDate(QDate(2004, 3, 31));
     QCOMPARE(rows(*frm), 5);  // 1 March to 31 March: not the entry of 1 April
     QCOMPARE(frm->listing().lines[3].entry, 4);
     QVERIFY(covered(*frm));
-    trigger(*frm, "mnuEdit");
-    QVERIFY(hasText(l.prompter, "Can't edit while 'Period' Dates are set"));
+    QVERIFY(!child<QAction>(*frm, "mnuEdit")->isEnabled());
+    QVERIFY(!child<QAction>(*frm, "mnuDelete")->isEnabled());
     QVERIFY(!child<QAction>(*frm, "mnuSendToArchive")->isEnabled());
     click(*frm, "cmdClear");
     QCOMPARE(rows(*frm), 6);
@@ -561,7 +559,8 @@ void TestLedgerScreen::viewArchiveListsTheArchiveCovered()
     auto frm = l.screen();
     trigger(*frm, "mnuViewArchive");
     QCOMPARE(rows(*frm), 3);
-    QVERIFY(lineText(*frm, 0).startsWith("       P1 "));  // the archive's property column
+    QVERIFY(lineText(*frm, 0).startsWith(
+        "      P1       T1  01/01/2003 Rent  ..."));  // the archive's property column
     selectRow(*frm, 1);
     QVERIFY(covered(*frm));
     QVERIFY(!child<QComboBox>(*frm, "cboProperty")->isEnabled());
