@@ -310,6 +310,7 @@ bool HistoryFrm::openLedger()
     m_from->setDisplayFormat(format);
     m_to->setDisplayFormat(format);
 
+    s.PropertyCount = countProperties(s);
     m_propertyCodes = propertyCodes(s);
     std::vector<std::string> sorted = m_propertyCodes;
     sorted.emplace_back(kAllProperties);
