@@ -1,6 +1,7 @@
 // rentwick-batch: the billing runs for scheduled jobs and scripts, in the current folder
 // like the program, under the same folder lock and password protection.
 
+#include "app/batch_archive.h"
 #include "app/batch_ledger_report.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
@@ -30,6 +31,9 @@ constexpr const char* kUsage =
     "  rentwick-batch print-bills --pdf FILE [--post] [--date D] [--period TEXT]\n"
     "      Prints every bill into one PDF file, one invoice per page; with --post the\n"
     "      bills are posted to the ledger too.\n"
+    "  rentwick-batch archive --through N\n"
+    "      Moves ledger entries 1 to N into the archive (history.old); each property's\n"
+    "      balance over them stays in the ledger as a \"Prev. Balance B/Fwd.\" entry.\n"
     "  rentwick-batch ledger-report --pdf FILE [--property CODE] [--from D] [--to D]\n"
     "      Prints the ledger report into a PDF file as the ledger screen prints it: the\n"
     "      entries of one property (default all) and, with --from and/or --to, only those\n"
@@ -45,7 +49,8 @@ constexpr const char* kUsage =
     "goes on with the others.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
     "(bills already posted in the month of the bill date: add --again to post them once\n"
-    "more; for ledger-report, a wrong password).\n";
+    "more; for archive, N outside the ledger's entries; for ledger-report, a wrong\n"
+    "password).\n";
 
 struct Options {
     std::string command;
@@ -105,6 +110,8 @@ int main(int argc, char* argv[])
         std::cout << kUsage;
         return 0;
     }
+    if (!args.empty() && args[0] == "archive")
+        return rw::batchArchive(args);
     const auto options = parse(args);
     if (!options) {
         std::cerr << kUsage;

@@ -53,4 +53,11 @@ void startExport(ScreenContext& context)
     screen->show();
 }
 
+void startLedgerExport(ScreenContext& context, const LedgerFilter& filter)
+{
+    ExportScreen screen(context.session, context.prompter, context.parent);
+    screen.chooseLedger(filter);
+    screen.exec();
+}
+
 }  // namespace rw

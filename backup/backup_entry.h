@@ -1,6 +1,7 @@
 #pragma once
 // The ways into backup from the main window's File menu: Backup, Restore and Export.
 
+#include "ledger/ledger_book.h"
 #include "screens/screen_context.h"
 
 namespace rw {
@@ -13,5 +14,8 @@ void startBackup(ScreenContext& context);
 void startRestore(ScreenContext& context);
 // File > Export: the export screen, modeless.
 void startExport(ScreenContext& context);
+// The ledger's File > Export: the export screen, modal, with the ledger chosen and the
+// entries the ledger lists under `filter`.
+void startLedgerExport(ScreenContext& context, const LedgerFilter& filter);
 
 }  // namespace rw

@@ -162,6 +162,8 @@ std::string propertyCsvRow(const PropertyRecord& r, const std::vector<bool>& tic
 
 std::string defaultExportFileName(ExportSource source, ExportFormat format)
 {
+    if (source == ExportSource::Ledger)
+        return kLedgerExportFile;
     return withExportExtension(
         source == ExportSource::Tenants ? kTenantExportFile : kPropertyExportFile, format);
 }
@@ -206,25 +208,43 @@ std::optional<std::filesystem::path> exportPath(const std::filesystem::path& fol
     return folder / name;
 }
 
-std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
-                                          const std::vector<bool>& ticked,
-                                          const std::filesystem::path& folder,
-                                          const std::string& fileName, Prompter& prompter,
-                                          ExportFormat format)
+namespace {
+
+// The export file, once the name is allowed and an existing file may be replaced.
+std::optional<std::filesystem::path> exportTarget(const std::filesystem::path& folder,
+                                                  const std::string& fileName,
+                                                  const std::filesystem::path& dataFolder,
+                                                  Prompter& prompter)
 {
-    const std::size_t boxes =
-        source == ExportSource::Tenants ? kTenantExportBoxes.size() : kPropertyExportBoxes.size();
-    if (!anyTicked(ticked, boxes)) {
-        prompter.tell(kNothingTicked, Icon::Warning);
-        return std::nullopt;
-    }
-    const auto path = exportPath(folder, fileName, s.folder, prompter);
+    auto path = exportPath(folder, fileName, dataFolder, prompter);
     if (!path)
         return std::nullopt;
     std::error_code ec;
     if (std::filesystem::exists(*path, ec) && !std::filesystem::is_directory(*path, ec) &&
         prompter.ask(replaceExportQuestion(path->filename().string()), Buttons::YesNo,
                      Icon::Question, kExportTitle, Answer::No) != Answer::Yes)
+        return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
+                                          const std::vector<bool>& ticked,
+                                          const std::filesystem::path& folder,
+                                          const std::string& fileName, Prompter& prompter,
+                                          ExportFormat format)
+{
+    if (source == ExportSource::Ledger)
+        return exportLedgerEntries(s, LedgerFilter{}, folder, fileName, prompter);
+    const std::size_t boxes =
+        source == ExportSource::Tenants ? kTenantExportBoxes.size() : kPropertyExportBoxes.size();
+    if (!anyTicked(ticked, boxes)) {
+        prompter.tell(kNothingTicked, Icon::Warning);
+        return std::nullopt;
+    }
+    const auto path = exportTarget(folder, fileName, s.folder, prompter);
+    if (!path)
         return std::nullopt;
 
     const bool csv = format == ExportFormat::Csv;
@@ -251,6 +271,21 @@ std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
         return std::nullopt;
     }
     return lines;
+}
+
+std::optional<std::int32_t> exportLedgerEntries(Session& s, const LedgerFilter& filter,
+                                                const std::filesystem::path& folder,
+                                                const std::string& fileName, Prompter& prompter)
+{
+    const auto path = exportTarget(folder, fileName, s.folder, prompter);
+    if (!path)
+        return std::nullopt;
+    try {
+        return exportLedgerCsv(s.folder, filter, s.DateFormat, *path);
+    } catch (const StoreError& e) {
+        prompter.tell(std::string(kExportNotCreated) + "\n" + e.what(), Icon::Critical);
+        return std::nullopt;
+    }
 }
 
 }  // namespace rw

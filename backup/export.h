@@ -1,12 +1,13 @@
 #pragma once
 // Export to text: every tenant or every property as one line of a text file, with the
-// fields the user ticked, for mail merge and spreadsheets. Two forms: the quoted line per
-// record that other programs read (the default), and CSV, which a spreadsheet splits into
-// columns. Reads Tenant.dat and Property.dat itself. Refusals, the question before
-// replacing a file and a file that cannot be written go through the Prompter and are
+// fields the user ticked, for mail merge and spreadsheets; or the ledger's entries as CSV. Two
+// forms: the quoted line per record that other programs read (the default), and CSV, which a
+// spreadsheet splits into columns. Reads Tenant.dat and Property.dat itself. Refusals, the question
+// before replacing a file and a file that cannot be written go through the Prompter and are
 // reported in the return value; nothing else is shown. A record file that cannot be read
 // throws StoreError, before anything is written.
 
+#include "ledger/ledger_book.h"
 #include "platform/prompter.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -21,7 +22,7 @@
 
 namespace rw {
 
-enum class ExportSource { Tenants, Properties };
+enum class ExportSource { Tenants, Properties, Ledger };
 enum class ExportFormat {
     QuotedLines,  // a double quote, the values joined by commas, a double quote (Windows-1252)
     Csv,          // a header row, every value quoted with quotes doubled (UTF-8)
@@ -67,7 +68,8 @@ std::string csvHeader(ExportSource source, const std::vector<bool>& ticked);
 std::string tenantCsvRow(const TenantRecord& r, const std::vector<bool>& ticked);
 std::string propertyCsvRow(const PropertyRecord& r, const std::vector<bool>& ticked);
 
-// The file name the screen offers: "Tenant.txt" or "Property.txt", ".csv" for CSV.
+// The file name the screen offers: "Tenant.txt" or "Property.txt", ".csv" for CSV; the
+// ledger is CSV only: "History.csv".
 std::string defaultExportFileName(ExportSource source, ExportFormat format);
 // The typed name with its ".txt" or ".csv" ending (any case) changed to the format's;
 // any other name is kept as it is.
@@ -88,11 +90,18 @@ std::optional<std::filesystem::path> exportPath(const std::filesystem::path& fol
 // (TenantCount is recounted) or properties 1..PropertyCount; CSV adds a header row first.
 // An existing file is replaced only after a Yes to replaceExportQuestion. Returns the
 // number of records written; nothing when refused, not replaced or the file could not be
-// made.
+// made. The ledger takes no boxes and exports every entry (exportLedgerEntries, no filter).
 std::optional<std::int32_t> exportRecords(Session& s, ExportSource source,
                                           const std::vector<bool>& ticked,
                                           const std::filesystem::path& folder,
                                           const std::string& fileName, Prompter& prompter,
                                           ExportFormat format = ExportFormat::QuotedLines);
+
+// The ledger's entries that the ledger viewer lists under `filter`, as CSV (exportLedgerCsv),
+// with the refusals, the question before replacing and the report of a failed write of
+// exportRecords. Returns the number of entries written.
+std::optional<std::int32_t> exportLedgerEntries(Session& s, const LedgerFilter& filter,
+                                                const std::filesystem::path& folder,
+                                                const std::string& fileName, Prompter& prompter);
 
 }  // namespace rw

@@ -73,12 +73,19 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     m_tenants->setObjectName("Option1_0");
     m_properties = new QRadioButton("All Properties", kind);
     m_properties->setObjectName("Option1_1");
+    m_ledger = new QRadioButton("Ledger", kind);
+    m_ledger->setObjectName("Option1_2");
+    m_ledger->setToolTip("The ledger's entries as CSV.");
     auto* kindRow = new QHBoxLayout(kind);
     kindRow->addWidget(m_tenants);
     kindRow->addSpacing(12);
     kindRow->addWidget(new QLabel("or", kind));
     kindRow->addSpacing(12);
     kindRow->addWidget(m_properties);
+    kindRow->addSpacing(12);
+    kindRow->addWidget(new QLabel("or", kind));
+    kindRow->addSpacing(12);
+    kindRow->addWidget(m_ledger);
     kindRow->addStretch();
 
     m_tenantFrame = boxFrame(this, "Tenant Info. Required", "fraTenantInfo", kTenantExportBoxes,
@@ -89,6 +96,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
 
     auto* format = new QGroupBox("Format", this);
     format->setObjectName("fraFormat");
+    m_formatFrame = format;
     m_quotedLines = new QRadioButton("One quoted line per record (.txt)", format);
     m_quotedLines->setObjectName("optQuotedLines");
     m_quotedLines->setToolTip("For programs that read the export, such as a mail merge.");
@@ -140,6 +148,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     connect(m_tenants, &QRadioButton::clicked, this, [this] { choose(ExportSource::Tenants); });
     connect(m_properties, &QRadioButton::clicked, this,
             [this] { choose(ExportSource::Properties); });
+    connect(m_ledger, &QRadioButton::clicked, this, [this] { choose(ExportSource::Ledger); });
     connect(m_quotedLines, &QRadioButton::clicked, this,
             [this] { chooseFormat(ExportFormat::QuotedLines); });
     connect(m_csv, &QRadioButton::clicked, this, [this] { chooseFormat(ExportFormat::Csv); });
@@ -160,11 +169,21 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
 void ExportScreen::choose(ExportSource source)
 {
     m_source = source;
-    const bool tenants = source == ExportSource::Tenants;
-    m_tenantFrame->setVisible(tenants);
-    m_propertyFrame->setVisible(!tenants);
-    m_session.ExportKind = tenants ? kTenantExportKind : kPropertyExportKind;
+    const bool ledger = source == ExportSource::Ledger;
+    m_tenantFrame->setVisible(source == ExportSource::Tenants);
+    m_propertyFrame->setVisible(source == ExportSource::Properties);
+    m_formatFrame->setVisible(!ledger);  // the ledger goes out as CSV only
+    m_session.ExportKind = ledger                            ? kLedgerExportKind
+                           : source == ExportSource::Tenants ? kTenantExportKind
+                                                             : kPropertyExportKind;
     m_fileName->setText(QString::fromStdString(defaultExportFileName(source, m_format)));
+}
+
+void ExportScreen::chooseLedger(const LedgerFilter& filter)
+{
+    m_ledgerFilter = filter;
+    m_ledger->setChecked(true);
+    choose(ExportSource::Ledger);
 }
 
 void ExportScreen::chooseFormat(ExportFormat format)
@@ -189,6 +208,11 @@ void ExportScreen::exportNow()
     const std::vector<bool> ticked =
         m_source == ExportSource::Tenants ? tickedOf(m_tenantBoxes) : tickedOf(m_propertyBoxes);
     try {
+        if (m_source == ExportSource::Ledger) {
+            exportLedgerEntries(m_session, m_ledgerFilter, m_folder->text().trimmed().toStdString(),
+                                m_fileName->text().toStdString(), m_prompter);
+            return;
+        }
         exportRecords(m_session, m_source, ticked, m_folder->text().trimmed().toStdString(),
                       m_fileName->text().toStdString(), m_prompter, m_format);
     } catch (const std::exception& e) {

@@ -1,7 +1,9 @@
 #pragma once
 // "Export Info": writes every tenant or every property, with the ticked fields, to a text
-// file in a chosen folder, as quoted lines (the default) or as CSV. Modeless from the main
-// window; always starts on "All Tenants".
+// file in a chosen folder, as quoted lines (the default) or as CSV; or the ledger's entries
+// as CSV. Modeless from the main window, where it starts on "All Tenants" and the ledger
+// choice exports every entry; modal from the ledger, with the ledger chosen under the
+// ledger's filter.
 
 #include "backup/export.h"
 
@@ -22,6 +24,9 @@ class ExportScreen : public QDialog {
 public:
     ExportScreen(Session& session, Prompter& prompter, QWidget* parent = nullptr);
 
+    // Chooses the ledger, exporting the entries listed under `filter`.
+    void chooseLedger(const LedgerFilter& filter);
+
 private:
     void choose(ExportSource source);
     void chooseFormat(ExportFormat format);
@@ -35,6 +40,9 @@ private:
     ExportFormat m_format = ExportFormat::QuotedLines;
     QRadioButton* m_tenants;
     QRadioButton* m_properties;
+    QRadioButton* m_ledger;
+    QGroupBox* m_formatFrame;
+    LedgerFilter m_ledgerFilter;
     QRadioButton* m_quotedLines;
     QRadioButton* m_csv;
     QGroupBox* m_tenantFrame;

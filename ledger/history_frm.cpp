@@ -877,7 +877,10 @@ void HistoryFrm::sortLedgerScreen()
 void HistoryFrm::exportLedger()
 {
     m_context.session.ExportKind = kLedgerExportKind;
-    // PENDING-EXPORT startLedgerExport(m_context, m_filter);
+    // The export screen opens over this one, with the entries as they are listed.
+    ScreenContext over = m_context;
+    over.parent = this;
+    startLedgerExport(over, m_filter);
 }
 
 }  // namespace rw

@@ -94,6 +94,7 @@ private slots:
     void pdfThatCannotBeWrittenPostsNothing();
     void printBillsIntoOnePdf();
     void passwordProtectionNeedsLevel1();
+    void archiveThroughAnEntry();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -290,6 +291,56 @@ void TestBatchCli::passwordProtectionNeedsLevel1()
     QCOMPARE(ok.exitCode, 0);
     QVERIFY(!ok.out.contains("boss") && !ok.err.contains("boss"));
     QCOMPARE(ledgerEntries(dir), 2);
+}
+
+void TestBatchCli::archiveThroughAnEntry()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    const auto entry = [](const char* code, float charged, float received) {
+        rw::HistoryRecord e;
+        e.PropertyCode = code;
+        e.EntryDate = "1/02/2026";
+        e.Description = received != 0 ? "Receipt" : "Rent";
+        e.Charged = charged;
+        e.Received = received;
+        return e;
+    };
+    rw::TypedFile<rw::HistoryRecord>(folder, rw::files::kHistory)
+        .rewriteAll(
+            {entry("A1", 500, 0), entry("B2", 100, 0), entry("A1", 0, 200), entry("A1", 500, 0)});
+
+    QVERIFY(batch(dir, {"--help"}).out.contains("archive --through N"));
+    for (const QStringList& wrong : {QStringList{"archive"}, QStringList{"archive", "--through"},
+                                     QStringList{"archive", "--through", "2x"}})
+        QCOMPARE(batch(dir, wrong).exitCode, 2);
+    for (const char* outside : {"0", "5", "-1"}) {
+        const Run refused = batch(dir, {"archive", "--through", outside});
+        QCOMPARE(refused.exitCode, 3);
+        QVERIFY(refused.err.contains("1 to 4"));
+    }
+    QCOMPARE(ledgerEntries(dir), 4);
+    QVERIFY(!QFile::exists(dir.filePath("history.old")));
+
+    // Protected data needs the Level 1 password here too.
+    rw::updateSettings(folder, [](rw::LandlordRecord& r) {
+        rw::setPasswords(r, "boss", "clerk");
+        r.PasswordOn = -1;
+    });
+    QCOMPARE(batch(dir, {"archive", "--through", "3"}, "clerk\n").exitCode, 1);
+    QCOMPARE(ledgerEntries(dir), 4);
+
+    const Run done = batch(dir, {"archive", "--through", "3"}, "boss\n");
+    QCOMPARE(done.exitCode, 0);
+    QVERIFY(done.out.contains("Archived 3 entries"));
+    const auto after = ledger(dir);
+    QCOMPARE(after.size(), std::size_t(3));
+    QCOMPARE(std::string(after[0].Description), std::string("Prev. Balance B/Fwd."));
+    QCOMPARE(after[0].Charged, 300.0f);
+    QCOMPARE(std::string(after[1].PropertyCode), std::string("B2"));
+    QCOMPARE(after[1].Charged, 100.0f);
+    QCOMPARE(rw::RecordFile(folder, rw::files::kHistoryOld, 170).count(), 3);
 }
 
 QTEST_MAIN(TestBatchCli)

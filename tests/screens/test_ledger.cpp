@@ -3,6 +3,7 @@
 // receipts and the report through the recording printer, the archive and the sort.
 
 #include "app/screen_table.h"
+#include "backup/export_screen.h"
 #include "ledger/history_edit_frame.h"
 #include "ledger/history_frm.h"
 #include "ledger/ledger_sort_dialog.h"
@@ -194,6 +195,7 @@ private slots:
     void archiveAsksFirstAndOnlyItsOwnOkStartsIt();
     void viewArchiveListsTheArchiveCovered();
     void sortByTenantRewritesAndReopens();
+    void exportWritesTheListedEntries();
     void ledgerGateRefusesLevelTwoWhenProtected();
 };
 
@@ -590,6 +592,23 @@ void TestLedgerScreen::sortByTenantRewritesAndReopens()
     const char* tenants[] = {"T1", "T1", "T2", "T2", "T9"};
     for (std::size_t i = 0; i < 5; ++i)
         QCOMPARE(std::string(sorted[i].TenantCode), std::string(tenants[i]));
+}
+
+void TestLedgerScreen::exportWritesTheListedEntries()
+{
+    Ledger l;
+    auto frm = l.screen();
+    choose(*frm, "P2");
+    whenShown<rw::ExportScreen>([](rw::ExportScreen& d) {
+        QVERIFY(child<QRadioButton>(d, "Option1_2")->isChecked());
+        click(d, "cmdExport");
+        d.reject();
+    });
+    trigger(*frm, "mnuExport");
+    QCOMPARE(l.s.ExportKind, std::string("HistoryDat"));
+    const std::string csv = fileBytes(l.s.folder / "History.csv");
+    QVERIFY(csv.find("\"15/03/2004\"") != std::string::npos);
+    QVERIFY(csv.find("\"P1\"") == std::string::npos);  // only the listed property's entries
 }
 
 void TestLedgerScreen::ledgerGateRefusesLevelTwoWhenProtected()

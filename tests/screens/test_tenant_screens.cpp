@@ -3,6 +3,7 @@
 
 #include "backup/export.h"
 #include "backup/export_screen.h"
+#include "ledger/ledger_book.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/register.h"
@@ -114,6 +115,7 @@ private slots:
     void sortWindowOkSortsByTheChosenKey();
     void exportScreenWritesBothFiles();
     void exportScreenOffersCsvAndGuardsExistingFiles();
+    void exportScreenOffersTheLedger();
 };
 
 void TestTenantScreens::addingATenantAndSavingLocksTheCode()
@@ -634,6 +636,74 @@ void TestTenantScreens::exportScreenOffersCsvAndGuardsExistingFiles()
     data.prompter.script(rw::Answer::Yes);
     click(screen, "cmdExport");
     QCOMPARE(fileBytes(file), std::string("\"Tess, \"One\",Tess, \"One\" House,,Town,\"\r\n"));
+}
+
+void TestTenantScreens::exportScreenOffersTheLedger()
+{
+    Data data;
+    data.session.DateFormat = rw::DateOrder::DayFirst;
+    const auto ledgerEntry = [](const char* code, const char* date, float charged) {
+        rw::HistoryRecord e;
+        e.PropertyCode = code;
+        e.TenantCode = "T1";
+        e.EntryDate = date;
+        e.Description = "Rent";
+        e.Charged = charged;
+        return e;
+    };
+    rw::TypedFile<rw::HistoryRecord>(data.session.folder, rw::files::kHistory)
+        .rewriteAll({ledgerEntry("P1", "1/03/2026", 500), ledgerEntry("P2", "2/03/2026", 40),
+                     ledgerEntry("P1", "1/04/2026", 500)});
+    QTemporaryDir out;
+    const fs::path file = fs::path(out.path().toStdString()) / "History.csv";
+    const std::string header = "\"Date\",\"Property\",\"Tenant\",\"Description\",\"Charged\","
+                               "\"Tax\",\"Received\",\"Reference\"\r\n";
+    const std::string march1 =
+        "\"1/03/2026\",\"P1\",\"T1\",\"Rent\",\"500.00\",\"0.00\",\"0.00\",\"\"\r\n";
+
+    // From the main window: the ledger choice exports every entry.
+    {
+        rw::ExportScreen screen(data.session, data.prompter);
+        screen.show();
+        QTest::mouseClick(child<QRadioButton>(screen, "Option1_2"), Qt::LeftButton);
+        QCOMPARE(data.session.ExportKind, std::string(rw::kLedgerExportKind));
+        QCOMPARE(text(screen, "FileNameTxt"), QString("History.csv"));
+        QVERIFY(!child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
+        QVERIFY(!child<QGroupBox>(screen, "fraPropertyInfo")->isVisible());
+        type(screen, "DirSelected", out.path());
+        click(screen, "cmdExport");
+        const std::string all = fileBytes(file);
+        QVERIFY(all.starts_with(header + march1));
+        QCOMPARE(std::count(all.begin(), all.end(), '\n'), 4L);
+
+        // Back to the tenants: their boxes come back.
+        QTest::mouseClick(child<QRadioButton>(screen, "Option1_0"), Qt::LeftButton);
+        QCOMPARE(data.session.ExportKind, std::string(rw::kTenantExportKind));
+        QVERIFY(child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
+    }
+
+    // From the ledger: its filter decides; the file is replaced after a Yes only.
+    rw::ExportScreen screen(data.session, data.prompter);
+    rw::LedgerFilter filter;
+    filter.property = "P1";
+    filter.from = rw::Date{2026, 3, 1};
+    filter.to = rw::Date{2026, 3, 31};
+    screen.chooseLedger(filter);
+    screen.show();
+    QVERIFY(child<QRadioButton>(screen, "Option1_2")->isChecked());
+    QCOMPARE(data.session.ExportKind, std::string(rw::kLedgerExportKind));
+    type(screen, "DirSelected", out.path());
+    data.prompter.script(rw::Answer::Yes);
+    click(screen, "cmdExport");
+    QCOMPARE(data.prompter.texts().back(), rw::replaceExportQuestion("History.csv"));
+    QCOMPARE(fileBytes(file), header + march1);
+
+    // The ledger file itself is refused as a name in the data folder.
+    type(screen, "DirSelected", data.dir.path());
+    type(screen, "FileNameTxt", "history.DAT");
+    click(screen, "cmdExport");
+    QCOMPARE(data.prompter.texts().back(), rw::exportIsDataFileMessage("history.DAT"));
+    QCOMPARE(rw::TypedFile<rw::HistoryRecord>(data.session.folder, rw::files::kHistory).count(), 3);
 }
 
 QTEST_MAIN(TestTenantScreens)
