@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListView>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -197,6 +198,7 @@ private slots:
     void sortByTenantRewritesAndReopens();
     void exportWritesTheListedEntries();
     void ledgerGateRefusesLevelTwoWhenProtected();
+    void batchLedgerReportPrintsTheFilteredLedgerToPdf();
 };
 
 void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
@@ -621,6 +623,67 @@ void TestLedgerScreen::ledgerGateRefusesLevelTwoWhenProtected()
     QCOMPARE(l.prompter.texts().back(), std::string(rw::kPassWordMessage));
     l.s.AdminPasswordGiven = true;
     QVERIFY(rw::ledgerGate(l.context));
+}
+
+namespace {
+
+struct BatchRun {
+    int exitCode = -1;
+    QString err;
+};
+
+BatchRun batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(RW_BATCH_EXE, QStringList{"ledger-report"} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(30000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+}  // namespace
+
+void TestLedgerScreen::batchLedgerReportPrintsTheFilteredLedgerToPdf()
+{
+    Ledger l;
+    rw::updateSettings(l.s.folder, [](rw::LandlordRecord& r) {
+        r.DataVersion = "5.3";
+        r.HeadingLine1 = "Harbour Lettings";
+    });
+    const QString pdf = l.dir.filePath("ledger.pdf");
+    const BatchRun r = batch(
+        l.dir, {"--pdf", pdf, "--property", "P2", "--from", "1/03/2004", "--to", "14/03/2004"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString page = pdfText(pdf);
+    QVERIFY2(page.contains("Harbour Lettings") && page.contains("Ledger") &&
+                 page.contains("Report Dates:") && page.contains("/03/2004 to 14/03/2004"),
+             qPrintable(page));
+    QVERIFY(page.contains("02/03/2004"));
+    QVERIFY(!page.contains("15/03/2004"));  // after the period
+    QVERIFY(!page.contains("P1 "));         // another property
+    QVERIFY(page.contains("......."));
+    // Without a period every entry of the property, and the report's dates still shown.
+    QCOMPARE(batch(l.dir, {"--pdf", pdf, "--property", "P2"}).exitCode, 0);
+    QVERIFY(pdfText(pdf).contains("15/03/2004"));
+
+    QCOMPARE(batch(l.dir, {"--property", "P2"}).exitCode, 2);
+    QCOMPARE(batch(l.dir, {"--pdf", pdf, "--from", "31/31/2004"}).exitCode, 2);
+    rw::updateSettings(l.s.folder, [](rw::LandlordRecord& r) {
+        rw::setPasswords(r, "boss", "clerk");
+        r.PasswordOn = -1;
+    });
+    QCOMPARE(batch(l.dir, {"--pdf", pdf}, "clerk\n").exitCode, 3);
+    QCOMPARE(batch(l.dir, {"--pdf", pdf}, "boss\n").exitCode, 0);
 }
 
 QTEST_MAIN(TestLedgerScreen)
