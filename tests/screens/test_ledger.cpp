@@ -661,7 +661,7 @@ void TestLedgerScreen::batchLedgerReportPrintsTheFilteredLedgerToPdf()
         r.HeadingLine1 = "Harbour Lettings";
     });
     const QString pdf = l.dir.filePath("ledger.pdf");
-    const BatchRun r = batch(
+    const BatchRun run = batch(
         l.dir, {"--pdf", pdf, "--property", "P2", "--from", "1/03/2004", "--to", "14/03/2004"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QString page = pdfText(pdf);
