@@ -30,6 +30,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -146,8 +148,13 @@ void HistoryFrm::buildControls()
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
     fixed.setPointSizeF(8.25);
+    // The heading's spacing was made for a small proportional font: in it the words stand
+    // over their columns of the fixed-width list.
     m_heading = label(this, "Label4", "");
-    m_heading->setFont(fixed);
+    QFont headingFont("Arial");
+    headingFont.setFamilies({"Arial", "Liberation Sans"});
+    headingFont.setPointSizeF(8.25);
+    m_heading->setFont(headingFont);
     top->addWidget(m_heading);
     m_list = new QListView(this);
     m_list->setObjectName("lstHistory");
@@ -351,6 +358,25 @@ bool HistoryFrm::openLedger()
         m_context.prompter.tell(std::string(ledgerSizeWarningText(w)));
     m_list->setFocus();
     return true;
+}
+
+void HistoryFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The keyboard starts on the list, its last entry selected (once the dialog has placed
+    // its own first focus).
+    QTimer::singleShot(0, m_list, [this] { m_list->setFocus(); });
+    m_focusListOnActivation = true;
+}
+
+void HistoryFrm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // A window system may make the window active only after it is shown.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_focusListOnActivation) {
+        m_focusListOnActivation = false;
+        m_list->setFocus();
+    }
 }
 
 void HistoryFrm::applyWords()
@@ -581,6 +607,8 @@ void HistoryFrm::add()
 {
     if (m_viewingArchive || m_reprinting || m_selectingArchiveEnd) {
         m_viewingArchive = false;
+        m_cmdClear->setEnabled(true);
+        m_print2->setEnabled(true);
         if (m_reprinting)
             endReprint();
         if (m_selectingArchiveEnd)
@@ -858,6 +886,8 @@ void HistoryFrm::viewArchive()
     m_viewingArchive = true;
     m_cmdOk->setEnabled(false);
     m_cmdCancel2->setEnabled(false);
+    m_cmdClear->setEnabled(false);
+    m_print2->setEnabled(false);
     m_property->setEnabled(false);
     m_label1->setEnabled(false);
     fillAndSelectLast();

@@ -47,6 +47,10 @@ public:
 public slots:
     void reject() override;  // Escape: Cancel while editing, else Exit
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildControls();
     void buildMenus(QWidget* bar);
@@ -104,6 +108,7 @@ private:
     bool m_selectingArchiveEnd = false;
     bool m_reprinting = false;
     bool m_fillingPickers = false;
+    bool m_focusListOnActivation = false;
     // The ledger in date order while a copy receipt is being chosen, with each entry's number.
     std::vector<HistoryRecord> m_dateView;
     std::vector<std::int32_t> m_dateViewNumbers;

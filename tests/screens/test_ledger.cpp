@@ -220,6 +220,10 @@ void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
     QVERIFY(text(*frm, "Label4").contains("GST"));
     QCOMPARE(text(*frm, "Label1"), QString("Choose Property"));
     QVERIFY(QFontInfo(list(*frm)->font()).fixedPitch());
+    // The keyboard starts on the list.
+    showActive(*frm);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("lstHistory"));
     // The receipt's reference shows in its description column.
     QVERIFY(lineText(*frm, 2).contains("Receipt  ..CHQ1  ......"));
 }
