@@ -136,7 +136,7 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
         if (!options->from) {
             const LedgerListing all =
                 listLedgerFile(ledger, LedgerFilter{}, order, LedgerLineStyle::Ledger);
-            if (all.earliest && *all.earliest < earliest)
+            if (all.earliest && dateKey(*all.earliest) < dateKey(earliest))
                 earliest = *all.earliest;
         }
         LedgerFilter filter;

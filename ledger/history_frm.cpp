@@ -348,7 +348,7 @@ bool HistoryFrm::openLedger()
     }
     setPeriod(false);
     fillAndSelectLast();
-    if (m_listing.earliest && *m_listing.earliest < m_earliest)
+    if (m_listing.earliest && dateKey(*m_listing.earliest) < dateKey(m_earliest))
         m_earliest = *m_listing.earliest;
     m_fillingPickers = true;
     m_from->setDate(qdate(m_earliest));
