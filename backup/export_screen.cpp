@@ -54,6 +54,7 @@ template <std::size_t N>
 std::vector<bool> tickedOf(const std::array<QCheckBox*, N>& boxes)
 {
     std::vector<bool> out;
+    out.reserve(N);
     for (const auto* b : boxes)
         out.push_back(b->isChecked());
     return out;

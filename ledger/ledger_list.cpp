@@ -73,11 +73,9 @@ std::string ledgerHeading(std::string_view taxName)
 
 std::int32_t LedgerListing::lastEntry() const
 {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (it->entry != 0)
-            return it->entry;
-    }
-    return 0;
+    const auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                   [](const LedgerLine& line) { return line.entry != 0; });
+    return last == lines.rend() ? 0 : last->entry;
 }
 
 std::string ledgerEntryLine(const HistoryRecord& entry, double runningBalance,
@@ -127,7 +125,7 @@ const std::optional<Date>& LedgerSieve::dateOf(std::string_view dateText)
         m_lastText.assign(dateText);
         m_lastDate = parseDate(dateText, m_order);
         m_haveLast = true;
-        if (m_lastDate && (!m_earliest || *m_lastDate < *m_earliest))
+        if (m_lastDate && (!m_earliest || dateKey(*m_lastDate) < dateKey(*m_earliest)))
             m_earliest = m_lastDate;
     }
     return m_lastDate;

@@ -1,6 +1,7 @@
 // The tenant screen, its User Defined and sort windows, and the export screen, driven
 // through their controls on temporary data folders.
 
+#include "backup/backup_entry.h"
 #include "backup/export.h"
 #include "backup/export_screen.h"
 #include "ledger/ledger_book.h"
@@ -682,27 +683,33 @@ void TestTenantScreens::exportScreenOffersTheLedger()
         QVERIFY(child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
     }
 
-    // From the ledger: its filter decides; the file is replaced after a Yes only.
-    rw::ExportScreen screen(data.session, data.prompter);
+    // From the ledger, modally: its filter decides; the file is replaced after a Yes only; the
+    // ledger file itself is refused as a name in the data folder.
+    rw::ScreenContext context(data.session, data.prompter, kClock);
     rw::LedgerFilter filter;
     filter.property = "P1";
     filter.from = rw::Date{2026, 3, 1};
     filter.to = rw::Date{2026, 3, 31};
-    screen.chooseLedger(filter);
-    screen.show();
-    QVERIFY(child<QRadioButton>(screen, "Option1_2")->isChecked());
+    bool shown = false;
+    whenShown<rw::ExportScreen>([&](rw::ExportScreen& screen) {
+        shown = true;
+        QVERIFY(child<QRadioButton>(screen, "Option1_2")->isChecked());
+        QCOMPARE(text(screen, "FileNameTxt"), QString("History.csv"));
+        type(screen, "DirSelected", out.path());
+        data.prompter.script(rw::Answer::Yes);
+        click(screen, "cmdExport");
+        type(screen, "DirSelected", data.dir.path());
+        type(screen, "FileNameTxt", "history.DAT");
+        click(screen, "cmdExport");
+        click(screen, "cmdExit");
+    });
+    rw::startLedgerExport(context, filter);
+    QVERIFY(shown);
     QCOMPARE(data.session.ExportKind, std::string(rw::kLedgerExportKind));
-    type(screen, "DirSelected", out.path());
-    data.prompter.script(rw::Answer::Yes);
-    click(screen, "cmdExport");
-    QCOMPARE(data.prompter.texts().back(), rw::replaceExportQuestion("History.csv"));
+    QCOMPARE(data.prompter.texts(),
+             (std::vector<std::string>{rw::replaceExportQuestion("History.csv"),
+                                       rw::exportIsDataFileMessage("history.DAT")}));
     QCOMPARE(fileBytes(file), header + march1);
-
-    // The ledger file itself is refused as a name in the data folder.
-    type(screen, "DirSelected", data.dir.path());
-    type(screen, "FileNameTxt", "history.DAT");
-    click(screen, "cmdExport");
-    QCOMPARE(data.prompter.texts().back(), rw::exportIsDataFileMessage("history.DAT"));
     QCOMPARE(rw::TypedFile<rw::HistoryRecord>(data.session.folder, rw::files::kHistory).count(), 3);
 }
 

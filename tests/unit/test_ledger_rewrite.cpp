@@ -33,6 +33,7 @@ HistoryRecord entry(std::string code, std::string date, std::string description,
 void writeProperties(const test::TempFolder& dir, const std::vector<std::string>& codes)
 {
     std::vector<PropertyRecord> properties;
+    properties.reserve(codes.size());
     for (const auto& code : codes)
         properties.push_back(test::propertyRecord(code, "House " + code));
     TypedFile<PropertyRecord>(dir.path(), files::kProperty).rewriteAll(properties);
@@ -56,6 +57,7 @@ std::vector<HistoryRecord> readArchive(const test::TempFolder& dir)
 std::vector<std::string> descriptions(const std::vector<HistoryRecord>& entries)
 {
     std::vector<std::string> out;
+    out.reserve(entries.size());
     for (const auto& e : entries)
         out.push_back(e.PropertyCode + "/" + e.Description);
     return out;
