@@ -101,7 +101,8 @@ HistoryFrm::HistoryFrm(ScreenContext& context)
     setWindowTitle("Property History");
     setModal(true);
     buildControls();
-    resize(11670 / 15 + 40, 6975 / 15 + 40);
+    // Room for the 99 columns of the list and a dozen of its lines.
+    resize(sizeHint().expandedTo(QSize(900, 640)));
 }
 
 HistoryFrm::~HistoryFrm() = default;
@@ -618,9 +619,12 @@ void HistoryFrm::add()
         m_cmdOk->setEnabled(true);
         m_cmdCancel2->setEnabled(true);
     }
-    if (m_from->isEnabled())
-        setPeriod(false);
     m_property->setCurrentText(qs(std::string(kAllProperties)));
+    if (m_from->isEnabled()) {
+        // The list shows what the new entry will join: every entry, without the period.
+        setPeriod(false);
+        fill();
+    }
     m_adding = true;
     m_list->selectionModel()->clearCurrentIndex();
     m_list->clearSelection();

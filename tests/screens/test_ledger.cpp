@@ -220,6 +220,17 @@ void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
     QVERIFY(text(*frm, "Label4").contains("GST"));
     QCOMPARE(text(*frm, "Label1"), QString("Choose Property"));
     QVERIFY(QFontInfo(list(*frm)->font()).fixedPitch());
+    QCOMPARE(text(*frm, "lblPropId"), QString("Property ID"));
+    rw::updateSettings(l.s.folder, [](rw::LandlordRecord& r) {
+        r.PropertyWord = "Unit";
+        r.TenantWord = "Lessee";
+    });
+    {
+        auto words = l.screen();
+        QCOMPARE(text(*words, "Label1"), QString("Choose Unit"));
+        QCOMPARE(text(*words, "lblPropId"), QString("Unit ID"));
+        QCOMPARE(text(*words, "lblTenantId"), QString("Lessee ID"));
+    }
     // The keyboard starts on the list.
     showActive(*frm);
     QTRY_VERIFY(QApplication::focusWidget());
@@ -425,8 +436,15 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     QVERIFY(!child<QAction>(*frm, "mnuEdit")->isEnabled());
     QVERIFY(!child<QAction>(*frm, "mnuDelete")->isEnabled());
     QVERIFY(!child<QAction>(*frm, "mnuSendToArchive")->isEnabled());
-    click(*frm, "cmdClear");
+    // Add switches the period off and lists every entry; Cancel leaves the ledger as it was.
+    const std::string before = l.bytes();
+    trigger(*frm, "mnuAdd");
+    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Enable Dates"));
     QCOMPARE(rows(*frm), 6);
+    QVERIFY(!covered(*frm));
+    click(*frm, "cmdCancel");
+    QVERIFY(covered(*frm));
+    QCOMPARE(l.bytes(), before);
 }
 
 void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
