@@ -221,6 +221,13 @@ void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
     QCOMPARE(text(*frm, "Label1"), QString("Choose Property"));
     QVERIFY(QFontInfo(list(*frm)->font()).fixedPitch());
     QCOMPARE(text(*frm, "lblPropId"), QString("Property ID"));
+    // The keyboard starts on the list.
+    showActive(*frm);
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("lstHistory"));
+    // The receipt's reference shows in its description column.
+    QVERIFY(lineText(*frm, 2).contains("Receipt  ..CHQ1  ......"));
+    frm->hide();
     rw::updateSettings(l.s.folder, [](rw::LandlordRecord& r) {
         r.PropertyWord = "Unit";
         r.TenantWord = "Lessee";
@@ -231,12 +238,6 @@ void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
         QCOMPARE(text(*words, "lblPropId"), QString("Unit ID"));
         QCOMPARE(text(*words, "lblTenantId"), QString("Lessee ID"));
     }
-    // The keyboard starts on the list.
-    showActive(*frm);
-    QTRY_VERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), QString("lstHistory"));
-    // The receipt's reference shows in its description column.
-    QVERIFY(lineText(*frm, 2).contains("Receipt  ..CHQ1  ......"));
 }
 
 void TestLedgerScreen::emptyLedgerOpensCoveredWithAddAvailable()
