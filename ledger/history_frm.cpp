@@ -1,6 +1,7 @@
 #include "ledger/history_frm.h"
 
 #include "backup/backup_entry.h"
+#include "ledger/history_controls_frame.h"
 #include "ledger/history_edit_frame.h"
 #include "ledger/ledger_print.h"
 #include "ledger/ledger_sort_dialog.h"
@@ -19,20 +20,14 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -70,27 +65,9 @@ constexpr const char* kDeleteQuestion = "Delete the Highlighted line ?.";
 constexpr const char* kCantEditPeriod = "Can't edit while 'Period' Dates are set";
 constexpr const char* kSelectReceipt = "Select Receipt to re-Print then click Print.";
 constexpr const char* kSelectLine = "Select line to re-Print then click Print.";
-constexpr const char* kArchiveLine1 = "Select the LAST LINE of the group to be Archived,";
-constexpr const char* kArchiveLine2 = "then Hit Ok.";
-constexpr const char* kSelectArchiveList =
-    "Select the last entry of the list to be Archived, then hit Ok.";
 
 QDate qdate(const Date& d) { return {d.year, d.month, d.day}; }
 Date rwdate(const QDate& d) { return {d.year(), d.month(), d.day()}; }
-
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QAction* action(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
 
 }  // namespace
 
@@ -109,108 +86,37 @@ HistoryFrm::~HistoryFrm() = default;
 
 void HistoryFrm::buildControls()
 {
-    auto* top = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    buildMenus(bar);
-    top->setMenuBar(bar);
-
-    // The property filter and the period.
-    auto* filterRow = new QHBoxLayout;
-    m_label1 = label(this, "Label1", "Choose Property");
-    m_property = new QComboBox(this);
-    m_property->setObjectName("cboProperty");
-    m_property->setEditable(true);
-    m_property->setInsertPolicy(QComboBox::NoInsert);
-    m_property->setToolTip("Select Property to View");
-    m_property->setMinimumContentsLength(12);
-    m_label1->setBuddy(m_property);
-    filterRow->addWidget(m_label1);
-    filterRow->addWidget(m_property);
-    auto* period = new QGroupBox("Period", this);
-    period->setObjectName("frmSelectDate");
-    auto* periodRow = new QHBoxLayout(period);
-    m_cmdClear = namedButton(period, "cmdClear", "Disable Dates");
-    m_from = new QDateEdit(period);
-    m_from->setObjectName("DateFromTxt");
-    m_from->setCalendarPopup(true);
-    m_to = new QDateEdit(period);
-    m_to->setObjectName("DateToTxt");
-    m_to->setCalendarPopup(true);
-    periodRow->addWidget(m_cmdClear);
-    periodRow->addWidget(label(period, "lblFrom", "From"));
-    periodRow->addWidget(m_from);
-    periodRow->addWidget(label(period, "lblTo", "To"));
-    periodRow->addWidget(m_to);
-    filterRow->addWidget(period);
-    filterRow->addStretch();
-    top->addLayout(filterRow);
-
-    // The list in a fixed-width font, its heading in the same.
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
-    fixed.setPointSizeF(8.25);
-    // The heading's spacing was made for a small proportional font: in it the words stand
-    // over their columns of the fixed-width list.
-    m_heading = label(this, "Label4", "");
-    QFont headingFont("Arial");
-    headingFont.setFamilies({"Arial", "Liberation Sans"});
-    headingFont.setPointSizeF(8.25);
-    m_heading->setFont(headingFont);
-    top->addWidget(m_heading);
-    m_list = new QListView(this);
-    m_list->setObjectName("lstHistory");
-    m_list->setFont(fixed);
-    m_list->setUniformItemSizes(true);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    const HistoryControls c = layOutHistoryControls(*this);
+    m_property = c.property;
+    m_label1 = c.label1;
+    m_cmdClear = c.cmdClear;
+    m_from = c.from;
+    m_to = c.to;
+    m_heading = c.heading;
+    m_list = c.list;
+    m_edit = c.edit;
+    m_cmdOk = c.cmdOk;
+    m_command1 = c.command1;
+    m_cmdOk2 = c.cmdOk2;
+    m_cmdCancel2 = c.cmdCancel2;
+    m_print2 = c.print2;
+    m_copyReceipt = c.copyReceipt;
+    m_printCmd = c.printCmd;
+    m_cmdExit = c.cmdExit;
+    m_retrieving = c.retrieving;
+    m_recordNum = c.recordNum;
+    m_archiveMsg1 = c.archiveMsg1;
+    m_archiveMsg2 = c.archiveMsg2;
+    m_selectArchiveList = c.selectArchiveList;
+    m_reprintTxt = c.reprintTxt;
+    m_mnuEdit = c.mnuEdit;
+    m_mnuAdd = c.mnuAdd;
+    m_mnuDelete = c.mnuDelete;
+    m_mnuSendToArchive = c.mnuSendToArchive;
+    m_mnuViewArchive = c.mnuViewArchive;
     m_model = new LedgerLinesModel(m_list);
     m_list->setModel(m_model);
-    m_list->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(102, 'M')));
-    top->addWidget(m_list, 1);
-
-    // Progress and the messages of the archive and the copy receipt.
-    auto* messages = new QHBoxLayout;
-    m_retrieving = label(this, "RetrievingRecordTxt", "Retrieving Record");
-    m_recordNum = label(this, "RecordNumTxt", "");
-    m_archiveMsg1 = label(this, "ArchiveMsg1", kArchiveLine1);
-    m_archiveMsg2 = label(this, "ArchiveMsg2", kArchiveLine2);
-    m_selectArchiveList = label(this, "SelectArchiveListFrm", kSelectArchiveList);
-    m_reprintTxt = label(this, "RePrintTxt", "");
-    for (QLabel* l : {m_retrieving, m_recordNum, m_archiveMsg1, m_archiveMsg2, m_selectArchiveList,
-                      m_reprintTxt}) {
-        messages->addWidget(l);
-        l->hide();
-    }
-    messages->addStretch();
-    top->addLayout(messages);
-
-    auto* lower = new QHBoxLayout;
-    m_edit = new HistoryEditFrame(this);
-    lower->addWidget(m_edit, 1);
-    auto* buttons = new QVBoxLayout;
-    m_cmdOk = namedButton(this, "cmdOk", "&Ok");
-    m_command1 = namedButton(this, "Command1", "Ok");
-    m_cmdOk2 = namedButton(this, "CmdOK2", "Ok");
-    m_cmdCancel2 = namedButton(this, "cmdCancel2", "&Cancel");
-    m_print2 = namedButton(this, "Print2Cmd", "Print Report");
-    m_copyReceipt = namedButton(this, "CopyReceiptCmd", "Print Copy Receipt");
-    m_printCmd = namedButton(this, "PrintCmd", "Print");
-    m_cmdExit = namedButton(this, "cmdExit", "&Exit");
-    for (QPushButton* b : {m_cmdOk, m_command1, m_cmdOk2, m_cmdCancel2, m_print2, m_copyReceipt,
-                           m_printCmd, m_cmdExit})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    m_command1->hide();
-    m_cmdOk2->hide();
-    m_printCmd->hide();
-    lower->addLayout(buttons);
-    top->addLayout(lower);
-
-    // Keyboard order: filter, period, list, edit fields, buttons.
-    setTabOrder(m_property, m_cmdClear);
-    setTabOrder(m_cmdClear, m_from);
-    setTabOrder(m_from, m_to);
-    setTabOrder(m_to, m_list);
+    connectMenus(c);
 
     connect(m_property, &QComboBox::activated, this, [this] { guarded([this] { okStep(); }); });
     connect(m_property->lineEdit(), &QLineEdit::returnPressed, this,
@@ -260,30 +166,18 @@ void HistoryFrm::buildControls()
             [this] { guarded([this] { printCopyReceipt(); }); });
 }
 
-void HistoryFrm::buildMenus(QWidget* barWidget)
+void HistoryFrm::connectMenus(const HistoryControls& c)
 {
-    auto* bar = static_cast<QMenuBar*>(barWidget);
-    QMenu* file = bar->addMenu("&File");
-    file->setObjectName("mnuFile");
-    connect(action(file, "mnuExport", "&Export"), &QAction::triggered, this,
+    connect(c.mnuExport, &QAction::triggered, this,
             [this] { guarded([this] { exportLedger(); }); });
-    connect(action(file, "mnuPrintCopyReceipt", "Print Copy Receipt"), &QAction::triggered, this,
+    connect(c.mnuPrintCopyReceipt, &QAction::triggered, this,
             [this] { guarded([this] { beginReprint(kSelectReceipt); }); });
-    connect(action(file, "mnuExit", "&Exit"), &QAction::triggered, this, [this] { exitScreen(); });
-    QMenu* edit = bar->addMenu("&Edit");
-    edit->setObjectName("mnuEditMenu");
-    m_mnuEdit = action(edit, "mnuEdit", "&Edit");
-    m_mnuAdd = action(edit, "mnuAdd", "&Add");
-    m_mnuDelete = action(edit, "mnuDelete", "&Delete");
-    QAction* sort = action(edit, "mnuSort", "&Sort");
-    QMenu* archive = edit->addMenu("&Archive");
-    archive->setObjectName("mnuArchive");
-    m_mnuSendToArchive = action(archive, "mnuSendToArchive", "&Send to Archive");
-    m_mnuViewArchive = action(archive, "mnuViewArchive", "&View Archive");
+    connect(c.mnuExit, &QAction::triggered, this, [this] { exitScreen(); });
     connect(m_mnuEdit, &QAction::triggered, this, [this] { guarded([this] { editMenu(); }); });
     connect(m_mnuAdd, &QAction::triggered, this, [this] { guarded([this] { add(); }); });
     connect(m_mnuDelete, &QAction::triggered, this, [this] { guarded([this] { remove(); }); });
-    connect(sort, &QAction::triggered, this, [this] { guarded([this] { sortLedgerScreen(); }); });
+    connect(c.mnuSort, &QAction::triggered, this,
+            [this] { guarded([this] { sortLedgerScreen(); }); });
     connect(m_mnuSendToArchive, &QAction::triggered, this,
             [this] { guarded([this] { sendToArchive(); }); });
     connect(m_mnuViewArchive, &QAction::triggered, this,

@@ -25,6 +25,7 @@ class QPushButton;
 namespace rw {
 
 class HistoryEditFrame;
+struct HistoryControls;
 class LedgerLinesModel;
 
 class HistoryFrm : public QDialog {
@@ -53,7 +54,7 @@ protected:
 
 private:
     void buildControls();
-    void buildMenus(QWidget* bar);
+    void connectMenus(const HistoryControls& c);
     void applyWords();
     LedgerFilter filterShown() const;
     // Fills the list; false when the screen closed (the ledger became empty).
