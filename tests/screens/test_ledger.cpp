@@ -6,6 +6,7 @@
 #include "backup/export_screen.h"
 #include "ledger/history_edit_frame.h"
 #include "ledger/history_frm.h"
+#include "ledger/ledger_entry.h"
 #include "ledger/ledger_sort_dialog.h"
 #include "platform/fixed_clock.h"
 #include "platform/recording_print_document.h"
@@ -198,6 +199,7 @@ private slots:
     void sortByTenantRewritesAndReopens();
     void exportWritesTheListedEntries();
     void ledgerGateRefusesLevelTwoWhenProtected();
+    void startLedgerTakesTheShownPropertyAndExitsToTheFirstTab();
     void batchLedgerReportPrintsTheFilteredLedgerToPdf();
 };
 
@@ -634,6 +636,21 @@ void TestLedgerScreen::exportWritesTheListedEntries()
     const std::string csv = fileBytes(l.s.folder / "History.csv");
     QVERIFY(csv.find("\"15/03/2004\"") != std::string::npos);
     QVERIFY(csv.find("\"P1\"") == std::string::npos);  // only the listed property's entries
+}
+
+void TestLedgerScreen::startLedgerTakesTheShownPropertyAndExitsToTheFirstTab()
+{
+    Ledger l;
+    l.s.CurrentPropertyNo = 2;
+    int firstTab = 0;
+    l.context.showFirstTab = [&firstTab] { ++firstTab; };
+    whenShown<rw::HistoryFrm>([&l](rw::HistoryFrm& frm) {
+        QCOMPARE(l.s.SelectedRecNo, 5);  // the last line's entry once the list is filled
+        click(frm, "cmdExit");
+    });
+    rw::startLedger(l.context);
+    QCOMPARE(firstTab, 1);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestLedgerScreen::ledgerGateRefusesLevelTwoWhenProtected()
