@@ -1,12 +1,10 @@
 #include "app/batch_ledger_report.h"
 
-#include "app/startup.h"
+#include "app/batch_folder.h"
 #include "ledger/ledger_print.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_print_document.h"
-#include "settings/passwords.h"
 #include "store/data_files.h"
-#include "store/folder_lock.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -33,8 +31,8 @@ constexpr const char* kLedgerReportNotes =
     "Runs on the data in the current folder, refused while the program has it open. When\n"
     "password protection is on, the Level 1 password is read from standard input. The PDF\n"
     "is written under a temporary name beside it and takes its name only when complete.\n"
-    "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
-    "(a wrong password).\n";
+    "Exit status: 0 done, 1 failed (the reason on standard error; a wrong password too),\n"
+    "2 wrong usage.\n";
 
 struct ReportOptions {
     std::string pdf;
@@ -70,12 +68,6 @@ std::optional<ReportOptions> parseReport(const std::vector<std::string>& args)
     return o;
 }
 
-int fail(const std::string& message, int code = 1)
-{
-    std::cerr << "rentwick-batch: " << message << "\n";
-    return code;
-}
-
 std::string orderWords(DateOrder order)
 {
     return order == DateOrder::DayFirst ? "day/month/year" : "month/day/year";
@@ -98,35 +90,20 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::current_path(ec);
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return fail("the data in \"" + folder.string() +
-                    "\" is in use by another copy of Rentwick (or the folder cannot be written)");
-    if (isFirstRun(folder))
-        return fail("no Rentwick data in \"" + folder.string() + "\" (landlord.dat is missing)");
-    if (auto damaged = damagedSettingsMessage(folder))
-        return fail(*damaged);
-
     try {
-        const LandlordRecord settings = loadSettings(folder);
+        const auto opened = openBatchFolder();
+        if (!opened)
+            return 1;
+        const std::filesystem::path& folder = opened->folder;
+        const LandlordRecord& settings = opened->settings;
         const DateOrder order = settingsDateOrder(settings.DateFormat);
-        if (settingsFlag(settings.PasswordOn)) {
-            std::string typed;
-            std::getline(std::cin, typed);
-            if (matchPassword(settings, typed) != PasswordLevel::Level1)
-                return fail("password protection is on: give the Level 1 password on "
-                            "standard input",
-                            3);
-        }
         const auto readDate = [order](const std::optional<std::string>& text) {
             return text ? parseDate(*text, order) : std::nullopt;
         };
         for (const auto* text : {&options->from, &options->to})
             if (*text && !readDate(*text))
-                return fail("\"" + **text + "\" is not a date in the order " + orderWords(order),
-                            2);
+                return batchFail(
+                    "\"" + **text + "\" is not a date in the order " + orderWords(order), 2);
 
         SystemClock clock;
         const Date today = clock.today();
@@ -154,15 +131,15 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
         choice.pdfFile = options->pdf;
         QtPrintDocument pdf(choice);
         if (auto why = pdf.openOutput())
-            return fail("the PDF file \"" + options->pdf + "\" cannot be written: " + *why);
+            return batchFail("the PDF file \"" + options->pdf + "\" cannot be written: " + *why);
         printLedgerReport(pdf, settings, dates, listing);
         if (auto why = pdf.closeOutput())
-            return fail("the PDF file \"" + options->pdf + "\" was not written: " + *why);
+            return batchFail("the PDF file \"" + options->pdf + "\" was not written: " + *why);
         std::cout << "Ledger report of " << (listing.lines.empty() ? 0 : listing.lines.size() - 1)
                   << " entries printed to " << options->pdf << "\n";
         return 0;
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return batchFail(e.what());
     }
 }
 

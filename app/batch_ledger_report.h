@@ -8,7 +8,7 @@
 namespace rw {
 
 // Runs the command on the data in the current folder; `args` are the words after the
-// command's name. Returns the exit status: 0 done, 1 failed, 2 wrong usage, 3 refused.
+// command's name. Returns the exit status: 0 done, 1 failed, 2 wrong usage.
 int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& args);
 
 }  // namespace rw

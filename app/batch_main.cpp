@@ -2,6 +2,7 @@
 // like the program, under the same folder lock and password protection.
 
 #include "app/batch_archive.h"
+#include "app/batch_folder.h"
 #include "app/batch_ledger_report.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
@@ -49,8 +50,7 @@ constexpr const char* kUsage =
     "goes on with the others.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
     "(bills already posted in the month of the bill date: add --again to post them once\n"
-    "more; for archive, N outside the ledger's entries; for ledger-report, a wrong\n"
-    "password).\n";
+    "more; for archive, N outside the ledger's entries).\n";
 
 struct Options {
     std::string command;
@@ -93,12 +93,6 @@ std::optional<Options> parse(const std::vector<std::string>& args)
     return o;
 }
 
-int fail(const std::string& message, int code = 1)
-{
-    std::cerr << "rentwick-batch: " << message << "\n";
-    return code;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -123,31 +117,16 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::current_path(ec);
-    auto lock = rw::FolderLock::acquire(folder);
-    if (!lock)
-        return fail("the data in \"" + folder.string() +
-                    "\" is in use by another copy of Rentwick (or the folder cannot be written)");
-    if (rw::isFirstRun(folder))
-        return fail("no Rentwick data in \"" + folder.string() + "\" (landlord.dat is missing)");
-    if (auto damaged = rw::damagedSettingsMessage(folder))
-        return fail(*damaged);
-
     try {
+        const auto opened = rw::openBatchFolder();
+        if (!opened)
+            return 1;
+        const rw::LandlordRecord& settings = opened->settings;
         rw::Session session;
-        session.folder = folder;
-        const rw::LandlordRecord settings = rw::loadSettings(folder);
+        session.folder = opened->folder;
         session.DateFormat = rw::settingsDateOrder(settings.DateFormat);
         session.PasswordOn = rw::settingsFlag(settings.PasswordOn);
-        if (session.PasswordOn) {
-            std::string typed;
-            std::getline(std::cin, typed);
-            if (rw::matchPassword(settings, typed) != rw::PasswordLevel::Level1)
-                return fail("password protection is on: give the Level 1 password on "
-                            "standard input");
-            session.AdminPasswordGiven = true;
-        }
+        session.AdminPasswordGiven = session.PasswordOn;
 
         rw::SystemClock clock;
         const rw::Date today = clock.today();
@@ -163,7 +142,7 @@ int main(int argc, char* argv[])
         if (options->date) {
             const auto d = rw::parseDate(*options->date, order);
             if (!d)
-                return fail(
+                return rw::batchFail(
                     "--date \"" + *options->date + "\" is not a date in the order " +
                         (order == rw::DateOrder::DayFirst ? "day/month/year" : "month/day/year"),
                     2);
@@ -172,11 +151,11 @@ int main(int argc, char* argv[])
         // Written in the data's order: the system's may be the other one.
         run.billDate = rw::formatDataDate(billDay, order, clock.shortDatePattern());
         // One read of the ledger answers the question and serves the run.
-        rw::LedgerIndex ledger = rw::LedgerIndex::read(folder);
+        rw::LedgerIndex ledger = rw::LedgerIndex::read(session.folder);
         if (run.post && !options->again && ledger.billMarkedInMonthOf(billDay, order))
-            return fail(std::string(rw::kPostedThisMonth) +
-                            " Nothing was done; run again with --again to post once more.",
-                        3);
+            return rw::batchFail(std::string(rw::kPostedThisMonth) +
+                                     " Nothing was done; run again with --again to post once more.",
+                                 3);
 
         std::optional<rw::QtPrintDocument> pdf;
         if (options->pdf) {
@@ -195,6 +174,6 @@ int main(int argc, char* argv[])
             return 1;
         return 0;
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return rw::batchFail(e.what());
     }
 }

@@ -80,6 +80,17 @@ int main(int argc, char* argv[])
     rw::createSettings(empty);
     rw::bench::makePortfolio(large, propertyCount, entryCount);
 
+    // One side alone, for a profiler: RW_BENCH_ONLY=empty or large.
+    const QByteArray only = qgetenv("RW_BENCH_ONLY");
+    if (!only.isEmpty()) {
+        const auto& folder = only == "empty" ? empty : large;
+        startOnce(folder);
+        const double t = bestOf(folder, repeats);
+        std::filesystem::remove_all(root);
+        std::printf("start of the %s folder alone: %.1f ms\n", only.constData(), 1000 * t);
+        return t < 0 ? 1 : 0;
+    }
+
     // A first start on each warms the caches and makes the files the start creates.
     startOnce(empty);
     startOnce(large);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace rw {
 
@@ -218,9 +219,6 @@ void LedgerIndex::append(const HistoryRecord& entry)
 void LedgerIndex::append(const HistoryView& entry)
 {
     const bool marker = entry.descriptionStartsWith(kBillProcessed);
-    // Codes and dates of plain ASCII are their own bytes: no need to go through the codec.
-    const auto code = entry.asciiPropertyCode();
-    const std::string decodedCode = code ? std::string() : entry.PropertyCode();
     std::optional<std::string_view> date;
     std::string decodedDate;
     if (marker) {
@@ -228,30 +226,49 @@ void LedgerIndex::append(const HistoryView& entry)
         if (!date)
             decodedDate = entry.EntryDate();
     }
-    add(code ? *code : std::string_view(decodedCode), marker, entry.Charged(), entry.TaxCharged(),
-        entry.Received(), date ? *date : std::string_view(decodedDate));
+    const std::string_view markerDate = date ? *date : std::string_view(decodedDate);
+    // Most entries' codes are found by their stored bytes alone.
+    const RawCode raw = RawCode::of(entry.bytes());
+    if (const std::int32_t at = findRaw(raw); at >= 0) {
+        State& s = m_states[static_cast<std::size_t>(at)];
+        s.lastCodeIsTrimmed = true;
+        m_previous = at;
+        addAmounts(s, marker, entry.Charged(), entry.TaxCharged(), entry.Received(), markerDate);
+        return;
+    }
+    // Codes of plain ASCII are their own bytes: no need to go through the codec.
+    const auto code = entry.asciiPropertyCode();
+    const std::string decodedCode = code ? std::string() : entry.PropertyCode();
+    const std::int32_t at = add(code ? *code : std::string_view(decodedCode), marker,
+                                entry.Charged(), entry.TaxCharged(), entry.Received(), markerDate);
+    // The same bytes always give this code; one with blanks in front keeps its own text.
+    if (code && m_states[static_cast<std::size_t>(at)].lastCodeIsTrimmed)
+        addRaw(raw, at);
 }
 
-void LedgerIndex::add(std::string_view propertyCode, bool marker, float charged, float tax,
-                      float received, std::string_view markerDate)
+std::int32_t LedgerIndex::add(std::string_view propertyCode, bool marker, float charged, float tax,
+                              float received, std::string_view markerDate)
+{
+    const std::int32_t at = findOrAdd(trimmedView(propertyCode));
+    State& s = m_states[static_cast<std::size_t>(at)];
+    // The trimmed code is a part of the stored one: the same length means the same text, and
+    // the figure is made from the code itself when asked for (no string per entry).
+    s.lastCodeIsTrimmed = propertyCode.size() == s.code.size();
+    if (!s.lastCodeIsTrimmed)
+        s.lastEntryCode = padRight(propertyCode, HistoryRecord::kPropertyCode.width);
+    addAmounts(s, marker, charged, tax, received, markerDate);
+    return at;
+}
+
+void LedgerIndex::addAmounts(State& s, bool marker, float charged, float tax, float received,
+                             std::string_view markerDate)
 {
     ++m_count;
-    State& s = m_states[static_cast<std::size_t>(findOrAdd(trimmedView(propertyCode)))];
     // billBalanceStep's sum, in the quick rounding.
     const std::int64_t receivedCents = toCentsQuick(received);
     s.billRunning += toCentsQuick(charged) + toCentsQuick(tax) - receivedCents;
     s.statusBalance = statusStep<toCentsQuick>(s.statusBalance, charged, tax, received);
     ++s.entries;
-    constexpr std::size_t width = HistoryRecord::kPropertyCode.width;
-    if (propertyCode.size() <= width &&
-        std::all_of(propertyCode.begin(), propertyCode.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        // One byte per character: padded in place, without a new string per entry.
-        s.lastEntryCode.assign(propertyCode);
-        s.lastEntryCode.resize(width, ' ');
-    } else {
-        s.lastEntryCode = padRight(propertyCode, width);
-    }
     if (marker) {
         // The marker's own amounts belong to the balance it closes.
         s.lastMarker = m_count;
@@ -262,6 +279,58 @@ void LedgerIndex::add(std::string_view propertyCode, bool marker, float charged,
     } else {
         s.paidAfterMarker += receivedCents;
     }
+}
+
+LedgerIndex::RawCode LedgerIndex::RawCode::of(std::string_view record)
+{
+    RawCode raw;
+    std::memcpy(&raw.head, record.data(), sizeof raw.head);
+    std::memcpy(&raw.tail, record.data() + sizeof raw.head, sizeof raw.tail);
+    return raw;
+}
+
+std::size_t LedgerIndex::RawCode::hash() const
+{
+    const std::uint64_t h =
+        (head ^ (std::uint64_t{tail} * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+std::int32_t LedgerIndex::findRaw(const RawCode& raw) const
+{
+    if (m_rawSlots.empty())
+        return -1;
+    const std::size_t mask = m_rawSlots.size() - 1;
+    for (std::size_t i = raw.hash() & mask;; i = (i + 1) & mask) {
+        const RawCode& slot = m_rawSlots[i];
+        if (slot.state < 0 || (slot.head == raw.head && slot.tail == raw.tail))
+            return slot.state;
+    }
+}
+
+void LedgerIndex::addRaw(RawCode raw, std::int32_t at)
+{
+    raw.state = at;
+    if (m_rawSlots.size() < 2 * (m_rawCount + 1)) {
+        // Kept at most half full, like the code table.
+        const std::vector<RawCode> old = std::move(m_rawSlots);
+        m_rawSlots.assign(std::bit_ceil(std::max<std::size_t>(64, 4 * (m_rawCount + 1))), {});
+        for (const RawCode& r : old) {
+            if (r.state >= 0)
+                placeRaw(r);
+        }
+    }
+    placeRaw(raw);
+    ++m_rawCount;
+}
+
+void LedgerIndex::placeRaw(const RawCode& raw)
+{
+    const std::size_t mask = m_rawSlots.size() - 1;
+    std::size_t i = raw.hash() & mask;
+    while (m_rawSlots[i].state >= 0)
+        i = (i + 1) & mask;
+    m_rawSlots[i] = raw;
 }
 
 bool LedgerIndex::billMarkedInMonthOf(const Date& day, DateOrder order) const
@@ -275,6 +344,18 @@ bool LedgerIndex::billMarkedInMonthOf(const Date& day, DateOrder order) const
 }
 
 namespace {
+
+// Codes are a few bytes: compared in line, without a library call.
+bool sameCode(const std::string& a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
 
 std::size_t codeHash(std::string_view code)
 {
@@ -295,14 +376,14 @@ std::int32_t LedgerIndex::find(std::string_view code) const
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = codeHash(code) & mask;; i = (i + 1) & mask) {
         const std::int32_t at = m_slots[i];
-        if (at < 0 || m_states[static_cast<std::size_t>(at)].code == code)
+        if (at < 0 || sameCode(m_states[static_cast<std::size_t>(at)].code, code))
             return at;
     }
 }
 
 std::int32_t LedgerIndex::findOrAdd(std::string_view code)
 {
-    if (m_previous >= 0 && m_states[static_cast<std::size_t>(m_previous)].code == code)
+    if (m_previous >= 0 && sameCode(m_states[static_cast<std::size_t>(m_previous)].code, code))
         return m_previous;
     std::int32_t at = find(code);
     if (at < 0) {
@@ -342,7 +423,8 @@ LedgerFigures LedgerIndex::figures(std::string_view code) const
     f.sincePaidCents = s.lastMarker == 0 ? 0 : s.paidAfterMarker;
     f.balanceCents = s.statusBalance;
     f.entryCount = s.entries;
-    f.lastEntryCode = s.lastEntryCode;
+    f.lastEntryCode = s.lastCodeIsTrimmed ? padRight(s.code, HistoryRecord::kPropertyCode.width)
+                                          : s.lastEntryCode;
     return f;
 }
 

@@ -127,10 +127,25 @@ private:
         std::int32_t lastMarker = 0;
         std::int64_t statusBalance = 0;
         std::int32_t entries = 0;
-        std::string lastEntryCode;
+        bool lastCodeIsTrimmed = true;  // the last entry's code had no blanks to trim
+        std::string lastEntryCode;      // else its code, 10 wide as stored
     };
-    void add(std::string_view propertyCode, bool marker, float charged, float tax, float received,
-             std::string_view markerDate);
+    // The stored bytes of an entry's code field: most entries are found by these alone.
+    struct RawCode {
+        std::uint64_t head = 0;  // bytes 1-8
+        std::uint16_t tail = 0;  // bytes 9-10
+        std::int32_t state = -1;
+        static RawCode of(std::string_view record);
+        std::size_t hash() const;
+    };
+    // Adds an entry of a code as stored (right-trimmed); returns its state's position.
+    std::int32_t add(std::string_view propertyCode, bool marker, float charged, float tax,
+                     float received, std::string_view markerDate);
+    void addAmounts(State& s, bool marker, float charged, float tax, float received,
+                    std::string_view markerDate);
+    std::int32_t findRaw(const RawCode& raw) const;
+    void addRaw(RawCode raw, std::int32_t at);
+    void placeRaw(const RawCode& raw);
     // The state of a trimmed code: its position in m_states, -1 when it has none.
     std::int32_t find(std::string_view code) const;
     std::int32_t findOrAdd(std::string_view code);
@@ -141,6 +156,8 @@ private:
     std::vector<State> m_states;
     std::vector<std::int32_t> m_slots;  // positions in m_states, -1 free; size a power of 2
     std::int32_t m_previous = -1;       // the previous entry's state: bills come in runs
+    std::vector<RawCode> m_rawSlots;    // size a power of 2, state -1 free
+    std::size_t m_rawCount = 0;
     std::set<std::string, std::less<>> m_markerDates;  // as stored, one of each
     std::int32_t m_count = 0;
 };

@@ -267,7 +267,8 @@ ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t th
     for (const auto& code : order) {
         report("Calculating Balance B/Fwd. for " + code);
         const auto it = carried.find(code);
-        if (it == carried.end() || it->second.sum == 0)
+        // The balance is written in whole cents: a sum that rounds to none carries nothing.
+        if (it == carried.end() || Cents::rounded(it->second.sum).value() == 0)
             continue;
         const HistoryRecord& last = entryAt(it->second.last);
         HistoryRecord balance;

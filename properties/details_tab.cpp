@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 namespace rw {
@@ -65,7 +66,12 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_code->setInsertPolicy(QComboBox::NoInsert);
     // No completion: a new code typed here is kept as typed, not grown into an existing one.
     m_code->setCompleter(nullptr);
+    // A plain list of texts: thousands of codes are set in one step, without an item each.
+    m_code->setModel(new QStringListModel(m_code));
     m_code->lineEdit()->setMaxLength(PropertyRecord::kPropertyCode.maxLength());
+    // Sized by the code's width, not by measuring every code on file (slow at thousands).
+    m_code->setMinimumContentsLength(PropertyRecord::kPropertyCode.maxLength());
+    m_code->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_code->setToolTip("The Property ID can be any code as long as it commences with a letter. "
                        "It is used only for internal sorting.");
     m_tenantCode = box(this, "txtTenCode_Tab1", 8);
@@ -195,6 +201,8 @@ void DetailsTab::setWords(const std::string& propertyWord, const std::string& te
     m_descriptionLabel->setText(property ? "Description" : word + " Description");
 }
 
+QAbstractItemModel* DetailsTab::codeList() const { return m_code->model(); }
+
 void DetailsTab::setCodes(const std::vector<std::string>& codes, const std::string& select)
 {
     // A list of thousands of codes is filled again only when it changed.
@@ -203,8 +211,7 @@ void DetailsTab::setCodes(const std::vector<std::string>& codes, const std::stri
         items.reserve(static_cast<qsizetype>(codes.size()));
         for (const auto& c : codes)
             items << qs(c);
-        m_code->clear();
-        m_code->addItems(items);  // one insertion into the list, not thousands
+        static_cast<QStringListModel*>(m_code->model())->setStringList(items);
         m_codes = codes;
     }
     int index = 0;

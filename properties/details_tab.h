@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAbstractItemModel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -28,6 +29,8 @@ public:
     void setCodes(const std::vector<std::string>& codes, const std::string& select);
     // The codes the code box lists now.
     const std::vector<std::string>& codes() const { return m_codes; }
+    // The list behind the code box, for other boxes that list the same codes.
+    QAbstractItemModel* codeList() const;
     void show(const FirstTabFields& fields, const std::string& tenantName);
     void clearForAdding();
     FirstTabFields fields() const;

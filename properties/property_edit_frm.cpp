@@ -56,6 +56,8 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     m_tabs->addTab(m_details, "Property Details");
     m_tabs->addTab(m_rental, "Rental Details");
     m_tabs->addTab(m_charges, "Charges");
+    // The charges tab's code box lists the same codes: one list of thousands, not two.
+    m_charges->propertyIdList()->setModel(m_details->codeList());
 
     m_owner = new OwnerTab(session, prompter, this);
     m_agent = new AgentTab(session, prompter, this);
@@ -350,20 +352,10 @@ void PropertyEditFrm::fillShownTab()
 
 void PropertyEditFrm::showCodes(const std::vector<std::string>& codes, const std::string& shown)
 {
-    const bool same = codes == m_details->codes();
     m_details->setCodes(codes, shown);
     QComboBox* hidden = m_charges->propertyIdList();
-    if (same && hidden->count() == static_cast<int>(codes.size())) {
-        if (hidden->count() > 0)
-            hidden->setCurrentIndex(0);  // where a refill leaves it
-        return;
-    }
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(codes.size()));
-    for (const auto& c : codes)
-        items << QString::fromStdString(c);
-    hidden->clear();
-    hidden->addItems(items);
+    if (hidden->count() > 0)
+        hidden->setCurrentIndex(0);  // where a refill leaves it
 }
 
 void PropertyEditFrm::rebuildCodes()

@@ -56,6 +56,7 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     m_codes->setCompleter(nullptr);
     m_codes->lineEdit()->setMaxLength(PurchaserRecord::kPurchaserCode.maxLength());
     m_codes->setMinimumContentsLength(10);
+    m_codes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_purchaserCode =
         textBox(purchaser, "PropID7", PurchaserRecord::kPurchaserCode.maxLength(), 12);
     m_name =

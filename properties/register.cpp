@@ -373,8 +373,6 @@ void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>
     const FileStamp indexed = index.stamp();
     // The records move as the bytes they were read as: nothing is decoded or encoded.
     std::string bytes = readWholeFile(path);
-    // The unsorted file is kept beside the sorted one.
-    replaceFileAtomically(s.folder / files::kPropertyTmp, bytes);
     step(1);
     constexpr std::size_t len = PropertyRecord::kLength;
     const auto count = static_cast<std::size_t>(recordCount(bytes.size(), len));
@@ -408,7 +406,8 @@ void sortProperties(Session& s, SortKey key, const std::function<void(int, int)>
         for (std::size_t i : order)
             keys.push_back(index.entries()[i]);
     }
-    replaceFileAtomically(path, sorted);
+    // The unsorted file is kept beside the sorted one.
+    replaceFileKeepingOld(path, sorted, s.folder / files::kPropertyTmp);
     if (indexMoves)
         index.replace(file, std::move(keys));
     else

@@ -31,10 +31,12 @@ void syncFolder(const std::filesystem::path& folder)
 
 }  // namespace
 
-void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                           const RewriteProbe& probe)
+namespace {
+
+// Writes the new content to a synced temporary file beside `target`; returns its path.
+std::filesystem::path writeTemp(const std::filesystem::path& target, std::string_view bytes,
+                                const RewriteProbe& probe)
 {
-    const std::filesystem::path folder = target.parent_path();
     std::string pattern = (target.string() + ".XXXXXX");
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
@@ -85,28 +87,89 @@ void replaceFileAtomically(const std::filesystem::path& target, std::string_view
         throw StoreError(msg);
     }
     step(RewriteStep::TempSynced, false);
+    return temp;
+}
+
+void renameOver(const std::filesystem::path& temp, const std::filesystem::path& target,
+                const RewriteProbe& probe)
+{
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const std::string msg = errorText("Cannot replace", target);
         ::unlink(temp.c_str());
         throw StoreError(msg);
     }
-    syncFolder(folder);
-    step(RewriteStep::Renamed, false);
+    syncFolder(target.parent_path());
+    if (probe)
+        probe(RewriteStep::Renamed);
+}
+
+}  // namespace
+
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                           const RewriteProbe& probe)
+{
+    renameOver(writeTemp(target, bytes, probe), target, probe);
+}
+
+void replaceFileKeepingOld(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& keep)
+{
+    const std::filesystem::path temp = writeTemp(target, bytes, {});
+    try {
+        if (::access(target.c_str(), F_OK) == 0) {
+            // A second name costs no copy; the rename below gives `target` a new file, so
+            // the second name keeps the old content.
+            const std::filesystem::path link = keep.string() + ".link";
+            ::unlink(link.c_str());
+            if (::link(target.c_str(), link.c_str()) == 0) {
+                if (::rename(link.c_str(), keep.c_str()) != 0) {
+                    const std::string msg = errorText("Cannot replace", keep);
+                    ::unlink(link.c_str());
+                    throw StoreError(msg);
+                }
+            } else {
+                copyFileAtomically(target, keep);
+            }
+        }
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    renameOver(temp, target, {});
 }
 
 std::string readWholeFile(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
         throw StoreError(errorText("Cannot read", path));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        throw StoreError(errorText("Cannot read", path));
-    return std::move(ss).str();
+    }
+    // Read straight into a string of the file's size: no stream, no growing buffer.
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(bytes.size() + 65536);  // the file grew since fstat
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string msg = errorText("Cannot read", path);
+            ::close(fd);
+            throw StoreError(msg);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
 }
 
 void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to)

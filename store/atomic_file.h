@@ -18,6 +18,12 @@ using RewriteProbe = std::function<void(RewriteStep)>;
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                            const RewriteProbe& probe = {});
 
+// As replaceFileAtomically, and the file as it was stays under the name `keep` (replaced
+// if it exists): a second name of the old file where the file system allows, else a copy.
+// `keep` is changed only after the new content is safely on disk.
+void replaceFileKeepingOld(const std::filesystem::path& target, std::string_view bytes,
+                           const std::filesystem::path& keep);
+
 // The whole content of a file; StoreError when it exists but cannot be read.
 // A missing file reads as empty.
 std::string readWholeFile(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -208,14 +209,35 @@ std::string getText(std::string_view rec, std::size_t offset, std::size_t width)
 std::optional<std::string_view> asciiText(std::string_view rec, std::size_t offset,
                                           std::size_t width)
 {
-    const std::string_view field = present(rec, offset, width);
-    std::size_t end = 0;  // past the last byte that is not a space
-    for (std::size_t i = 0; i < field.size() && field[i] != '\0'; ++i) {
+    std::string_view field = present(rec, offset, width);
+    if (const void* nul = std::memchr(field.data(), '\0', field.size()))
+        field =
+            field.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - field.data()));
+    // Eight bytes at a time: a field is plain ASCII when no byte has its top bit set.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= field.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, field.data() + i, 8);
+        if (word & kTopBits)
+            return std::nullopt;
+    }
+    for (; i < field.size(); ++i) {
         if (static_cast<unsigned char>(field[i]) >= 0x80)
             return std::nullopt;
-        if (field[i] != ' ')
-            end = i + 1;
     }
+    // Fields are mostly padding: skip trailing blanks eight at a time too.
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+    std::size_t end = field.size();
+    while (end >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, field.data() + end - 8, 8);
+        if (word != kSpaces)
+            break;
+        end -= 8;
+    }
+    while (end > 0 && field[end - 1] == ' ')
+        --end;
     return field.substr(0, end);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
+#include <type_traits>
 
 namespace rw {
 
@@ -29,8 +30,15 @@ FileStamp stampOf(const std::filesystem::path& p)
 
 void KeyPositions::add(const std::string& key, std::int32_t n)
 {
-    auto& v = m_map[key];
-    v.insert(std::lower_bound(v.begin(), v.end(), n), n);
+    auto [it, added] = m_map.try_emplace(key);
+    Positions& p = it->second;
+    if (added) {
+        p.only = n;
+        return;
+    }
+    if (p.more.empty())
+        p.more.push_back(p.only);
+    p.more.insert(std::lower_bound(p.more.begin(), p.more.end(), n), n);
 }
 
 void KeyPositions::remove(const std::string& key, std::int32_t n)
@@ -38,12 +46,19 @@ void KeyPositions::remove(const std::string& key, std::int32_t n)
     auto it = m_map.find(key);
     if (it == m_map.end())
         return;
-    auto& v = it->second;
-    auto pos = std::lower_bound(v.begin(), v.end(), n);
-    if (pos != v.end() && *pos == n)
-        v.erase(pos);
-    if (v.empty())
-        m_map.erase(it);
+    Positions& p = it->second;
+    if (p.more.empty()) {
+        if (p.only == n)
+            m_map.erase(it);
+        return;
+    }
+    auto pos = std::lower_bound(p.more.begin(), p.more.end(), n);
+    if (pos != p.more.end() && *pos == n)
+        p.more.erase(pos);
+    if (p.more.size() == 1) {
+        p.only = p.more.front();
+        p.more.clear();
+    }
 }
 
 std::optional<std::int32_t> KeyPositions::first(const std::string& key, std::int32_t limit,
@@ -52,7 +67,7 @@ std::optional<std::int32_t> KeyPositions::first(const std::string& key, std::int
     auto it = m_map.find(key);
     if (it == m_map.end())
         return std::nullopt;
-    for (std::int32_t n : it->second) {
+    for (std::int32_t n : it->second.all()) {
         if (n > limit)
             break;
         if (n != skip)
@@ -66,7 +81,7 @@ std::optional<std::int32_t> KeyPositions::last(const std::string& key, std::int3
     auto it = m_map.find(key);
     if (it == m_map.end())
         return std::nullopt;
-    const auto& v = it->second;
+    const auto v = it->second.all();
     auto pos = std::upper_bound(v.begin(), v.end(), limit);
     if (pos == v.begin())
         return std::nullopt;
@@ -86,20 +101,26 @@ TenantKeys TenantKeys::of(const TenantRecord& r)
 
 namespace {
 
+// A field as trim(getText(...)) gives it; plain ASCII without a copy on the way.
+std::string trimmedField(std::string_view raw, FieldSpan f)
+{
+    if (const auto ascii = asciiText(raw, f.offset, f.width))
+        return std::string(trimmedView(*ascii));
+    return trim(getText(raw, f.offset, f.width));
+}
+
 // Only the fields an index keeps are decoded, at their places in the record.
 PropertyKeys keysOf(std::string_view raw, const PropertyKeys*)
 {
     using P = PropertyRecord;
-    const auto field = [raw](FieldSpan f) { return trim(getText(raw, f.offset, f.width)); };
-    return {field(P::kPropertyCode), field(P::kPropertyName), field(P::kTenantCode),
-            field(P::kLateFeeYesNo) == "yes"};
+    return {trimmedField(raw, P::kPropertyCode), trimmedField(raw, P::kPropertyName),
+            trimmedField(raw, P::kTenantCode), trimmedField(raw, P::kLateFeeYesNo) == "yes"};
 }
 
 TenantKeys keysOf(std::string_view raw, const TenantKeys*)
 {
     using T = TenantRecord;
-    return {trim(getText(raw, T::kTenantCode.offset, T::kTenantCode.width)),
-            trim(getText(raw, T::kTenantName.offset, T::kTenantName.width))};
+    return {trimmedField(raw, T::kTenantCode), trimmedField(raw, T::kTenantName)};
 }
 
 }  // namespace
@@ -108,35 +129,75 @@ namespace {
 
 const std::string* tenantCodeOf(const PropertyKeys& k) { return &k.tenantCode; }
 const std::string* tenantCodeOf(const TenantKeys&) { return nullptr; }
+const std::string* codeOf(const auto& k) { return &k.code; }
+const std::string* nameOf(const auto& k) { return &k.name; }
 
 }  // namespace
 
 template <class R, class Keys>
+template <class KeyOf>
+const KeyPositions& RecordIndex<R, Keys>::positions(LazyPositions& p, KeyOf keyOf) const
+{
+    if (!p.built) {
+        p.map.clear();
+        p.map.reserve(m_entries.size());
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (const std::string* key = keyOf(m_entries[i]))
+                p.map.add(*key, static_cast<std::int32_t>(i + 1));
+        }
+        p.built = true;
+    }
+    return p.map;
+}
+
+template <class R, class Keys>
+const KeyPositions& RecordIndex<R, Keys>::byCode() const
+{
+    return positions(m_byCode, [](const Keys& k) { return codeOf(k); });
+}
+
+template <class R, class Keys>
+const KeyPositions& RecordIndex<R, Keys>::byName() const
+{
+    return positions(m_byName, [](const Keys& k) { return nameOf(k); });
+}
+
+template <class R, class Keys>
+const KeyPositions& RecordIndex<R, Keys>::byTenantCode() const
+{
+    return positions(m_byTenant, [](const Keys& k) { return tenantCodeOf(k); });
+}
+
+template <class R, class Keys>
 void RecordIndex<R, Keys>::addKeys(std::int32_t n, const Keys& k)
 {
-    m_byCode.add(k.code, n);
-    m_byName.add(k.name, n);
-    if (const std::string* t = tenantCodeOf(k))
-        m_byTenant.add(*t, n);
+    if (m_byCode.built)
+        m_byCode.map.add(k.code, n);
+    if (m_byName.built)
+        m_byName.map.add(k.name, n);
+    if (const std::string* t = tenantCodeOf(k); t && m_byTenant.built)
+        m_byTenant.map.add(*t, n);
 }
 
 template <class R, class Keys>
 void RecordIndex<R, Keys>::removeKeys(std::int32_t n, const Keys& k)
 {
-    m_byCode.remove(k.code, n);
-    m_byName.remove(k.name, n);
-    if (const std::string* t = tenantCodeOf(k))
-        m_byTenant.remove(*t, n);
+    if (m_byCode.built)
+        m_byCode.map.remove(k.code, n);
+    if (m_byName.built)
+        m_byName.map.remove(k.name, n);
+    if (const std::string* t = tenantCodeOf(k); t && m_byTenant.built)
+        m_byTenant.map.remove(*t, n);
 }
 
 template <class R, class Keys>
 void RecordIndex<R, Keys>::reindex()
 {
-    m_byCode.clear();
-    m_byName.clear();
-    m_byTenant.clear();
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        addKeys(static_cast<std::int32_t>(i + 1), m_entries[i]);
+    // Built again on their next use.
+    for (LazyPositions* p : {&m_byCode, &m_byName, &m_byTenant}) {
+        p->map.clear();
+        p->built = false;
+    }
 }
 
 template <class R, class Keys>

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@ FileStamp stampOf(const std::filesystem::path& p);
 class KeyPositions {
 public:
     void clear() { m_map.clear(); }
+    void reserve(std::size_t keys) { m_map.reserve(keys); }
     void add(const std::string& key, std::int32_t n);
     void remove(const std::string& key, std::int32_t n);
     // The first record number up to `limit` that is not `skip`.
@@ -45,7 +47,18 @@ public:
     std::optional<std::int32_t> last(const std::string& key, std::int32_t limit) const;
 
 private:
-    std::unordered_map<std::string, std::vector<std::int32_t>> m_map;
+    // Nearly every key has one record: it is kept inline, and only a key on several
+    // records gets a list (one allocation less per record on a large register).
+    struct Positions {
+        std::int32_t only = 0;           // the one number while `more` is empty
+        std::vector<std::int32_t> more;  // all the numbers once there are two or more
+        std::span<const std::int32_t> all() const
+        {
+            return more.empty() ? std::span<const std::int32_t>(&only, 1)
+                                : std::span<const std::int32_t>(more);
+        }
+    };
+    std::unordered_map<std::string, Positions> m_map;
 };
 
 inline constexpr std::int32_t kAllRecords = INT32_MAX;
@@ -82,11 +95,19 @@ public:
     const FileStamp& stamp() const { return m_stamp; }
     const std::vector<Keys>& entries() const { return m_entries; }
     std::int32_t size() const { return static_cast<std::int32_t>(m_entries.size()); }
-    const KeyPositions& byCode() const { return m_byCode; }
-    const KeyPositions& byName() const { return m_byName; }
-    const KeyPositions& byTenantCode() const { return m_byTenant; }
+    // Each is built from the entries on its first use after a read: the start of the
+    // program needs the codes in order and one or two lookups, not every map.
+    const KeyPositions& byCode() const;
+    const KeyPositions& byName() const;
+    const KeyPositions& byTenantCode() const;
 
 private:
+    struct LazyPositions {
+        KeyPositions map;
+        bool built = false;
+    };
+    template <class KeyOf>
+    const KeyPositions& positions(LazyPositions& p, KeyOf keyOf) const;
     void addKeys(std::int32_t n, const Keys& k);
     void removeKeys(std::int32_t n, const Keys& k);
     void reindex();
@@ -95,9 +116,9 @@ private:
     std::filesystem::path m_path;
     FileStamp m_stamp;
     std::vector<Keys> m_entries;
-    KeyPositions m_byCode;
-    KeyPositions m_byName;
-    KeyPositions m_byTenant;  // properties only
+    mutable LazyPositions m_byCode;
+    mutable LazyPositions m_byName;
+    mutable LazyPositions m_byTenant;  // properties only
 };
 
 using PropertyIndex = RecordIndex<PropertyRecord, PropertyKeys>;

@@ -722,7 +722,7 @@ void TestLedgerScreen::batchLedgerReportPrintsTheFilteredLedgerToPdf()
         rw::setPasswords(r, "boss", "clerk");
         r.PasswordOn = -1;
     });
-    QCOMPARE(batch(l.dir, {"--pdf", pdf}, "clerk\n").exitCode, 3);
+    QCOMPARE(batch(l.dir, {"--pdf", pdf}, "clerk\n").exitCode, 1);
     QCOMPARE(batch(l.dir, {"--pdf", pdf}, "boss\n").exitCode, 0);
 }
 

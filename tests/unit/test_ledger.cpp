@@ -264,6 +264,39 @@ TEST(LedgerIndex, ManyPropertiesInRunsAndScatteredEqualTheRescan)
     EXPECT_EQ(index.figures("P300"), LedgerFigures{});
 }
 
+// The reader finds most codes by their stored bytes; the same code stored with a blank in
+// front, padded with NUL, or outside ASCII must still give the rescan's figures after every
+// entry (the last entry's code as stored included).
+TEST(LedgerIndex, ReadGivesTheRescanFiguresWhateverBytesACodeIsStoredIn)
+{
+    const test::TempFolder dir;
+    const std::string plain = entry("P1", "Rent", 100, 10, 0).encode();
+    std::string nulPadded = entry("P1", "Receipt", 0, 0, 30).encode();
+    std::fill(nulPadded.begin() + 2, nulPadded.begin() + 10, '\0');
+    const std::vector<std::string> stored = {
+        plain,
+        entry(" P1", "Receipt", 0, 0, 25).encode(),
+        plain,
+        nulPadded,
+        entry("P1", std::string(kBillProcessed), 0, 0, 0).encode(),
+        entry(" P1", "Rent", 100, 10, 0).encode(),
+        entry("Ç3", "Rent", 50, 0, 0).encode(),
+        entry(" Ç3", "Receipt", 0, 0, 20).encode(),
+        entry("Ç3", "Receipt", 0, 0, 5).encode(),
+        nulPadded,
+    };
+    std::string bytes;
+    for (const auto& e : stored) {
+        bytes += e;
+        dir.write("History.dat", bytes);
+        const auto ledger = TypedFile<HistoryRecord>(dir.path(), files::kHistory).readAll();
+        const LedgerIndex index = LedgerIndex::read(dir.path());
+        for (const std::string code : {"P1", "Ç3"})
+            EXPECT_EQ(index.figures(code), rescanFigures(ledger, code))
+                << code << " after " << ledger.size() << " entries";
+    }
+}
+
 TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth)
 {
     const test::TempFolder dir;

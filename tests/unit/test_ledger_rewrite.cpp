@@ -178,6 +178,21 @@ TEST(LedgerArchive, ZeroSumGetsNoBalanceAndCodesOnNoPropertyKeepTheirMoney)
     EXPECT_EQ(steps.size(), 5U);
 }
 
+// Amounts are Singles: thirds of 100 paid in full leave a sum that is not exactly 0 but is
+// no cent; no ".00" balance is carried for it.
+TEST(LedgerArchive, ASumBelowHalfACentCarriesNoBalance)
+{
+    const test::TempFolder dir;
+    writeProperties(dir, {"P1"});
+    writeLedger(dir, {entry("P1", "1/02/2026", "Rent", 33.33f, 0, 0),
+                      entry("P1", "1/02/2026", "Rent", 33.33f, 0, 0),
+                      entry("P1", "1/02/2026", "Rent", 33.34f, 0, 0),
+                      entry("P1", "2/02/2026", "Receipt", 0, 0, 100),
+                      entry("P1", "3/02/2026", "Rent", 50, 0, 0)});
+    EXPECT_EQ(archiveLedger(dir.path(), 4).broughtForward, 0);
+    EXPECT_EQ(descriptions(readLedger(dir)), (std::vector<std::string>{"P1/Rent"}));
+}
+
 TEST_F(LedgerArchiveRun, ThroughOutsideTheLedgerIsRefusedAndChangesNothing)
 {
     const std::string ledger = dir.read("History.dat");

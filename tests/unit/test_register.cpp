@@ -2,6 +2,7 @@
 #include "properties/register.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/text.h"
 #include "temp_folder.h"
 
@@ -261,6 +262,12 @@ TEST(PropertyRegister, SortByNamePutsCapitalsFirstAndKeepsEqualKeysInOrder)
     EXPECT_EQ(reg.file.read(2)->OwnerName, "second zebra");
     const std::string sorted = reg.dir.read("Property.dat");
     EXPECT_EQ(sorted.substr(0, 1144), unsorted.substr(1144, 1144));  // whole records move
+    // The kept copy is a file of its own: a save after the sort leaves it as it was.
+    auto edited = *reg.file.read(1);
+    edited.OwnerName = "changed after the sort";
+    writeProperty(reg.s, 1, edited);
+    EXPECT_EQ(reg.dir.read("Property.tmp"), unsorted);
+    EXPECT_NE(reg.dir.read("Property.dat"), sorted);
 
     Register single({property("Q1", "Solo")});
     const std::string before = single.dir.read("Property.dat");
