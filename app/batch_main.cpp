@@ -3,6 +3,7 @@
 
 #include "app/batch_archive.h"
 #include "app/batch_folder.h"
+#include "app/batch_ledger_report.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
 #include "platform/qt_clock.h"
@@ -34,6 +35,10 @@ constexpr const char* kUsage =
     "  rentwick-batch archive --through N\n"
     "      Moves ledger entries 1 to N into the archive (history.old); each property's\n"
     "      balance over them stays in the ledger as a \"Prev. Balance B/Fwd.\" entry.\n"
+    "  rentwick-batch ledger-report --pdf FILE [--property CODE] [--from D] [--to D]\n"
+    "      Prints the ledger report into a PDF file as the ledger screen prints it: the\n"
+    "      entries of one property (default all) and, with --from and/or --to, only those\n"
+    "      dated in that period (a missing end is the earliest entry date or today).\n"
     "\n"
     "Runs on the data in the current folder. --date is the bill date in the data's date\n"
     "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
@@ -93,6 +98,8 @@ std::optional<Options> parse(const std::vector<std::string>& args)
 int main(int argc, char* argv[])
 {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "ledger-report")
+        return rw::batchLedgerReport(argc, argv, {args.begin() + 1, args.end()});
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
         return 0;

@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "backup/backup_entry.h"
 #include "billing/billing_entry.h"
+#include "ledger/ledger_entry.h"
 #include "properties/property_edit_frm.h"
 #include "settings/passwords.h"
 #include "settings/settings_entry.h"
@@ -19,12 +20,19 @@ bool billingGate(ScreenContext& context)
     return allowedOrTell(context.session, context.prompter, Protect::Billing);
 }
 
+bool ledgerGate(ScreenContext& context)
+{
+    return allowedOrTell(context.session, context.prompter, Protect::Ledger);
+}
+
 std::span<const ScreenRow> screenTable()
 {
     static constexpr ScreenRow rows[] = {
         {"BtnTenants", noGate, startTenants},
         {"mnuTenant", noGate, startTenants},
         {"BtnBilling", billingGate, startBilling},
+        {"BtnLedger", ledgerGate, startLedger},
+        {"mnuLedger", ledgerGate, startLedger},
         {"mnuGlobalMessage", noGate, startGlobalMessage},
         {"mnuChangeMessage", noGate, startPropertyMessage},
         {"CmdChangeMessage", noGate, startPropertyMessage},
@@ -47,6 +55,7 @@ QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
         else
             window.refreshShown();
     };
+    context.showFirstTab = [&window] { window.showFirstTab(); };
     QStringList missing;
     for (const ScreenRow& row : rows) {
         const bool found = window.setAction(QString::fromLatin1(row.action), [&context, row] {

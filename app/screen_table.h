@@ -27,10 +27,11 @@ struct ScreenRow {
 };
 
 // Gates: none; Edit > Configure's (protection on and Level 1 not given); billing's protect
-// flag (with the access message).
+// flag and the ledger's (each with the access message).
 bool noGate(ScreenContext& context);
 bool configurationGate(ScreenContext& context);
 bool billingGate(ScreenContext& context);
+bool ledgerGate(ScreenContext& context);
 
 // The rows of every screen the main window opens.
 std::span<const ScreenRow> screenTable();

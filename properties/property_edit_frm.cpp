@@ -316,6 +316,15 @@ void PropertyEditFrm::refreshShown()
     });
 }
 
+void PropertyEditFrm::showFirstTab()
+{
+    m_pages->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(0);
+    show();
+    raise();
+    activateWindow();
+}
+
 void PropertyEditFrm::fillFirstTab()
 {
     if (m_session.CurrentPropertyNo <= 0)

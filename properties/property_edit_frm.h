@@ -43,6 +43,8 @@ public:
     void reload();
     // Shows the current property again on the tab in front (after another screen wrote it).
     void refreshShown();
+    // Brings the window to the front on its first tab (leaving a tab saves it, as ever).
+    void showFirstTab();
     DetailsTab* detailsTab() const { return m_details; }
 
 signals:

@@ -42,6 +42,8 @@ struct ScreenContext {
     std::function<void(DataChange)> dataChanged;
     // A screen asked for the program to end (a backup with exit, the configuration's end).
     std::function<void()> endProgram;
+    // A screen asked for the main window in front, on its first tab (the ledger's Exit).
+    std::function<void()> showFirstTab;
 
     void changed(DataChange what) const
     {
@@ -52,6 +54,11 @@ struct ScreenContext {
     {
         if (endProgram)
             endProgram();
+    }
+    void firstTab() const
+    {
+        if (showFirstTab)
+            showFirstTab();
     }
 };
 

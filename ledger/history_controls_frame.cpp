@@ -1,0 +1,170 @@
+#include "ledger/history_controls_frame.h"
+
+#include "ledger/history_edit_frame.h"
+#include "screens/screen_helpers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kArchiveLine1 = "Select the LAST LINE of the group to be Archived,";
+constexpr const char* kArchiveLine2 = "then Hit Ok.";
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QAction* action(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+void buildMenus(QMenuBar* bar, HistoryControls& c)
+{
+    QMenu* file = bar->addMenu("&File");
+    file->setObjectName("mnuFile");
+    c.mnuExport = action(file, "mnuExport", "&Export");
+    c.mnuPrintCopyReceipt = action(file, "mnuPrintCopyReceipt", "Print Copy Receipt");
+    c.mnuExit = action(file, "mnuExit", "&Exit");
+    QMenu* edit = bar->addMenu("&Edit");
+    edit->setObjectName("mnuEditMenu");
+    c.mnuEdit = action(edit, "mnuEdit", "&Edit");
+    c.mnuAdd = action(edit, "mnuAdd", "&Add");
+    c.mnuDelete = action(edit, "mnuDelete", "&Delete");
+    c.mnuSort = action(edit, "mnuSort", "&Sort");
+    QMenu* archive = edit->addMenu("&Archive");
+    archive->setObjectName("mnuArchive");
+    c.mnuSendToArchive = action(archive, "mnuSendToArchive", "&Send to Archive");
+    c.mnuViewArchive = action(archive, "mnuViewArchive", "&View Archive");
+}
+
+}  // namespace
+
+HistoryControls layOutHistoryControls(QDialog& window)
+{
+    HistoryControls c;
+    auto* top = new QVBoxLayout(&window);
+    auto* bar = new QMenuBar(&window);
+    buildMenus(bar, c);
+    top->setMenuBar(bar);
+
+    // The property filter and the period.
+    auto* filterRow = new QHBoxLayout;
+    c.label1 = label(&window, "Label1", "Choose Property");
+    c.property = new QComboBox(&window);
+    c.property->setObjectName("cboProperty");
+    c.property->setEditable(true);
+    c.property->setInsertPolicy(QComboBox::NoInsert);
+    c.property->setToolTip("Select Property to View");
+    c.property->setMinimumContentsLength(12);
+    c.label1->setBuddy(c.property);
+    filterRow->addWidget(c.label1);
+    filterRow->addWidget(c.property);
+    auto* period = new QGroupBox("Period", &window);
+    period->setObjectName("frmSelectDate");
+    auto* periodRow = new QHBoxLayout(period);
+    c.cmdClear = namedButton(period, "cmdClear", "Disable Dates");
+    c.from = new QDateEdit(period);
+    c.from->setObjectName("DateFromTxt");
+    c.from->setCalendarPopup(true);
+    c.to = new QDateEdit(period);
+    c.to->setObjectName("DateToTxt");
+    c.to->setCalendarPopup(true);
+    periodRow->addWidget(c.cmdClear);
+    periodRow->addWidget(label(period, "lblFrom", "From"));
+    periodRow->addWidget(c.from);
+    periodRow->addWidget(label(period, "lblTo", "To"));
+    periodRow->addWidget(c.to);
+    filterRow->addWidget(period);
+    filterRow->addStretch();
+    top->addLayout(filterRow);
+
+    // The list in a fixed-width font, its heading in the same.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
+    fixed.setPointSizeF(8.25);
+    // The heading's spacing was made for a small proportional font: in it the words stand
+    // over their columns of the fixed-width list.
+    c.heading = label(&window, "Label4", "");
+    QFont headingFont("Arial");
+    headingFont.setFamilies({"Arial", "Liberation Sans"});
+    headingFont.setPointSizeF(8.25);
+    c.heading->setFont(headingFont);
+    top->addWidget(c.heading);
+    c.list = new QListView(&window);
+    c.list->setObjectName("lstHistory");
+    c.list->setFont(fixed);
+    c.list->setUniformItemSizes(true);
+    c.list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.list->setSelectionMode(QAbstractItemView::SingleSelection);
+    c.list->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(102, 'M')));
+    top->addWidget(c.list, 1);
+
+    // Progress and the messages of the archive and the copy receipt.
+    auto* messages = new QHBoxLayout;
+    c.retrieving = label(&window, "RetrievingRecordTxt", "Retrieving Record");
+    c.recordNum = label(&window, "RecordNumTxt", "");
+    c.archiveMsg1 = label(&window, "ArchiveMsg1", kArchiveLine1);
+    c.archiveMsg2 = label(&window, "ArchiveMsg2", kArchiveLine2);
+    c.selectArchiveList = label(&window, "SelectArchiveListFrm", kSelectArchiveList);
+    c.reprintTxt = label(&window, "RePrintTxt", "");
+    for (QLabel* l : {c.retrieving, c.recordNum, c.archiveMsg1, c.archiveMsg2, c.selectArchiveList,
+                      c.reprintTxt}) {
+        // A message never widens the window.
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        messages->addWidget(l);
+        l->hide();
+    }
+    messages->addStretch();
+    top->addLayout(messages);
+
+    auto* lower = new QHBoxLayout;
+    c.edit = new HistoryEditFrame(&window);
+    lower->addWidget(c.edit, 1);
+    auto* buttons = new QVBoxLayout;
+    c.cmdOk = namedButton(&window, "cmdOk", "&Ok");
+    c.command1 = namedButton(&window, "Command1", "Ok");
+    c.cmdOk2 = namedButton(&window, "CmdOK2", "Ok");
+    c.cmdCancel2 = namedButton(&window, "cmdCancel2", "&Cancel");
+    c.print2 = namedButton(&window, "Print2Cmd", "Print Report");
+    c.copyReceipt = namedButton(&window, "CopyReceiptCmd", "Print Copy Receipt");
+    c.printCmd = namedButton(&window, "PrintCmd", "Print");
+    c.cmdExit = namedButton(&window, "cmdExit", "&Exit");
+    for (QPushButton* b : {c.cmdOk, c.command1, c.cmdOk2, c.cmdCancel2, c.print2, c.copyReceipt,
+                           c.printCmd, c.cmdExit})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    c.command1->hide();
+    c.cmdOk2->hide();
+    c.printCmd->hide();
+    lower->addLayout(buttons);
+    top->addLayout(lower);
+
+    // Keyboard order: filter, period, list, edit fields, buttons.
+    QWidget::setTabOrder(c.property, c.cmdClear);
+    QWidget::setTabOrder(c.cmdClear, c.from);
+    QWidget::setTabOrder(c.from, c.to);
+    QWidget::setTabOrder(c.to, c.list);
+    return c;
+}
+
+}  // namespace rw

@@ -1,0 +1,180 @@
+#include "ledger/ledger_print.h"
+
+#include "store/data_files.h"
+#include "store/numbers.h"
+#include "store/record_file.h"
+#include "store/text.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kCourier = "Courier New";
+constexpr const char* kArial = "Arial";
+constexpr std::size_t kNameWidth = 40;
+
+bool isTrue(const std::string& flag) { return equalsIgnoreCase(trim(flag), "true"); }
+
+// x of a text centred on the page: the nearest whole twip, never left of the page.
+int centredX(const PrintDocument& doc, const std::string& text)
+{
+    const double x = (doc.printableWidth() - doc.textWidth(text)) / 2.0;
+    return static_cast<int>(std::max<std::int64_t>(0, roundHalfEven(x)));
+}
+
+void printCentred(PrintDocument& doc, const std::string& font, float size,
+                  const std::string& italic, const std::string& text)
+{
+    doc.setFontName(font);
+    doc.setFontSize(size);
+    doc.setItalic(isTrue(italic));
+    doc.setBold(false);
+    doc.setCurrentX(centredX(doc, text));
+    doc.printLine(text);
+}
+
+// A row of the receipt's figures in the current font.
+void figureRow(PrintDocument& doc, const char* caption, const std::string& symbol,
+               const std::string& figure)
+{
+    doc.tab(30);
+    doc.print(caption);
+    doc.tab(56);
+    doc.print(padRight(symbol, 5));
+    doc.tab(60);
+    doc.printLine(figure);
+}
+
+}  // namespace
+
+void printLedgerHeading(PrintDocument& doc, const LandlordRecord& s, const std::string& title)
+{
+    doc.printLine();
+    doc.printLine();
+    printCentred(doc, s.HeadingFont1, s.HeadingSize1, s.HeadingItalic1, trim(s.HeadingLine1));
+    printCentred(doc, s.HeadingFont2, s.HeadingSize2, s.HeadingItalic2, trim(s.HeadingLine2));
+    printCentred(doc, s.HeadingFont3, s.HeadingSize3, s.HeadingItalic3, trim(s.HeadingLine3));
+    printCentred(doc, s.HeadingFont4, s.HeadingSize4, s.HeadingItalic4, trim(s.HeadingLine4));
+    printCentred(doc, s.HeadingFont5, s.HeadingSize5, s.HeadingItalic5, trim(s.HeadingLine5));
+    doc.printLine();
+    printCentred(doc, s.BillTitleFont, s.BillTitleSize, s.BillTitleItalic, title);
+}
+
+std::string reportDatesLine(const ReportDates& d)
+{
+    return "      Report Dates:   " + formatDataDate(d.from, d.order, d.systemPattern) + " to " +
+           formatDataDate(d.to, d.order, d.systemPattern);
+}
+
+void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
+                       const LedgerListing& listing)
+{
+    printLedgerHeading(doc, settings, kLedgerTitle);
+    doc.setFont(kCourier, 12);
+    doc.printLine(reportDatesLine(dates));
+    doc.printLine();
+    doc.setFont(kCourier, 8);
+    for (const LedgerLine& line : listing.lines)
+        if (line.entry != 0)
+            doc.printLine(line.text);
+    doc.printLine();
+    doc.tab(61);
+    doc.print(".......");
+    doc.tab(72);
+    doc.print("......");
+    doc.tab(81);
+    doc.printLine(".......");
+    doc.printLine(
+        ledgerTotalsLine(listing.charged, listing.tax, listing.received, LedgerLineStyle::Ledger));
+    doc.endDocument();
+}
+
+CopyReceiptFigures copyReceiptFigures(float amountDue, float received)
+{
+    const Cents paid = Cents::rounded(received);
+    const Cents balance = Cents::rounded(static_cast<double>(amountDue) - paid.toDouble());
+    return {formatMask(amountDue, "#####.00"), plainNumber(paid.toDouble()),
+            plainNumber(balance.toDouble())};
+}
+
+void printCopyReceipt(PrintDocument& doc, const LandlordRecord& settings, const CopyReceipt& r)
+{
+    printLedgerHeading(doc, settings, kReceiptTitle);
+    doc.printLine();
+    doc.setFont(kCourier, 10);
+    doc.tab(15);
+    doc.printLine(trim(r.entry.EntryDate));
+    doc.printLine();
+    doc.setFont(kCourier, 10, true);
+    doc.tab(20);
+    doc.printLine("Received from");
+    doc.setFont(kCourier, 12);
+    doc.tab(30);
+    // A tenant not on file prints a blank name, never another record's.
+    doc.printLine(padRight(r.tenant ? std::string(r.tenant->TenantName) : "", kNameWidth));
+    if (r.tenant && !trim(r.tenant->Address1).empty()) {
+        doc.tab(30);
+        doc.printLine(padRight(r.tenant->Address1, kNameWidth));
+        doc.printLine();
+        doc.setFont(kCourier, 10, true);
+        doc.tab(20);
+        doc.printLine("Property");
+        doc.setFont(kCourier, 12);
+        doc.tab(30);
+        doc.print(padRight(r.property ? std::string(r.property->PropertyName) : "", kNameWidth));
+        if (r.property && !trim(r.property->Address1).empty()) {
+            doc.tab(30);
+            doc.printLine(trim(r.property->Address1));
+        }
+    }
+    const CopyReceiptFigures figures = copyReceiptFigures(r.amountDue, r.entry.Received);
+    doc.setFont(kArial, 14, true);
+    figureRow(doc, "Amount Due..", settings.MoneySymbol, figures.amountDue);
+    figureRow(doc, "Received with Thanks..", settings.MoneySymbol, figures.received);
+    figureRow(doc, "Balance Owing..", settings.MoneySymbol, figures.balance);
+    doc.printLine();
+    doc.setFont(kCourier, 10);
+    doc.endDocument();
+}
+
+float balanceBeforeInView(std::span<const HistoryRecord> view,
+                          std::span<const std::int32_t> numbers, std::int32_t entryNumber)
+{
+    const auto at = std::find(numbers.begin(), numbers.end(), entryNumber);
+    if (at == numbers.end() || static_cast<std::size_t>(at - numbers.begin()) >= view.size())
+        return 0;
+    const auto position = static_cast<std::int32_t>(at - numbers.begin());
+    return calcBalance(view, trim(view[static_cast<std::size_t>(position)].PropertyCode),
+                       position + 1);
+}
+
+std::optional<PropertyRecord> propertyWithCode(const std::filesystem::path& folder,
+                                               std::string_view code)
+{
+    const std::string wanted = trim(code);
+    if (wanted.empty())
+        return std::nullopt;
+    const TypedFile<PropertyRecord> file(folder, files::kProperty);
+    if (!file.exists())
+        return std::nullopt;
+    const auto n =
+        file.scan([&](const PropertyRecord& r) { return trim(r.PropertyCode) == wanted; });
+    return n ? file.read(*n) : std::nullopt;
+}
+
+std::optional<TenantRecord> tenantWithCode(const std::filesystem::path& folder,
+                                           std::string_view code)
+{
+    const std::string wanted = trim(code);
+    if (wanted.empty())
+        return std::nullopt;
+    const TypedFile<TenantRecord> file(folder, files::kTenant);
+    if (!file.exists())
+        return std::nullopt;
+    const auto n = file.scan([&](const TenantRecord& r) { return trim(r.TenantCode) == wanted; });
+    return n ? file.read(*n) : std::nullopt;
+}
+
+}  // namespace rw
