@@ -19,6 +19,7 @@
 #include "store/session.h"
 #include "store/settings.h"
 #include "tests/screens/screen_driver.h"
+#include "tests/unit/record_builders.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -73,16 +74,7 @@ struct PrinterLog {
 rw::HistoryRecord entry(const char* code, const char* tenant, const char* date, const char* what,
                         float charged, float tax, float received, const char* ref = "")
 {
-    rw::HistoryRecord h;
-    h.PropertyCode = code;
-    h.TenantCode = tenant;
-    h.EntryDate = date;
-    h.Description = what;
-    h.Charged = charged;
-    h.TaxCharged = tax;
-    h.Received = received;
-    h.Reference = ref;
-    return h;
+    return rw::test::ledgerEntry(code, tenant, date, what, charged, tax, received, ref);
 }
 
 // Two properties, P1 let to T1 and P2 to T2, and five ledger entries in date order.

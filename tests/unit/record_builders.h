@@ -5,6 +5,7 @@
 #include "tenants/tenant_register.h"
 
 #include <string>
+#include <utility>
 
 namespace rw::test {
 
@@ -16,6 +17,23 @@ inline PropertyRecord propertyRecord(const std::string& code, const std::string&
     p.PropertyName = name;
     p.TenantCode = tenantCode;
     return p;
+}
+
+// A ledger entry with the fields the ledger's tests look at.
+inline HistoryRecord ledgerEntry(std::string code, std::string tenant, std::string date,
+                                 std::string description, float charged, float tax, float received,
+                                 std::string reference = "")
+{
+    HistoryRecord e;
+    e.PropertyCode = std::move(code);
+    e.TenantCode = std::move(tenant);
+    e.EntryDate = std::move(date);
+    e.Description = std::move(description);
+    e.Charged = charged;
+    e.TaxCharged = tax;
+    e.Received = received;
+    e.Reference = std::move(reference);
+    return e;
 }
 
 // What the tenant screen hands over for a new tenant with the required fields filled.

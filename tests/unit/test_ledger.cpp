@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/ledger.h"
+#include "record_builders.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "temp_folder.h"
@@ -27,15 +28,8 @@ namespace {
 HistoryRecord entry(std::string code, std::string description, float charged, float tax,
                     float received)
 {
-    HistoryRecord e;
-    e.PropertyCode = std::move(code);
-    e.TenantCode = "T1";
-    e.EntryDate = "1/01/2026";
-    e.Description = std::move(description);
-    e.Charged = charged;
-    e.TaxCharged = tax;
-    e.Received = received;
-    return e;
+    return test::ledgerEntry(std::move(code), "T1", "1/01/2026", std::move(description), charged,
+                             tax, received);
 }
 
 TEST(LedgerDates, DateKeyOfEntryTextGrowsWithTheDate)

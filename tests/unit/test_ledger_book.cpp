@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/ledger_book.h"
+#include "record_builders.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/store_error.h"
@@ -18,16 +19,8 @@ namespace {
 HistoryRecord entry(std::string code, std::string date, std::string description, float charged,
                     float tax, float received, std::string reference = "")
 {
-    HistoryRecord e;
-    e.PropertyCode = std::move(code);
-    e.TenantCode = "T1";
-    e.EntryDate = std::move(date);
-    e.Description = std::move(description);
-    e.Charged = charged;
-    e.TaxCharged = tax;
-    e.Received = received;
-    e.Reference = std::move(reference);
-    return e;
+    return test::ledgerEntry(std::move(code), "T1", std::move(date), std::move(description),
+                             charged, tax, received, std::move(reference));
 }
 
 void writeLedger(const test::TempFolder& dir, const std::vector<HistoryRecord>& entries)

@@ -6,6 +6,7 @@
 
 #include "ledger/ledger_print.h"
 #include "platform/recording_print_document.h"
+#include "record_builders.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "temp_folder.h"
@@ -20,15 +21,7 @@ namespace {
 HistoryRecord entry(const std::string& code, const std::string& date, const std::string& what,
                     float charged, float tax, float received)
 {
-    HistoryRecord e;
-    e.PropertyCode = code;
-    e.TenantCode = "T1";
-    e.EntryDate = date;
-    e.Description = what;
-    e.Charged = charged;
-    e.TaxCharged = tax;
-    e.Received = received;
-    return e;
+    return test::ledgerEntry(code, "T1", date, what, charged, tax, received);
 }
 
 LandlordRecord letterhead()

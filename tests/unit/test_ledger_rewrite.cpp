@@ -19,15 +19,8 @@ namespace {
 HistoryRecord entry(std::string code, std::string date, std::string description, float charged,
                     float tax, float received, std::string tenant = "T1")
 {
-    HistoryRecord e;
-    e.PropertyCode = std::move(code);
-    e.TenantCode = std::move(tenant);
-    e.EntryDate = std::move(date);
-    e.Description = std::move(description);
-    e.Charged = charged;
-    e.TaxCharged = tax;
-    e.Received = received;
-    return e;
+    return test::ledgerEntry(std::move(code), std::move(tenant), std::move(date),
+                             std::move(description), charged, tax, received);
 }
 
 void writeProperties(const test::TempFolder& dir, const std::vector<std::string>& codes)
