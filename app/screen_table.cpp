@@ -4,6 +4,7 @@
 #include "backup/backup_entry.h"
 #include "billing/billing_entry.h"
 #include "properties/property_edit_frm.h"
+#include "receipts/receipts_entry.h"
 #include "settings/passwords.h"
 #include "settings/settings_entry.h"
 #include "tenants/tenants_entry.h"
@@ -19,12 +20,18 @@ bool billingGate(ScreenContext& context)
     return allowedOrTell(context.session, context.prompter, Protect::Billing);
 }
 
+bool receiptsGate(ScreenContext& context)
+{
+    return allowedOrTell(context.session, context.prompter, Protect::Receipts);
+}
+
 std::span<const ScreenRow> screenTable()
 {
     static constexpr ScreenRow rows[] = {
         {"BtnTenants", noGate, startTenants},
         {"mnuTenant", noGate, startTenants},
         {"BtnBilling", billingGate, startBilling},
+        {"BtnReceipts", receiptsGate, startReceipts},
         {"mnuGlobalMessage", noGate, startGlobalMessage},
         {"mnuChangeMessage", noGate, startPropertyMessage},
         {"CmdChangeMessage", noGate, startPropertyMessage},

@@ -31,6 +31,7 @@ struct ScreenRow {
 bool noGate(ScreenContext& context);
 bool configurationGate(ScreenContext& context);
 bool billingGate(ScreenContext& context);
+bool receiptsGate(ScreenContext& context);
 
 // The rows of every screen the main window opens.
 std::span<const ScreenRow> screenTable();

@@ -223,7 +223,9 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
         return result;
     }
     const auto property = findPropertyByCode(session.folder, request.propertyCode);
-    if (!property || session.TenantCount <= 0) {
+    const bool noTenants =
+        RecordFile(session.folder, files::kTenant, TenantRecord::kLength).count() <= 0;
+    if (!property || noTenants) {
         prompter.tell(std::string(kNothingToPost));
         return result;
     }

@@ -24,7 +24,7 @@ namespace rw {
 class Prompter;
 
 inline constexpr std::string_view kNothingToPost = "Nothing to Post";
-inline constexpr std::string_view kNoPropertiesOnFile = "No Properties on file";
+inline constexpr std::string_view kNoReceiptProperties = "No Properties on file";
 inline constexpr std::string_view kPaymentPastDue = "Payment Past Due Date";
 inline constexpr std::string_view kDaysLateQuestion = "Days Late ?";
 inline constexpr std::string_view kAmountRefused =
@@ -108,8 +108,8 @@ struct PostedReceipt {
     bool posted = false;
     std::vector<HistoryRecord> entries;  // as appended
 };
-// Checks and posts one receipt: the date check, a property on file and a tenant register
-// that is not empty ("Nothing to Post"), an amount that is a number other than 0, the
+// Checks and posts one receipt: the date check, a property on file and a Tenant.dat that
+// is not empty ("Nothing to Post"), an amount that is a number other than 0, the
 // refund question for a negative amount (No by default), then the one append. Every
 // refusal and a failed write are told through the prompter and nothing is posted.
 // `entryDate` is the receipt date as it is stored.

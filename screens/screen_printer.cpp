@@ -13,6 +13,10 @@ public:
     QtScreenPrinter() : m_printer(std::make_shared<QPrinter>(QPrinter::HighResolution)) {}
 
     void choose(QWidget* parent) override { choosePrinter(parent, *m_printer); }
+    bool chooseOrCancel(QWidget* parent) override
+    {
+        return !choosePrinter(parent, *m_printer).cancelled;
+    }
 
     std::shared_ptr<PrintDocument> startJob() override
     {

@@ -17,6 +17,12 @@ public:
     virtual ~ScreenPrinter() = default;
     // The printer dialog; a cancel keeps the printer chosen before (the default at first).
     virtual void choose(QWidget* parent) = 0;
+    // The printer dialog before one print that a cancel calls off: false when cancelled.
+    virtual bool chooseOrCancel(QWidget* parent)
+    {
+        choose(parent);
+        return true;
+    }
     // A print job on the chosen printer: documents printed on it follow each other on new
     // pages, and the job is sent when the last holder lets it go.
     virtual std::shared_ptr<PrintDocument> startJob() = 0;

@@ -245,7 +245,7 @@ TEST_F(ReceiptTest, RefusalsPostNothing)
     EXPECT_FALSE(post(unknown).posted);
     EXPECT_EQ(prompter.texts().back(), kNothingToPost);
 
-    session.TenantCount = 0;
+    std::filesystem::resize_file(dir / files::kTenant, 0);
     EXPECT_FALSE(post(request("200")).posted);
     EXPECT_EQ(prompter.texts().back(), kNothingToPost);
 
