@@ -124,7 +124,7 @@ std::string feeAfterDaysChange(const PropertyRecord& property, std::string_view 
 {
     if (noDays(daysText) || number(property.LateFeeEvery) == 0)
         return "0";
-    const std::string fee = formatMask(periodFee(property, daysText), kFeeMask);
+    std::string fee = formatMask(periodFee(property, daysText), kFeeMask);
     const double tax = number(taxText);
     if (tax > 0)
         return shortNumber(leadingNumber(fee) * (1 + tax / 100));
@@ -139,7 +139,7 @@ std::string feeAfterTaxChange(const PropertyRecord& property, LateFeeKind kind,
         return shortNumber(number(property.LateFeeAmount) * (1 + tax / 100));
     if (noDays(daysText) || number(property.LateFeeEvery) == 0)
         return "0";
-    const std::string fee = formatMask(periodFee(property, daysText), kFeeMask);
+    std::string fee = formatMask(periodFee(property, daysText), kFeeMask);
     if (tax > 0)
         return formatMask(leadingNumber(fee) * (1 + tax / 100), kFeeMask);
     return fee;

@@ -65,7 +65,7 @@ ReceiptsFrm::ReceiptsFrm(Session& session, Prompter& prompter, const Clock& cloc
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     buildControls();
-    guarded([this] { open(); });
+    guarded([this] { fillOnOpening(); });
     // 9420 x 7245 twips.
     resize(sizeHint().expandedTo(QSize(628, 483)));
     centreOnScreen(*this);
@@ -231,7 +231,7 @@ void ReceiptsFrm::buildControls()
     connect(previewButton, &QPushButton::clicked, this, [this] { preview(); });
 }
 
-void ReceiptsFrm::open()
+void ReceiptsFrm::fillOnOpening()
 {
     const Date today = m_clock.today();
     m_redrawing = true;
@@ -386,6 +386,8 @@ void ReceiptsFrm::enter()
     }
     rememberReceiptChoices(m_session, print, post);
     if (posted) {
+        m_session.HistoryCount =
+            RecordFile(m_session.folder, files::kHistory, HistoryRecord::kLength).count();
         m_balanceCents =
             propertyBalanceCents(m_session.folder, m_propertyCode->text().toStdString());
         form.balance = receiptBalanceText(m_balanceCents);

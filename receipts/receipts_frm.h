@@ -40,7 +40,7 @@ public:
 
 private:
     void buildControls();
-    void open();
+    void fillOnOpening();
     // cboProperty chosen: the property, its tenant and its balance read once.
     void propertyChosen();
     // DisplayNewData: every shown figure from what was read, nothing read again.
