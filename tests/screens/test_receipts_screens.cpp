@@ -145,6 +145,7 @@ class TestReceiptsScreens : public QObject {
     Q_OBJECT
 private slots:
     void opensOnTheFirstCodeWithItsBalanceOffered();
+    void typingRedrawsWithoutReadingTheLedgerAgain();
     void partPaymentWithLateFeePostsBothAndPrintsTheNewBalance();
     void postingUntickedLeavesTheLedgerAndIsRemembered();
     void printerCancelledAfterPostingKeepsThePosting();
@@ -183,6 +184,25 @@ void TestReceiptsScreens::opensOnTheFirstCodeWithItsBalanceOffered()
     QCOMPARE(text(*screen, "RecAmountTxt"), QString());
     QVERIFY(!child<QGroupBox>(*screen, "LateFeeFrm")->isVisible());
     QVERIFY(f.prompter.asked.empty());
+}
+
+void TestReceiptsScreens::typingRedrawsWithoutReadingTheLedgerAgain()
+{
+    Folder f;
+    auto screen = f.screen();
+    // An entry written behind the screen's back shows only once the property is chosen again.
+    rw::HistoryRecord h;
+    h.PropertyCode = "A1";
+    h.Description = "Rent";
+    h.Charged = 100;
+    f.history().append(h);
+    type(*screen, "RecAmountTxt", "12");
+    setDate(*screen, 2026, 3, 1);
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString("550.00"));
+    child<QComboBox>(*screen, "cboProperty")->setCurrentIndex(1);
+    child<QComboBox>(*screen, "cboProperty")->setCurrentIndex(0);
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString("650.00"));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("650.00"));
 }
 
 void TestReceiptsScreens::partPaymentWithLateFeePostsBothAndPrintsTheNewBalance()
