@@ -355,7 +355,7 @@ ReceiptRequest ReceiptsFrm::request() const
     r.date = receiptDate();
     r.amountText = m_amount->text().toStdString();
     r.reference = m_reference->text().toStdString();
-    if (m_lateFee->isVisible()) {
+    if (!m_lateFee->isHidden()) {
         r.lateFeeKind = m_frame.kind;
         r.shownFee = m_fee->text().toStdString();
         r.daysText = m_days->text().toStdString();
