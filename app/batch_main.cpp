@@ -4,6 +4,7 @@
 #include "app/batch_archive.h"
 #include "app/batch_folder.h"
 #include "app/batch_ledger_report.h"
+#include "app/batch_receipt.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
 #include "platform/qt_clock.h"
@@ -39,6 +40,18 @@ constexpr const char* kUsage =
     "      Prints the ledger report into a PDF file as the ledger screen prints it: the\n"
     "      entries of one property (default all) and, with --from and/or --to, only those\n"
     "      dated in that period (a missing end is the earliest entry date or today).\n"
+    "  rentwick-batch receipt --property CODE --amount X [--date D] [--reference TEXT]\n"
+    "                         [--paid-to TEXT] [--pdf FILE] [--refund]\n"
+    "      Posts one receipt as the Receipts screen does with posting ticked (no late\n"
+    "      fee); with --pdf its receipt is printed into FILE, with the balance after it.\n"
+    "      A negative amount (a refund) is posted only with --refund.\n"
+    "  rentwick-batch receipts --csv FILE [--dry-run]\n"
+    "      Posts a receipt for every row of a CSV file whose header row names its columns\n"
+    "      date, property, amount and, if wanted, reference (any order; other columns\n"
+    "      ignored; comma or semicolon separated; quoted fields allowed). Every row is\n"
+    "      checked first (a known property code, an amount above 0, a date in the data's\n"
+    "      order): one bad row stops the import with its row number (the header is row 1)\n"
+    "      and the reason, and nothing is posted. --dry-run lists what would be posted.\n"
     "\n"
     "Runs on the data in the current folder. --date is the bill date in the data's date\n"
     "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
@@ -50,7 +63,8 @@ constexpr const char* kUsage =
     "goes on with the others.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
     "(bills already posted in the month of the bill date: add --again to post them once\n"
-    "more; for archive, N outside the ledger's entries).\n";
+    "more; for archive, N outside the ledger's entries; for receipt and receipts, a\n"
+    "receipt or a row that cannot be posted: nothing was posted).\n";
 
 struct Options {
     std::string command;
@@ -106,8 +120,9 @@ int main(int argc, char* argv[])
     }
     if (!args.empty() && args[0] == "archive")
         return rw::batchArchive(args);
+    const bool receipt = !args.empty() && (args[0] == "receipt" || args[0] == "receipts");
     const auto options = parse(args);
-    if (!options) {
+    if (!options && !receipt) {
         std::cerr << kUsage;
         return 2;
     }
@@ -116,6 +131,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (receipt)
+        return args[0] == "receipt" ? rw::batchReceipt(args) : rw::batchReceipts(args);
 
     try {
         const auto opened = rw::openBatchFolder();

@@ -5,6 +5,7 @@
 #include "billing/billing_entry.h"
 #include "ledger/ledger_entry.h"
 #include "properties/property_edit_frm.h"
+#include "receipts/receipts_entry.h"
 #include "settings/passwords.h"
 #include "settings/settings_entry.h"
 #include "tenants/tenants_entry.h"
@@ -25,12 +26,18 @@ bool ledgerGate(ScreenContext& context)
     return allowedOrTell(context.session, context.prompter, Protect::Ledger);
 }
 
+bool receiptsGate(ScreenContext& context)
+{
+    return allowedOrTell(context.session, context.prompter, Protect::Receipts);
+}
+
 std::span<const ScreenRow> screenTable()
 {
     static constexpr ScreenRow rows[] = {
         {"BtnTenants", noGate, startTenants},
         {"mnuTenant", noGate, startTenants},
         {"BtnBilling", billingGate, startBilling},
+        {"BtnReceipts", receiptsGate, startReceipts},
         {"BtnLedger", ledgerGate, startLedger},
         {"mnuLedger", ledgerGate, startLedger},
         {"mnuGlobalMessage", noGate, startGlobalMessage},

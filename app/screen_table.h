@@ -32,6 +32,7 @@ bool noGate(ScreenContext& context);
 bool configurationGate(ScreenContext& context);
 bool billingGate(ScreenContext& context);
 bool ledgerGate(ScreenContext& context);
+bool receiptsGate(ScreenContext& context);
 
 // The rows of every screen the main window opens.
 std::span<const ScreenRow> screenTable();

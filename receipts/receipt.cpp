@@ -1,0 +1,263 @@
+#include "receipts/receipt.h"
+
+#include "platform/prompter.h"
+#include "store/data_files.h"
+#include "store/file_names.h"
+#include "store/numbers.h"
+#include "store/record_file.h"
+#include "store/record_stream.h"
+#include "store/settings.h"
+#include "store/store_error.h"
+#include "store/text.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kFeeMask = "###.00";
+constexpr std::string_view kTaxCaption = "Tax %";
+
+double number(std::string_view text) { return leadingNumber(trim(text)); }
+
+// A days or tax box that holds nothing to count with: blank, 0 or exactly "0".
+bool noDays(std::string_view daysText) { return daysText == "0" || number(daysText) == 0; }
+
+// Int(D / E) x A: the by-period fee before tax; 0 when E is 0 or blank.
+double periodFee(const PropertyRecord& property, std::string_view daysText)
+{
+    const double every = number(property.LateFeeEvery);
+    if (every == 0)
+        return 0;
+    return static_cast<double>(intFloor(number(daysText) / every)) * number(property.LateFeeAmount);
+}
+
+HistoryRecord baseEntry(const PropertyRecord* property, const ReceiptRequest& request,
+                        const std::string& entryDate, std::string_view description)
+{
+    HistoryRecord e;
+    e.PropertyCode = trim(request.propertyCode);
+    e.TenantCode = property ? trim(property->TenantCode) : std::string();
+    e.EntryDate = entryDate;
+    e.Description = std::string(description);
+    e.Memo = "0";
+    return e;
+}
+
+std::uintmax_t lengthOrZero(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(file, ec);
+    return ec ? 0 : n;
+}
+
+}  // namespace
+
+std::string receiptBalanceText(std::int64_t balanceCents)
+{
+    return formatCents(balanceCents, "#####.00");
+}
+
+std::int64_t propertyBalanceCents(const std::filesystem::path& folder, std::string_view code)
+{
+    return LedgerIndex::read(folder).figures(trim(code)).balanceCents;
+}
+
+std::string offeredAmount(std::int64_t balanceCents)
+{
+    return balanceCents > 0 ? receiptBalanceText(balanceCents) : std::string();
+}
+
+LateFeeKind lateFeeKind(const PropertyRecord& property, std::int64_t balanceCents)
+{
+    if (balanceCents <= 0 || trim(property.LateFeeYesNo) != "yes" || property.LateFeeOn != -1)
+        return LateFeeKind::None;
+    return trim(property.LateFeeEvery).empty() ? LateFeeKind::FixedDay : LateFeeKind::ByPeriod;
+}
+
+int lateFeeDueDay(std::string_view lateFeeDay)
+{
+    int day = 0;
+    for (std::size_t i = 0; i < 2 && i < lateFeeDay.size(); ++i) {
+        const auto c = static_cast<unsigned char>(lateFeeDay[i]);
+        if (!std::isdigit(c))
+            break;
+        day = day * 10 + (c - '0');
+    }
+    return day;
+}
+
+LateFeeFrame lateFeeFrame(const PropertyRecord& property, std::int64_t balanceCents,
+                          const Date& receiptDate)
+{
+    LateFeeFrame frame;
+    frame.kind = lateFeeKind(property, balanceCents);
+    switch (frame.kind) {
+    case LateFeeKind::None: break;
+    case LateFeeKind::FixedDay: {
+        const int due = lateFeeDueDay(property.LateFeeDay);
+        if (due > 0 && receiptDate.day >= due) {
+            frame.fee = formatMask(number(property.LateFeeAmount), kFeeMask);
+            frame.daysLateCaption = std::string(kPaymentPastDue);
+            frame.taxCaption = std::string(kTaxCaption);
+            frame.taxShown = true;
+        } else {
+            frame.fee = "0";
+        }
+        break;
+    }
+    case LateFeeKind::ByPeriod:
+        frame.daysBoxShown = true;
+        frame.daysLateCaption = std::string(kDaysLateQuestion);
+        frame.taxCaption = std::string(kTaxCaption);
+        frame.taxShown = true;
+        frame.fee = "0";
+        break;
+    }
+    return frame;
+}
+
+std::string feeAfterDaysChange(const PropertyRecord& property, std::string_view daysText,
+                               std::string_view taxText)
+{
+    if (noDays(daysText) || number(property.LateFeeEvery) == 0)
+        return "0";
+    std::string fee = formatMask(periodFee(property, daysText), kFeeMask);
+    const double tax = number(taxText);
+    if (tax > 0)
+        return shortNumber(leadingNumber(fee) * (1 + tax / 100));
+    return fee;
+}
+
+std::string feeAfterTaxChange(const PropertyRecord& property, LateFeeKind kind,
+                              std::string_view daysText, std::string_view taxText)
+{
+    const double tax = number(taxText);
+    if (kind == LateFeeKind::FixedDay)
+        return shortNumber(number(property.LateFeeAmount) * (1 + tax / 100));
+    if (noDays(daysText) || number(property.LateFeeEvery) == 0)
+        return "0";
+    std::string fee = formatMask(periodFee(property, daysText), kFeeMask);
+    if (tax > 0)
+        return formatMask(leadingNumber(fee) * (1 + tax / 100), kFeeMask);
+    return fee;
+}
+
+std::optional<std::string> receiptDateError(const Date& date)
+{
+    if (date.year >= 2000 && date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31)
+        return std::nullopt;
+    // No runtime error is behind a refused date: its number is 0.
+    return "Error # " + plainWholeNumber(0) + ". Possibly illegal Date format.";
+}
+
+std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
+                                          const ReceiptRequest& request, double amount,
+                                          const std::string& entryDate)
+{
+    std::vector<HistoryRecord> out;
+    const bool feeShown = number(request.shownFee) != 0;
+    if (feeShown && property && trim(property->LateFeeYesNo) == "yes" &&
+        request.lateFeeKind != LateFeeKind::None) {
+        HistoryRecord fee = baseEntry(property, request, entryDate, kLateFee);
+        const double charged = request.lateFeeKind == LateFeeKind::FixedDay
+                                   ? number(property->LateFeeAmount)
+                                   : periodFee(*property, request.daysText);
+        const double tax = number(request.taxText);
+        fee.Charged = static_cast<float>(charged);
+        fee.TaxCharged = tax == 0 ? 0.0F : static_cast<float>(charged * tax / 100);
+        fee.Reference = leftCut(request.reference, kReferenceStored);
+        out.push_back(std::move(fee));
+    }
+    HistoryRecord receipt = baseEntry(property, request, entryDate, kReceipt);
+    receipt.Received = static_cast<float>(amount);
+    receipt.Reference = leftCut(trim(request.reference), kReferenceStored);
+    out.push_back(std::move(receipt));
+    return out;
+}
+
+void appendAllOrNothing(const std::filesystem::path& folder,
+                        const std::vector<HistoryRecord>& entries)
+{
+    std::vector<std::string> bytes;
+    bytes.reserve(entries.size());
+    for (const auto& e : entries)
+        bytes.push_back(e.encode());
+    const std::uintmax_t before = lengthOrZero(resolveFile(folder, files::kHistory));
+    RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
+    try {
+        writer.append(bytes);
+    } catch (const StoreError&) {
+        // A part-written pair would leave a late fee without its receipt.
+        std::error_code ec;
+        std::filesystem::resize_file(resolveFile(folder, files::kHistory), before, ec);
+        throw;
+    }
+}
+
+std::optional<PropertyRecord> findPropertyByCode(const std::filesystem::path& folder,
+                                                 std::string_view code)
+{
+    const std::string wanted = trim(code);
+    if (wanted.empty())
+        return std::nullopt;
+    std::optional<PropertyRecord> found;
+    const TypedFile<PropertyRecord> file(folder, files::kProperty);
+    for (const auto& p : file.readAll()) {
+        if (trim(p.PropertyCode) == wanted) {
+            found = p;
+            break;
+        }
+    }
+    return found;
+}
+
+PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
+                          const std::string& entryDate, Prompter& prompter)
+{
+    PostedReceipt result;
+    if (const auto error = receiptDateError(request.date)) {
+        prompter.tell(*error, Icon::Critical);
+        return result;
+    }
+    const auto property = findPropertyByCode(session.folder, request.propertyCode);
+    const bool noTenants =
+        RecordFile(session.folder, files::kTenant, TenantRecord::kLength).count() <= 0;
+    if (!property || noTenants) {
+        prompter.tell(std::string(kNothingToPost));
+        return result;
+    }
+    const auto typed = typedAmount(request.amountText);
+    const double amount = typed && !typed->empty() ? std::strtod(typed->c_str(), nullptr) : 0;
+    if (amount == 0) {
+        prompter.tell(std::string(kAmountRefused), Icon::Warning);
+        return result;
+    }
+    if (amount < 0 && prompter.ask(std::string(kRefundQuestion), Buttons::YesNo, Icon::Question,
+                                   kProgramTitle, Answer::No) != Answer::Yes)
+        return result;
+    auto entries = receiptEntries(&*property, request, amount, entryDate);
+    try {
+        appendAllOrNothing(session.folder, entries);
+    } catch (const StoreError& e) {
+        prompter.tell(std::string("The receipt was not posted: ") + e.what(), Icon::Critical);
+        return result;
+    }
+    result.posted = true;
+    result.entries = std::move(entries);
+    return result;
+}
+
+void rememberReceiptChoices(Session& session, bool print, bool post)
+{
+    updateSettings(session.folder, [&](LandlordRecord& r) {
+        r.AlwaysPrintReceipts = settingsYesText(print);
+        r.PostReceiptsNow = settingsYesText(post);
+    });
+    session.PrintReceipts = print;
+    session.PostToLedger = post;
+}
+
+}  // namespace rw

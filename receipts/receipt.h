@@ -1,0 +1,124 @@
+#pragma once
+// A payment received for a property: the balance and the amount offered, the late fee that
+// applies on the receipt's date (a fixed day of the month or so much per so many days late),
+// the checks a receipt passes, its ledger entries (the late fee first, then the receipt) and
+// their posting as one append that leaves nothing behind when it fails, and the two switches
+// the receipt screen remembers.
+// Errors: refusals are told through the Prompter and returned; StoreError from reading the
+// data files passes up.
+
+#include "ledger/ledger.h"
+#include "store/dates.h"
+#include "store/records.h"
+#include "store/session.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+class Prompter;
+
+inline constexpr std::string_view kNothingToPost = "Nothing to Post";
+inline constexpr std::string_view kNoReceiptProperties = "No Properties on file";
+inline constexpr std::string_view kPaymentPastDue = "Payment Past Due Date";
+inline constexpr std::string_view kDaysLateQuestion = "Days Late ?";
+inline constexpr std::string_view kAmountRefused =
+    "Type the amount received as a number other than 0, such as 150.00. Nothing was posted.";
+inline constexpr std::string_view kRefundQuestion = "This receipt is negative (a refund). Post it?";
+inline constexpr std::size_t kReferenceStored = 16;
+
+// --- Balance ------------------------------------------------------------------------
+// The balance as the screen shows it, "#####.00", never cut ("-100000.00" keeps its sign).
+std::string receiptBalanceText(std::int64_t balanceCents);
+// The property's balance over the whole ledger (the status report's rounding), read once.
+std::int64_t propertyBalanceCents(const std::filesystem::path& folder, std::string_view code);
+// The amount offered for a balance: the balance itself, blank when nothing is owed.
+std::string offeredAmount(std::int64_t balanceCents);
+
+// --- Late fee -----------------------------------------------------------------------
+enum class LateFeeKind {
+    None,      // no late fee, or nothing owed: the frame is hidden
+    FixedDay,  // LateFeeEvery blank: due on a day of the month
+    ByPeriod,  // LateFeeAmount for every LateFeeEvery days late
+};
+// The kind a property charges; None unless its trimmed LateFeeYesNo is "yes", LateFeeOn is
+// set and the balance is above 0.
+LateFeeKind lateFeeKind(const PropertyRecord& property, std::int64_t balanceCents);
+// The day of the month in LateFeeDay: the digits at the start of its first two characters
+// ("15th." gives 15, "1st." 1); 0 when there are none.
+int lateFeeDueDay(std::string_view lateFeeDay);
+
+// What the late-fee frame shows when a property is chosen or the receipt date changes.
+struct LateFeeFrame {
+    LateFeeKind kind = LateFeeKind::None;
+    bool daysBoxShown = false;
+    bool taxShown = false;
+    std::string daysLateCaption;  // DaysLateLbl
+    std::string taxCaption;       // lblTax
+    std::string fee;              // Label2
+};
+// The fixed-day fee is due when the receipt's day of the month has reached the due day:
+// the receipt's date decides, not today's.
+LateFeeFrame lateFeeFrame(const PropertyRecord& property, std::int64_t balanceCents,
+                          const Date& receiptDate);
+// The shown fee after the days box changed (D days, T % tax).
+std::string feeAfterDaysChange(const PropertyRecord& property, std::string_view daysText,
+                               std::string_view taxText);
+// The shown fee after the tax box changed, by kind.
+std::string feeAfterTaxChange(const PropertyRecord& property, LateFeeKind kind,
+                              std::string_view daysText, std::string_view taxText);
+
+// --- Entries ------------------------------------------------------------------------
+struct ReceiptRequest {
+    std::string propertyCode;  // the chosen property's code
+    Date date;
+    std::string amountText;  // as typed
+    std::string reference;
+    // The late-fee frame as shown; a blank or "0" fee posts no late fee.
+    LateFeeKind lateFeeKind = LateFeeKind::None;
+    std::string shownFee;
+    std::string daysText;
+    std::string taxText;
+};
+
+// The date check: a year of 2000 or later. The message when it fails, else nothing.
+std::optional<std::string> receiptDateError(const Date& date);
+
+// The entries a receipt posts, in order: the late fee when one is shown and the property
+// charges one, then the receipt. The amount must already have passed the checks.
+std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
+                                          const ReceiptRequest& request, double amount,
+                                          const std::string& entryDate);
+
+// Appends the entries to History.dat in one write. When the write fails the file is cut
+// back to its former length, so no part of them stays, and StoreError is thrown.
+void appendAllOrNothing(const std::filesystem::path& folder,
+                        const std::vector<HistoryRecord>& entries);
+
+// The property of a trimmed code in Property.dat, the first that has it.
+std::optional<PropertyRecord> findPropertyByCode(const std::filesystem::path& folder,
+                                                 std::string_view code);
+
+struct PostedReceipt {
+    bool posted = false;
+    std::vector<HistoryRecord> entries;  // as appended
+};
+// Checks and posts one receipt: the date check, a property on file and a Tenant.dat that
+// is not empty ("Nothing to Post"), an amount that is a number other than 0, the
+// refund question for a negative amount (No by default), then the one append. Every
+// refusal and a failed write are told through the prompter and nothing is posted.
+// `entryDate` is the receipt date as it is stored.
+PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
+                          const std::string& entryDate, Prompter& prompter);
+
+// --- Remembered switches ------------------------------------------------------------
+// "Enter"'s choices: AlwaysPrintReceipts and PostReceiptsNow in the settings record, and
+// the session's PostToLedger and PrintReceipts.
+void rememberReceiptChoices(Session& session, bool print, bool post);
+
+}  // namespace rw

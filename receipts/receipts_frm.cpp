@@ -1,0 +1,442 @@
+#include "receipts/receipts_frm.h"
+
+#include "billing/bill_calc.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/qt_placement.h"
+#include "receipts/receipt_preview_frame.h"
+#include "screens/screen_helpers.h"
+#include "store/data_files.h"
+#include "store/numbers.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "store/settings.h"
+#include "store/text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace rw {
+namespace {
+
+constexpr int kTextBoxLength = 30;
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name, const char* toolTip = nullptr)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(name);
+    if (toolTip)
+        b->setToolTip(toolTip);
+    return b;
+}
+
+}  // namespace
+
+ReceiptsFrm::ReceiptsFrm(Session& session, Prompter& prompter, const Clock& clock,
+                         ScreenPrinterFactory printers, QWidget* parent)
+    : QDialog(parent),
+      m_session(session),
+      m_prompter(prompter),
+      m_clock(clock),
+      m_printers(std::move(printers))
+{
+    setObjectName("ReceiptsFrm");
+    setWindowTitle("Receipts");
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    buildControls();
+    guarded([this] { fillOnOpening(); });
+    // 9420 x 7245 twips.
+    resize(sizeHint().expandedTo(QSize(628, 483)));
+    centreOnScreen(*this);
+}
+
+void ReceiptsFrm::buildControls()
+{
+    auto* title = label(this, "Label7", "Receipts");
+    QFont big = title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    title->setFont(big);
+    m_landlordName = label(this, "LandlordNameLbl");
+    QFont bold = m_landlordName->font();
+    bold.setBold(true);
+    m_landlordName->setFont(bold);
+
+    m_selectCaption = label(this, "Label1", "Select ");
+    m_properties = new QComboBox(this);
+    m_properties->setObjectName("cboProperty");
+    m_properties->setToolTip("Property Id.");
+    m_properties->setEditable(false);
+    m_properties->setMinimumWidth(140);
+
+    m_date = new QDateEdit(this);
+    m_date->setObjectName("DTPicker1");
+    m_date->setCalendarPopup(true);
+    // Shown and typed in the data's order, whatever the system's locale.
+    m_date->setDisplayFormat(qs(dataDatePattern(m_session.DateFormat, m_clock.shortDatePattern())));
+
+    m_tenantName = label(this, "Label6");
+    m_tenantName->setFont(bold);
+    m_propertyName = label(this, "Label3");
+
+    const char* symbolNames[] = {"Label8", "Label11", "Label5"};
+    for (int i = 0; i < 3; ++i)
+        m_symbols[i] = label(this, symbolNames[i]);
+    m_amount = box(this, "RecAmountTxt", "Receipt amount");
+    m_amount->setAlignment(Qt::AlignRight);
+    m_reference = box(this, "txtReference");
+    m_reference->setMaxLength(kTextBoxLength);
+    m_paidTo = box(this, "PaidToTxt", "Enter the \"Paid to\" Date if desired.");
+    m_paidTo->setMaxLength(kTextBoxLength);
+    m_balance = box(this, "AccntBalTxt");
+    m_balance->setReadOnly(true);
+    m_balance->setFocusPolicy(Qt::NoFocus);
+    m_balance->setAlignment(Qt::AlignRight);
+    m_propertyCode = box(this, "txtPropertyCode");
+    m_propertyCode->hide();
+    m_description = box(this, "txtDescription");
+    m_description->setText("Receipt");
+    m_description->hide();
+
+    m_lateFee = new QGroupBox("Late Fee", this);
+    m_lateFee->setObjectName("LateFeeFrm");
+    m_daysLateCaption = label(m_lateFee, "DaysLateLbl");
+    m_days = box(m_lateFee, "DaysLateTxt");
+    m_days->setMaximumWidth(60);
+    m_taxCaption = label(m_lateFee, "lblTax", "Tax %");
+    m_tax = box(m_lateFee, "TaxTxt");
+    m_tax->setMaximumWidth(60);
+    m_symbols[2]->setParent(m_lateFee);
+    m_fee = label(m_lateFee, "Label2");
+    m_feeNote = label(m_lateFee, "Label4", "Late Fee will be Charged.");
+    auto* fee = new QGridLayout(m_lateFee);
+    fee->addWidget(m_daysLateCaption, 0, 0);
+    fee->addWidget(m_days, 0, 1);
+    fee->addWidget(m_taxCaption, 1, 0);
+    fee->addWidget(m_tax, 1, 1);
+    auto* feeRow = new QHBoxLayout;
+    feeRow->addWidget(m_symbols[2]);
+    feeRow->addWidget(m_fee);
+    feeRow->addStretch();
+    fee->addLayout(feeRow, 2, 0, 1, 2);
+    fee->addWidget(m_feeNote, 3, 0, 1, 2);
+    m_lateFee->hide();
+
+    m_print = new QCheckBox("Print Receipt/s", this);
+    m_print->setObjectName("PrintChk");
+    m_post = new QCheckBox("Update Ledger on \"Ok\"", this);
+    m_post->setObjectName("PostChk");
+    auto* enterButton =
+        namedButton(this, "cmdProcess", "Enter", "Click to process Receipt and calculate Balance.");
+    auto* cancelButton = namedButton(this, "CancelCmd", "&Cancel");
+    auto* exitButton = namedButton(this, "cmdCancel", "&Exit");
+    auto* previewButton =
+        namedButton(this, "PreviewCmd", "Pre&view", "Show the receipt as it prints.");
+
+    auto* form = new QGridLayout;
+    int row = 0;
+    form->addWidget(m_selectCaption, row, 0, Qt::AlignRight);
+    form->addWidget(m_properties, row, 1);
+    form->addWidget(label(this, "lblDate", "  Date"), row, 2, Qt::AlignRight);
+    form->addWidget(m_date, row, 3);
+    ++row;
+    form->addWidget(label(this, "Label9", "Received from "), row, 0, Qt::AlignRight);
+    form->addWidget(m_tenantName, row, 1, 1, 3);
+    ++row;
+    form->addWidget(m_propertyName, row, 1, 1, 3);
+    ++row;
+    auto* amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_symbols[0]);
+    amountRow->addWidget(m_amount);
+    form->addWidget(label(this, "lblAmount", "Amount "), row, 0, Qt::AlignRight);
+    form->addLayout(amountRow, row, 1);
+    ++row;
+    form->addWidget(label(this, "lblReference", "Reference"), row, 0, Qt::AlignRight);
+    form->addWidget(m_reference, row, 1);
+    ++row;
+    form->addWidget(label(this, "Label12", "Paid to (date)"), row, 0, Qt::AlignRight);
+    form->addWidget(m_paidTo, row, 1);
+    ++row;
+    auto* balanceRow = new QHBoxLayout;
+    balanceRow->addWidget(m_symbols[1]);
+    balanceRow->addWidget(m_balance);
+    form->addWidget(label(this, "Label10", "Account Balance "), row, 0, Qt::AlignRight);
+    form->addLayout(balanceRow, row, 1);
+    form->addWidget(m_lateFee, 3, 2, 4, 2, Qt::AlignTop);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(m_print);
+    checks->addSpacing(24);
+    checks->addWidget(m_post);
+    checks->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(previewButton);
+    buttons->addStretch();
+    buttons->addWidget(enterButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(exitButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(title, 0, Qt::AlignHCenter);
+    layout->addWidget(m_landlordName, 0, Qt::AlignHCenter);
+    layout->addSpacing(10);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(checks);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+
+    connect(m_properties, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_redrawing)
+            guarded([this] { propertyChosen(); });
+    });
+    connect(m_amount, &QLineEdit::textChanged, this, [this] {
+        if (!m_redrawing)
+            displayNewData();
+    });
+    connect(m_date, &QDateEdit::dateChanged, this, [this] {
+        if (!m_redrawing)
+            displayNewData();
+    });
+    connect(m_days, &QLineEdit::textEdited, this, [this] { daysChanged(); });
+    connect(m_tax, &QLineEdit::textEdited, this, [this] { taxChanged(); });
+    connect(enterButton, &QPushButton::clicked, this, [this] { guarded([this] { enter(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { clearEntry(); });
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(previewButton, &QPushButton::clicked, this, [this] { preview(); });
+}
+
+void ReceiptsFrm::fillOnOpening()
+{
+    const Date today = m_clock.today();
+    m_redrawing = true;
+    m_date->setDate(QDate(today.year, today.month, today.day));
+    m_redrawing = false;
+    m_settings = loadSettings(m_session.folder);
+    const QString symbol = qs(trim(m_settings.MoneySymbol));
+    for (QLabel* s : m_symbols)
+        s->setText(symbol);
+    m_landlordName->setText(qs(trim(m_settings.HeadingLine1)));
+    m_selectCaption->setText(qs("Select " + trim(m_settings.PropertyWord)));
+    m_print->setChecked(settingsYes(m_settings.AlwaysPrintReceipts));
+    m_post->setChecked(m_session.PostToLedger);
+
+    m_tenantCount = RecordFile(m_session.folder, files::kTenant, TenantRecord::kLength).count();
+    std::vector<std::string> codes;
+    for (const auto& p : TypedFile<PropertyRecord>(m_session.folder, files::kProperty).readAll()) {
+        std::string code = trim(p.PropertyCode);
+        if (!code.empty())
+            codes.push_back(std::move(code));
+    }
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    m_redrawing = true;
+    for (const auto& c : codes)
+        m_properties->addItem(qs(c));
+    m_properties->setCurrentIndex(codes.empty() ? -1 : 0);
+    m_redrawing = false;
+    if (codes.empty()) {
+        m_properties->setPlaceholderText(qs(std::string(kNoReceiptProperties)));
+        displayNewData();
+        return;
+    }
+    propertyChosen();
+}
+
+bool ReceiptsFrm::hasData() const { return m_properties->count() > 0 && m_tenantCount > 0; }
+
+void ReceiptsFrm::propertyChosen()
+{
+    const std::string code = m_properties->currentText().toStdString();
+    m_property = findPropertyByCode(m_session.folder, code);
+    m_tenant.reset();
+    if (m_property)
+        m_tenant = findRightTenant(m_session.folder, m_tenantCount, m_property->TenantCode);
+    m_balanceCents = propertyBalanceCents(m_session.folder, code);
+    m_redrawing = true;
+    m_amount->setText(qs(offeredAmount(m_balanceCents)));
+    m_redrawing = false;
+    displayNewData();
+}
+
+void ReceiptsFrm::displayNewData()
+{
+    m_tenantName->clear();
+    m_propertyName->clear();
+    m_days->clear();
+    m_tax->clear();
+    m_fee->clear();
+    if (!hasData()) {
+        m_balance->clear();
+        m_propertyCode->clear();
+        m_lateFee->hide();
+        return;
+    }
+    m_propertyCode->setText(m_properties->currentText());
+    m_balance->setText(qs(receiptBalanceText(m_balanceCents)));
+    m_description->setText("Receipt");
+    if (m_property)
+        m_propertyName->setText(qs(trim(m_property->PropertyName)));
+    if (m_tenant)
+        m_tenantName->setText(qs(trim(m_tenant->TenantName)));
+    showLateFeeFrame();
+}
+
+void ReceiptsFrm::showLateFeeFrame()
+{
+    m_frame =
+        m_property ? lateFeeFrame(*m_property, m_balanceCents, receiptDate()) : LateFeeFrame{};
+    if (m_frame.kind == LateFeeKind::None) {
+        m_lateFee->hide();
+        return;
+    }
+    m_daysLateCaption->setText(qs(m_frame.daysLateCaption));
+    m_days->setVisible(m_frame.daysBoxShown);
+    m_taxCaption->setText(qs(m_frame.taxCaption));
+    m_tax->setVisible(m_frame.taxShown);
+    m_fee->setText(qs(m_frame.fee));
+    m_lateFee->show();
+}
+
+void ReceiptsFrm::daysChanged()
+{
+    if (m_property)
+        m_fee->setText(qs(feeAfterDaysChange(*m_property, m_days->text().toStdString(),
+                                             m_tax->text().toStdString())));
+}
+
+void ReceiptsFrm::taxChanged()
+{
+    if (m_property)
+        m_fee->setText(qs(feeAfterTaxChange(*m_property, m_frame.kind, m_days->text().toStdString(),
+                                            m_tax->text().toStdString())));
+}
+
+Date ReceiptsFrm::receiptDate() const
+{
+    const QDate d = m_date->date();
+    return Date{d.year(), d.month(), d.day()};
+}
+
+std::string ReceiptsFrm::entryDate() const
+{
+    return formatDataDate(receiptDate(), m_session.DateFormat, m_clock.shortDatePattern());
+}
+
+ReceiptRequest ReceiptsFrm::request() const
+{
+    ReceiptRequest r;
+    r.propertyCode = m_propertyCode->text().toStdString();
+    r.date = receiptDate();
+    r.amountText = m_amount->text().toStdString();
+    r.reference = m_reference->text().toStdString();
+    if (!m_lateFee->isHidden()) {
+        r.lateFeeKind = m_frame.kind;
+        r.shownFee = m_fee->text().toStdString();
+        r.daysText = m_days->text().toStdString();
+        r.taxText = m_tax->text().toStdString();
+    }
+    return r;
+}
+
+ReceiptForm ReceiptsFrm::currentForm() const
+{
+    return receiptForm(m_settings, m_tenant ? &*m_tenant : nullptr, entryDate(),
+                       m_amount->text().toStdString(), m_reference->text().toStdString(),
+                       m_paidTo->text().toStdString(), m_balanceCents);
+}
+
+void ReceiptsFrm::enter()
+{
+    const bool print = m_print->isChecked();
+    const bool post = m_post->isChecked();
+    ReceiptForm form = currentForm();
+    bool posted = false;
+    if (post) {
+        if (!hasData()) {
+            m_prompter.tell(std::string(kNothingToPost));
+        } else {
+            posted = postReceipt(m_session, request(), entryDate(), m_prompter).posted;
+        }
+    }
+    rememberReceiptChoices(m_session, print, post);
+    if (posted) {
+        m_session.HistoryCount =
+            RecordFile(m_session.folder, files::kHistory, HistoryRecord::kLength).count();
+        m_balanceCents =
+            propertyBalanceCents(m_session.folder, m_propertyCode->text().toStdString());
+        form.balance = receiptBalanceText(m_balanceCents);
+        displayNewData();
+    }
+    // A receipt that was to be posted and was not is never printed.
+    if (print && (posted || !post))
+        printForm(form);
+    m_lateFee->hide();
+    m_days->clear();
+    m_tax->clear();
+}
+
+bool ReceiptsFrm::printForm(const ReceiptForm& form)
+{
+    auto printer = m_printers();
+    if (!printer->chooseOrCancel(this))
+        return false;
+    const auto job = printer->startJob();
+    if (const auto why = job->openOutput()) {
+        m_prompter.tell("The receipt cannot be printed: " + *why, Icon::Critical);
+        return false;
+    }
+    printReceipt(*job, form);
+    if (const auto why = job->closeOutput()) {
+        m_prompter.tell("The receipt could not be printed: " + *why, Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void ReceiptsFrm::clearEntry()
+{
+    m_redrawing = true;
+    m_amount->clear();
+    m_redrawing = false;
+    m_propertyCode->clear();
+    m_reference->clear();
+    m_days->clear();
+    m_tax->clear();
+    displayNewData();
+}
+
+void ReceiptsFrm::preview()
+{
+    ReceiptPreviewDialog dialog(currentForm(), this);
+    dialog.exec();
+}
+
+void ReceiptsFrm::guarded(const std::function<void()>& work) { showingErrors(m_prompter, work); }
+
+}  // namespace rw

@@ -1,0 +1,99 @@
+#pragma once
+// The "Receipts" screen: a payment received for one property at a time. Choosing a property
+// shows its tenant, its balance (offered as the amount) and its late fee; "Enter" posts the
+// receipt (and the late fee before it) when posting is ticked and prints a receipt when
+// printing is ticked. The balance is read from the ledger once per property chosen and once
+// after each posting; typing only redraws.
+
+#include "receipts/receipt.h"
+#include "receipts/receipt_print.h"
+#include "screens/screen_printer.h"
+#include "store/records.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace rw {
+
+class Clock;
+class Prompter;
+struct Session;
+
+class ReceiptsFrm : public QDialog {
+    Q_OBJECT
+public:
+    ReceiptsFrm(Session& session, Prompter& prompter, const Clock& clock,
+                ScreenPrinterFactory printers, QWidget* parent = nullptr);
+
+    // The receipt as it would print now (the layout the preview shows).
+    ReceiptForm currentForm() const;
+
+private:
+    void buildControls();
+    void fillOnOpening();
+    // cboProperty chosen: the property, its tenant and its balance read once.
+    void propertyChosen();
+    // DisplayNewData: every shown figure from what was read, nothing read again.
+    void displayNewData();
+    void showLateFeeFrame();
+    void daysChanged();
+    void taxChanged();
+    void enter();
+    void clearEntry();
+    void preview();
+    bool hasData() const;
+    Date receiptDate() const;
+    std::string entryDate() const;
+    ReceiptRequest request() const;
+    // Prints the layout; false when the printer dialog was cancelled or the print failed.
+    bool printForm(const ReceiptForm& form);
+    void guarded(const std::function<void()>& work);
+
+    Session& m_session;
+    Prompter& m_prompter;
+    const Clock& m_clock;
+    ScreenPrinterFactory m_printers;
+
+    LandlordRecord m_settings;
+    std::int32_t m_tenantCount = 0;
+    std::optional<PropertyRecord> m_property;
+    std::optional<TenantRecord> m_tenant;
+    std::int64_t m_balanceCents = 0;
+    LateFeeFrame m_frame;
+    bool m_redrawing = false;
+
+    QLabel* m_landlordName = nullptr;
+    QLabel* m_selectCaption = nullptr;
+    QComboBox* m_properties = nullptr;
+    QDateEdit* m_date = nullptr;
+    QLabel* m_tenantName = nullptr;
+    QLabel* m_propertyName = nullptr;
+    QLabel* m_symbols[3] = {};
+    QLineEdit* m_amount = nullptr;
+    QLineEdit* m_reference = nullptr;
+    QLineEdit* m_paidTo = nullptr;
+    QLineEdit* m_balance = nullptr;
+    QLineEdit* m_propertyCode = nullptr;
+    QLineEdit* m_description = nullptr;
+    QGroupBox* m_lateFee = nullptr;
+    QLabel* m_daysLateCaption = nullptr;
+    QLineEdit* m_days = nullptr;
+    QLabel* m_taxCaption = nullptr;
+    QLineEdit* m_tax = nullptr;
+    QLabel* m_fee = nullptr;
+    QLabel* m_feeNote = nullptr;
+    QCheckBox* m_print = nullptr;
+    QCheckBox* m_post = nullptr;
+};
+
+}  // namespace rw
