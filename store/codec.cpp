@@ -210,6 +210,8 @@ std::optional<std::string_view> asciiText(std::string_view rec, std::size_t offs
                                           std::size_t width)
 {
     std::string_view field = present(rec, offset, width);
+    if (field.empty())
+        return field;  // a field past the end of a short record (no bytes to pass to memchr)
     if (const void* nul = std::memchr(field.data(), '\0', field.size()))
         field =
             field.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - field.data()));
