@@ -178,6 +178,9 @@ void ExportScreen::choose(ExportSource source)
                            : source == ExportSource::Tenants ? kTenantExportKind
                                                              : kPropertyExportKind;
     m_fileName->setText(QString::fromStdString(defaultExportFileName(source, m_format)));
+    // The window fits the frames of this kind: the ledger has no boxes to tick.
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void ExportScreen::chooseLedger(const LedgerFilter& filter)

@@ -666,7 +666,9 @@ void TestTenantScreens::exportScreenOffersTheLedger()
     {
         rw::ExportScreen screen(data.session, data.prompter);
         screen.show();
+        const int tenantsHeight = screen.height();
         QTest::mouseClick(child<QRadioButton>(screen, "Option1_2"), Qt::LeftButton);
+        QVERIFY(screen.height() < tenantsHeight);  // no empty room where the boxes were
         QCOMPARE(data.session.ExportKind, std::string(rw::kLedgerExportKind));
         QCOMPARE(text(screen, "FileNameTxt"), QString("History.csv"));
         QVERIFY(!child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
@@ -681,6 +683,7 @@ void TestTenantScreens::exportScreenOffersTheLedger()
         QTest::mouseClick(child<QRadioButton>(screen, "Option1_0"), Qt::LeftButton);
         QCOMPARE(data.session.ExportKind, std::string(rw::kTenantExportKind));
         QVERIFY(child<QGroupBox>(screen, "fraTenantInfo")->isVisible());
+        QCOMPARE(screen.height(), tenantsHeight);
     }
 
     // From the ledger, modally: its filter decides; the file is replaced after a Yes only; the
