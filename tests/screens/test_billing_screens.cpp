@@ -15,6 +15,7 @@
 #include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/recording_printers.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QApplication>
@@ -41,49 +42,7 @@ namespace {
 const rw::Date kToday{2026, 12, 16};
 
 // Counts the printer dialogs and keeps every job printed.
-struct PrinterLog {
-    int chosen = 0;
-    std::vector<std::shared_ptr<rw::RecordingPrintDocument>> jobs;
-
-    rw::ScreenPrinterFactory factory()
-    {
-        return [this] { return std::make_unique<Printer>(*this); };
-    }
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& job : jobs)
-            for (const auto& item : job->texts())
-                out.push_back(item.text);
-        return out;
-    }
-    // Some printed text holds `s`.
-    bool printed(const std::string& s) const
-    {
-        const auto all = texts();
-        return std::any_of(all.begin(), all.end(),
-                           [&](const std::string& t) { return t.find(s) != std::string::npos; });
-    }
-    int documents() const
-    {
-        int n = 0;
-        for (const auto& job : jobs)
-            for (const auto& item : job->items())
-                n += item.kind == rw::PrintItem::Kind::EndDocument ? 1 : 0;
-        return n;
-    }
-
-    struct Printer : rw::ScreenPrinter {
-        explicit Printer(PrinterLog& log) : m_log(log) {}
-        void choose(QWidget*) override { ++m_log.chosen; }
-        std::shared_ptr<rw::PrintDocument> startJob() override
-        {
-            m_log.jobs.push_back(std::make_shared<rw::RecordingPrintDocument>());
-            return m_log.jobs.back();
-        }
-        PrinterLog& m_log;
-    };
-};
+using rw::test::PrinterLog;
 
 // Three properties, the second vacant; rent 500 at 10 % and a one-time 80 on each.
 // A1 and C3 owe 100.00 from an earlier charge.

@@ -18,6 +18,7 @@
 #include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/recording_printers.h"
 #include "tests/screens/screen_driver.h"
 #include "tests/unit/record_builders.h"
 
@@ -37,39 +38,7 @@ namespace {
 
 const rw::Date kToday{2004, 6, 30};
 
-struct PrinterLog {
-    bool cancel = false;
-    int chosen = 0;
-    std::vector<std::shared_ptr<rw::RecordingPrintDocument>> jobs;
-
-    rw::ScreenPrinterFactory factory()
-    {
-        return [this] { return std::make_unique<Printer>(*this); };
-    }
-    bool printed(const std::string& s) const
-    {
-        for (const auto& job : jobs)
-            for (const auto& item : job->texts())
-                if (item.text.find(s) != std::string::npos)
-                    return true;
-        return false;
-    }
-    struct Printer : rw::ScreenPrinter {
-        explicit Printer(PrinterLog& log) : m_log(log) {}
-        void choose(QWidget*) override { ++m_log.chosen; }
-        bool chooseOrCancel(QWidget*) override
-        {
-            ++m_log.chosen;
-            return !m_log.cancel;
-        }
-        std::shared_ptr<rw::PrintDocument> startJob() override
-        {
-            m_log.jobs.push_back(std::make_shared<rw::RecordingPrintDocument>());
-            return m_log.jobs.back();
-        }
-        PrinterLog& m_log;
-    };
-};
+using rw::test::PrinterLog;
 
 rw::HistoryRecord entry(const char* code, const char* tenant, const char* date, const char* what,
                         float charged, float tax, float received, const char* ref = "")

@@ -14,6 +14,7 @@
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
+#include "tests/screens/recording_printers.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
@@ -32,44 +33,7 @@ namespace {
 const rw::Date kToday{2026, 3, 12};
 
 // Keeps every job printed; `cancel` makes the printer dialog answer Cancel.
-struct PrinterLog {
-    int chosen = 0;
-    bool cancel = false;
-    std::vector<std::shared_ptr<rw::RecordingPrintDocument>> jobs;
-
-    rw::ScreenPrinterFactory factory()
-    {
-        return [this] { return std::make_unique<Printer>(*this); };
-    }
-    std::vector<std::string> texts() const
-    {
-        std::vector<std::string> out;
-        for (const auto& job : jobs)
-            for (const auto& item : job->texts())
-                out.push_back(item.text);
-        return out;
-    }
-    bool printed(const std::string& s) const
-    {
-        const auto all = texts();
-        return std::find(all.begin(), all.end(), s) != all.end();
-    }
-    struct Printer : rw::ScreenPrinter {
-        explicit Printer(PrinterLog& log) : m_log(log) {}
-        void choose(QWidget*) override { ++m_log.chosen; }
-        bool chooseOrCancel(QWidget*) override
-        {
-            ++m_log.chosen;
-            return !m_log.cancel;
-        }
-        std::shared_ptr<rw::PrintDocument> startJob() override
-        {
-            m_log.jobs.push_back(std::make_shared<rw::RecordingPrintDocument>());
-            return m_log.jobs.back();
-        }
-        PrinterLog& m_log;
-    };
-};
+using rw::test::PrinterLog;
 
 // Two properties listed out of order: B2 (no tenant) before A1 (tenant TA, 550.00 owed,
 // a late fee of 10.00 for every 7 days late).
@@ -234,11 +198,11 @@ void TestReceiptsScreens::partPaymentWithLateFeePostsBothAndPrintsTheNewBalance(
     QCOMPARE(text(*screen, "AccntBalTxt"), QString("372.00"));
 
     QCOMPARE(f.printers.chosen, 1);
-    QVERIFY(f.printers.printed("200.00"));
-    QVERIFY(f.printers.printed("372.00"));
-    QVERIFY(f.printers.printed("Jo Bloggs"));
-    QVERIFY(f.printers.printed("Paid upto "));
-    QVERIFY(f.printers.printed("CHQ 0001234567890123456789012"));
+    QVERIFY(f.printers.printedExactly("200.00"));
+    QVERIFY(f.printers.printedExactly("372.00"));
+    QVERIFY(f.printers.printedExactly("Jo Bloggs"));
+    QVERIFY(f.printers.printedExactly("Paid upto "));
+    QVERIFY(f.printers.printedExactly("CHQ 0001234567890123456789012"));
     QVERIFY(!child<QGroupBox>(*screen, "LateFeeFrm")->isVisible());
     QCOMPARE(rw::trim(f.settings().AlwaysPrintReceipts), std::string("yes"));
     QCOMPARE(rw::trim(f.settings().PostReceiptsNow), std::string("yes"));
@@ -259,8 +223,8 @@ void TestReceiptsScreens::postingUntickedLeavesTheLedgerAndIsRemembered()
         QVERIFY(!child<QCheckBox>(*screen, "PostChk")->isChecked());
         clickEnabled(*screen, "cmdProcess");
         // Printed without posting: the balance before the receipt.
-        QVERIFY(f.printers.printed("200.00"));
-        QVERIFY(f.printers.printed("550.00"));
+        QVERIFY(f.printers.printedExactly("200.00"));
+        QVERIFY(f.printers.printedExactly("550.00"));
     }
     QCOMPARE(f.history().count(), 1);
     QCOMPARE(rw::trim(f.settings().PostReceiptsNow), std::string("no"));
