@@ -36,6 +36,19 @@ inline HistoryRecord ledgerEntry(std::string code, std::string tenant, std::stri
     return e;
 }
 
+// An expense with its five data fields.
+inline ExpenseRecord expense(std::string code, std::string date, std::string expenseCode,
+                             float cost, std::string payTo = "")
+{
+    ExpenseRecord e;
+    e.PropertyCode = std::move(code);
+    e.ExpenseDate = std::move(date);
+    e.ExpenseCode = std::move(expenseCode);
+    e.Cost = cost;
+    e.PayTo = std::move(payTo);
+    return e;
+}
+
 // What the tenant screen hands over for a new tenant with the required fields filled.
 inline TenantFields typedTenant(const std::string& code, const std::string& name)
 {
