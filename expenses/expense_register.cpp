@@ -1,16 +1,93 @@
 #include "expenses/expense_register.h"
 
+#include "ledger/ledger.h"
+#include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/numbers.h"
 #include "store/record_stream.h"
+#include "store/store_error.h"
 #include "store/text.h"
 #include "store/text_file.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace rw {
+
+namespace {
+
+constexpr std::size_t kScreenPayToWidth = 18;
+constexpr std::size_t kPrintPayToWidth = 20;
+constexpr std::size_t kCodeWidth = 27;
+constexpr std::size_t kCostWidth = 8;
+
+std::filesystem::path expensesPath(const std::filesystem::path& folder)
+{
+    return resolveFile(folder, files::kExpenses);
+}
+
+// The five data fields of `from` written over `to`; `to` keeps its spare area.
+void carryDataFields(ExpenseRecord& to, const ExpenseRecord& from)
+{
+    to.PropertyCode = std::string(from.PropertyCode);
+    to.ExpenseDate = std::string(from.ExpenseDate);
+    to.ExpenseCode = std::string(from.ExpenseCode);
+    to.Cost = from.Cost;
+    to.PayTo = std::string(from.PayTo);
+}
+
+// A copy with the data fields only (the spare area blank).
+ExpenseRecord dataCopy(const ExpenseRecord& from)
+{
+    ExpenseRecord copy;
+    carryDataFields(copy, from);
+    return copy;
+}
+
+std::string encodeAll(const std::vector<ExpenseRecord>& expenses)
+{
+    std::string bytes;
+    bytes.reserve(expenses.size() * ExpenseRecord::kLength);
+    for (const ExpenseRecord& e : expenses)
+        bytes += e.encode();
+    return bytes;
+}
+
+std::string outOfRange(std::int32_t n, std::size_t count)
+{
+    return "Expense " + std::to_string(n) + " does not exist: the register holds " +
+           std::to_string(count) + (count == 1 ? " expense." : " expenses.");
+}
+
+// The text followed by two spaces and dots, cut to `width`.
+std::string dotted(std::string_view text, std::size_t dots, std::size_t width)
+{
+    return leftCut(trim(text) + "  " + std::string(dots, '.'), width);
+}
+
+// The cost right-aligned in its column; a wider figure keeps every digit.
+std::string costColumn(float cost)
+{
+    const std::string amount = formatMask(cost, "####.00");
+    return charCount(amount) > kCostWidth ? amount : alignRight(amount, kCostWidth);
+}
+
+std::string expenseLine(const ExpenseRecord& e, std::size_t gap, std::size_t payToWidth)
+{
+    const std::string between = spaces(gap);
+    return alignRight(trim(e.PropertyCode) + " ", 9) + between +
+           alignRight(trim(e.ExpenseDate), 10) + between + dotted(e.PayTo, 20, payToWidth) +
+           between + dotted(e.ExpenseCode, 30, kCodeWidth) + between + costColumn(e.Cost);
+}
+
+bool isAll(std::string_view filter) { return trim(filter) == kAllFilter; }
+
+}  // namespace
 
 std::vector<ExpenseRecord> readExpenses(const std::filesystem::path& folder)
 {
-    RecordStream stream(resolveFile(folder, files::kExpenses), ExpenseRecord::kLength);
+    RecordStream stream(expensesPath(folder), ExpenseRecord::kLength);
     std::vector<ExpenseRecord> out;
     out.reserve(static_cast<std::size_t>(stream.count()));
     while (const auto bytes = stream.next())
@@ -32,6 +109,156 @@ std::vector<std::string> readExpenseList(const std::filesystem::path& listFile)
     for (std::string& item : items)
         item = trim(item);
     return items;
+}
+
+std::vector<double> expenseDateKeys(const std::vector<ExpenseRecord>& expenses, DateOrder order)
+{
+    std::vector<double> keys;
+    keys.reserve(expenses.size());
+    double previous = 0;
+    for (const ExpenseRecord& e : expenses) {
+        if (const auto key = entryDateKey(e.ExpenseDate, order))
+            previous = *key;
+        keys.push_back(previous);
+    }
+    return keys;
+}
+
+std::vector<ExpenseRecord> sortedByDate(const std::vector<ExpenseRecord>& expenses, DateOrder order,
+                                        std::vector<std::size_t>* moved)
+{
+    const std::vector<double> keys = expenseDateKeys(expenses, order);
+    std::vector<std::size_t> places(expenses.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<ExpenseRecord> out = expenses;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i] != i)
+            carryDataFields(out[i], expenses[places[i]]);
+    if (moved)
+        *moved = std::move(places);
+    return out;
+}
+
+std::optional<Date> earliestExpenseDate(const std::vector<ExpenseRecord>& expenses, DateOrder order)
+{
+    std::optional<Date> earliest;
+    for (const ExpenseRecord& e : expenses)
+        if (const auto d = parseDate(e.ExpenseDate, order); d && (!earliest || *d < *earliest))
+            earliest = d;
+    return earliest;
+}
+
+CostResult expenseCost(std::string_view typed)
+{
+    const auto plain = typedAmount(typed);
+    if (!plain)
+        return {std::nullopt, notAnAmountMessage("Cost", trim(typed))};
+    return {Cents::fromText(*plain).toSingle(), {}};
+}
+
+std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t number,
+                         const ExpenseFields& fields, DateOrder order)
+{
+    std::vector<ExpenseRecord> expenses = readExpenses(folder);
+    if (number < 1 || static_cast<std::size_t>(number) > expenses.size() + 1)
+        throw StoreError(outOfRange(number, expenses.size()));
+    if (static_cast<std::size_t>(number) == expenses.size() + 1)
+        expenses.emplace_back();
+    ExpenseRecord& e = expenses[static_cast<std::size_t>(number - 1)];
+    e.PropertyCode = trim(fields.propertyCode);
+    e.ExpenseDate = trim(fields.date);
+    e.ExpenseCode = trim(fields.expenseCode);
+    e.Cost = Cents::rounded(fields.cost).toSingle();
+    e.PayTo = leftCut(fields.payTo, kExpenseListItemLength);
+
+    std::vector<std::size_t> moved;
+    const std::vector<ExpenseRecord> sorted = sortedByDate(expenses, order, &moved);
+    replaceFileAtomically(expensesPath(folder), encodeAll(sorted));
+    const auto at = std::find(moved.begin(), moved.end(), static_cast<std::size_t>(number - 1));
+    return static_cast<std::int32_t>(at - moved.begin()) + 1;
+}
+
+void deleteExpense(const std::filesystem::path& folder, std::int32_t number)
+{
+    const std::vector<ExpenseRecord> expenses = readExpenses(folder);
+    if (number < 1 || static_cast<std::size_t>(number) > expenses.size())
+        throw StoreError(outOfRange(number, expenses.size()));
+    std::vector<ExpenseRecord> kept;
+    kept.reserve(expenses.size() - 1);
+    for (std::size_t i = 0; i < expenses.size(); ++i)
+        if (i != static_cast<std::size_t>(number - 1))
+            kept.push_back(dataCopy(expenses[i]));
+    replaceFileAtomically(expensesPath(folder), encodeAll(kept));
+}
+
+std::vector<std::string> updateExpenseList(const std::filesystem::path& listFile,
+                                           std::string_view text)
+{
+    std::vector<std::string> items = readExpenseList(listFile);
+    // The new item goes in as it will read back: a comma in it makes two items.
+    const std::string item = trim(leftCut(trim(text), kExpenseListItemLength));
+    for (const std::string& part : readDelimitedValues(item))
+        items.push_back(trim(part));
+    std::erase_if(items, [](const std::string& s) { return s.empty(); });
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    writeLines(listFile, items);
+    return items;
+}
+
+ExpensePeriod expensePeriod(std::string_view fromText, std::string_view toText, DateOrder order)
+{
+    return {entryDateKey(fromText, order), entryDateKey(toText, order)};
+}
+
+bool ExpenseFilter::everything() const
+{
+    return isAll(property) && isAll(code) && !(view == ExpenseView::ByDate && period.inForce());
+}
+
+std::vector<std::int32_t> selectExpenses(const std::vector<ExpenseRecord>& expenses,
+                                         const ExpenseFilter& filter, DateOrder order)
+{
+    const std::string property = trim(filter.property);
+    const std::string code = trim(filter.code);
+    const bool anyProperty = isAll(property);
+    const bool anyCode = isAll(code);
+    std::vector<std::int32_t> out;
+    for (std::size_t i = 0; i < expenses.size(); ++i) {
+        const ExpenseRecord& e = expenses[i];
+        bool listed = false;
+        switch (filter.view) {
+        case ExpenseView::ByProperty:
+            listed = anyProperty || trim(e.PropertyCode) == property;
+            break;
+        case ExpenseView::ByCode: listed = anyCode || trim(e.ExpenseCode) == code; break;
+        case ExpenseView::ByDate:
+            listed = anyProperty || trim(e.PropertyCode) == property;
+            if (listed && filter.period.inForce()) {
+                const auto key = entryDateKey(e.ExpenseDate, order);
+                listed = key && (!filter.period.fromKey || *filter.period.fromKey <= *key) &&
+                         (!filter.period.toKey || *key <= *filter.period.toKey);
+            }
+            break;
+        }
+        if (listed)
+            out.push_back(static_cast<std::int32_t>(i + 1));
+    }
+    return out;
+}
+
+std::string expenseListLine(const ExpenseRecord& e) { return expenseLine(e, 3, kScreenPayToWidth); }
+
+std::string expensePrintLine(const ExpenseRecord& e) { return expenseLine(e, 2, kPrintPayToWidth); }
+
+std::string expenseListHeading(std::string_view propertyWord)
+{
+    const std::string word = trim(propertyWord).empty() ? "Property" : trim(propertyWord);
+    return "       " + word +
+           " ID                Date                           Pay to                         "
+           "            Expense  Description                                Cost";
 }
 
 }  // namespace rw

@@ -3,10 +3,14 @@
 // (expense codes) and "paytocodes.dat" (payees). The reports read the same files.
 // Errors throw StoreError.
 
+#include "store/dates.h"
 #include "store/records.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rw {
@@ -20,5 +24,98 @@ std::vector<ExpenseRecord> readExpenses(const std::filesystem::path& folder);
 // The items of a code list as a comma-delimited reader takes them (a comma inside an item
 // splits it), each trimmed; a missing file reads as empty.
 std::vector<std::string> readExpenseList(const std::filesystem::path& listFile);
+
+// --- Keys and order -------------------------------------------------------------------
+
+// The date key of every expense, in file order. A date that cannot be read takes the key of
+// the expense before it (0 for the first), so a sort leaves it beside its neighbour.
+std::vector<double> expenseDateKeys(const std::vector<ExpenseRecord>& expenses, DateOrder order);
+
+// The register in date order: a stable sort by the keys above, so expenses of one date keep
+// their order. `moved[i]` is the 0-based place in `expenses` of the record now at place i.
+// The five data fields travel with the sort; the spare area stays at its place in the file.
+std::vector<ExpenseRecord> sortedByDate(const std::vector<ExpenseRecord>& expenses, DateOrder order,
+                                        std::vector<std::size_t>* moved = nullptr);
+
+// The earliest readable date of the register; none when no date can be read.
+std::optional<Date> earliestExpenseDate(const std::vector<ExpenseRecord>& expenses,
+                                        DateOrder order);
+
+// --- Saving and deleting --------------------------------------------------------------
+
+// What the edit fields hold, ready to be written.
+struct ExpenseFields {
+    std::string propertyCode;
+    std::string date;  // date text in the data's order
+    std::string expenseCode;
+    float cost = 0;
+    std::string payTo;
+};
+
+// The typed cost as stored: blank is 0; a number (thousands separators allowed) is rounded
+// to cents; anything else is refused with the message to show (nothing is written then).
+struct CostResult {
+    std::optional<float> cost;
+    std::string refusal;
+};
+CostResult expenseCost(std::string_view typed);
+
+// Writes the fields into record `number` (1-based; one past the last adds a record) and
+// puts the register in date order, as one rewrite of the file (temporary file renamed over
+// it), so a failure leaves the old file whole. Returns the saved record's number after the
+// sort. StoreError when `number` is out of range or the file cannot be read or written.
+std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t number,
+                         const ExpenseFields& fields, DateOrder order);
+
+// Removes record `number` (1-based): the others, in order, replace "expenses.dat" by a
+// rename over it. Their spare areas are not carried. StoreError when out of range.
+void deleteExpense(const std::filesystem::path& folder, std::int32_t number);
+
+// --- The code lists -------------------------------------------------------------------
+
+// Adds `text` (trimmed, cut to 20 characters) to a code list unless it is blank or the list
+// already holds it, then writes the list back sorted by character code, one item per line
+// (duplicates and blank items dropped). Returns the items as written.
+std::vector<std::string> updateExpenseList(const std::filesystem::path& listFile,
+                                           std::string_view text);
+
+// --- Listing --------------------------------------------------------------------------
+
+inline constexpr std::string_view kAllFilter = "All";
+
+enum class ExpenseView { ByProperty, ByCode, ByDate };
+
+// The period typed into "From" and "To": a text that is not a date leaves that side open.
+struct ExpensePeriod {
+    std::optional<double> fromKey;
+    std::optional<double> toKey;
+    bool inForce() const { return fromKey || toKey; }
+};
+ExpensePeriod expensePeriod(std::string_view fromText, std::string_view toText, DateOrder order);
+
+struct ExpenseFilter {
+    ExpenseView view = ExpenseView::ByProperty;
+    std::string property = std::string(kAllFilter);  // a property code or "All"
+    std::string code = std::string(kAllFilter);      // an expense code or "All"
+    ExpensePeriod period;                            // by date only
+
+    // Editing is allowed only when everything is listed.
+    bool everything() const;
+};
+
+// The records (1-based numbers, in file order) the filter selects: by property the chosen
+// property (or all); by code the expenses whose trimmed code equals the chosen one exactly,
+// letter case included (or all); by date those in the period, both ends included, of the
+// chosen property. A date that cannot be read is outside every period.
+std::vector<std::int32_t> selectExpenses(const std::vector<ExpenseRecord>& expenses,
+                                         const ExpenseFilter& filter, DateOrder order);
+
+// The screen's list line, 84 characters (longer only when the cost does not fit its column).
+std::string expenseListLine(const ExpenseRecord& e);
+// The printed line, 82 characters (the same rule for a wide cost).
+std::string expensePrintLine(const ExpenseRecord& e);
+
+// The list heading above the lines, with the property word in place of "Property".
+std::string expenseListHeading(std::string_view propertyWord);
 
 }  // namespace rw
