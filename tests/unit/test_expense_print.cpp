@@ -1,0 +1,109 @@
+// The printed expense listing on the recording printer (one column = size x 12 twips).
+
+#include <gtest/gtest.h>
+
+#include "expenses/expense_print.h"
+#include "platform/recording_print_document.h"
+#include "record_builders.h"
+
+#include <string>
+#include <vector>
+
+namespace rw {
+namespace {
+
+constexpr DateOrder kDayFirst = DateOrder::DayFirst;
+
+LandlordRecord settings()
+{
+    LandlordRecord s;
+    s.HeadingLine1 = "  Harbour Lettings  ";
+    return s;
+}
+
+std::vector<PrintItem> printReport(const std::vector<ExpenseRecord>& expenses,
+                                   const ExpenseFilter& filter)
+{
+    RecordingPrintDocument doc;
+    printExpenseReport(doc, settings(), expenses, filter, kDayFirst, "16/12/2026");
+    EXPECT_EQ(doc.items().back().kind, PrintItem::Kind::EndDocument);
+    return doc.texts();
+}
+
+TEST(ExpenseReport, HeadingLinesAndTotalInTheirPlaces)
+{
+    const std::vector<ExpenseRecord> expenses = {
+        test::expense("A1", "01/03/2026", "Repairs", 100, "Plumber"),
+        test::expense("B2", "15/03/2026", "Roof", 25.5f, "Tiler"),
+    };
+    const auto texts = printReport(expenses, {});
+    ASSERT_EQ(texts.size(), 6u);
+    EXPECT_EQ(texts[0].text, "Harbour Lettings");
+    EXPECT_EQ(texts[0].font.size, 18);
+    EXPECT_EQ(texts[0].x, (RecordingPrintDocument::kDefaultWidth - 16 * 18 * 12) / 2);
+    EXPECT_EQ(texts[1].text, "Expenses by Property             16/12/2026");
+    EXPECT_EQ(texts[1].font.size, 12);
+    EXPECT_EQ(texts[2].text, std::string(82, '.'));
+    EXPECT_EQ(texts[2].font.size, 10);
+    EXPECT_EQ(texts[3].text, expensePrintLine(expenses[0]));
+    EXPECT_EQ(texts[4].text, expensePrintLine(expenses[1]));
+    for (const std::size_t i : {3u, 4u}) {
+        EXPECT_EQ(texts[i].column, 10);
+        EXPECT_EQ(texts[i].font, (PrintFont{"Courier New", 10}));
+    }
+    EXPECT_EQ(texts[5].text, "125.50");
+    EXPECT_EQ(texts[5].column, 86);                               // 92 less the length of " 12550"
+    EXPECT_GT(texts[5].y, texts[4].y + texts[4].font.size * 24);  // after an empty line
+}
+
+TEST(ExpenseReport, AnEmptyRegisterPrintsTheHeadingAndANoughtTotal)
+{
+    const auto texts = printReport({}, {ExpenseView::ByDate, "All", "All", {}});
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].text, "Expenses by Date             16/12/2026");
+    EXPECT_EQ(texts[3].text, ".00");
+    EXPECT_EQ(texts[3].column, 90);
+}
+
+TEST(ExpenseReport, TheTotalColumnFollowsTheSinglePrecisionNumberText)
+{
+    struct Case {
+        std::vector<float> costs;
+        int column;
+        const char* total;
+    };
+    const Case cases[] = {
+        {{0.1f, 0.2f}, 89, ".30"},  // " 30": a double product would be far longer
+        {{-5}, 88, "-5.00"},        // "-500"
+        {{99999.99f}, 84, "99999.99"},
+        {{2.675f, 2.675f}, 88, "5.36"},  // each cost rounded before it is added
+    };
+    for (const Case& c : cases) {
+        std::vector<ExpenseRecord> expenses;
+        std::vector<std::int32_t> all;
+        for (const float cost : c.costs) {
+            expenses.push_back(test::expense("A", "1/1/2026", "x", cost));
+            all.push_back(static_cast<std::int32_t>(expenses.size()));
+        }
+        EXPECT_EQ(expenseTotalColumn(expenses, all), c.column) << c.total;
+        EXPECT_EQ(expenseReportTotal(expenses, all), c.total);
+    }
+}
+
+TEST(ExpenseReport, ThePrintedPeriodKeepsTheChosenProperty)
+{
+    const std::vector<ExpenseRecord> expenses = {
+        test::expense("A1", "01/03/2026", "Roof", 10),
+        test::expense("B2", "02/03/2026", "Roof", 20),
+        test::expense("A1", "02/04/2026", "Roof", 40),
+    };
+    const ExpenseFilter filter{ExpenseView::ByDate, "A1", "All",
+                               expensePeriod("1/3/2026", "31/3/2026", kDayFirst)};
+    const auto texts = printReport(expenses, filter);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[3].text, expensePrintLine(expenses[0]));
+    EXPECT_EQ(texts[4].text, "10.00");
+}
+
+}  // namespace
+}  // namespace rw
