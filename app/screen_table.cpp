@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "backup/backup_entry.h"
 #include "billing/billing_entry.h"
+#include "expenses/expenses_entry.h"
 #include "ledger/ledger_entry.h"
 #include "properties/property_edit_frm.h"
 #include "receipts/receipts_entry.h"
@@ -31,6 +32,11 @@ bool receiptsGate(ScreenContext& context)
     return allowedOrTell(context.session, context.prompter, Protect::Receipts);
 }
 
+bool expensesGate(ScreenContext& context)
+{
+    return allowedOrTell(context.session, context.prompter, Protect::Expenses);
+}
+
 std::span<const ScreenRow> screenTable()
 {
     static constexpr ScreenRow rows[] = {
@@ -38,6 +44,7 @@ std::span<const ScreenRow> screenTable()
         {"mnuTenant", noGate, startTenants},
         {"BtnBilling", billingGate, startBilling},
         {"BtnReceipts", receiptsGate, startReceipts},
+        {"BtnExpenses", expensesGate, startExpenses},
         {"BtnLedger", ledgerGate, startLedger},
         {"mnuLedger", ledgerGate, startLedger},
         {"mnuGlobalMessage", noGate, startGlobalMessage},

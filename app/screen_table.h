@@ -33,6 +33,7 @@ bool configurationGate(ScreenContext& context);
 bool billingGate(ScreenContext& context);
 bool ledgerGate(ScreenContext& context);
 bool receiptsGate(ScreenContext& context);
+bool expensesGate(ScreenContext& context);
 
 // The rows of every screen the main window opens.
 std::span<const ScreenRow> screenTable();

@@ -211,6 +211,7 @@ void TestScreenTable::theTableKeepsTodaysGates()
         QVERIFY2(gateOf(open) == rw::noGate, open);
     QVERIFY(gateOf("BtnBilling") == rw::billingGate);
     QVERIFY(gateOf("mnuConfigure") == rw::configurationGate);
+    QVERIFY(gateOf("BtnExpenses") == rw::expensesGate);
 
     // Billing: refused with the access message only where its protect flag is set.
     reg.protect(false);
@@ -220,8 +221,13 @@ void TestScreenTable::theTableKeepsTodaysGates()
     reg.protect(true);
     QVERIFY(!rw::billingGate(context));
     QCOMPARE(reg.prompter.texts(), std::vector<std::string>{rw::kPassWordMessage});
+    // Expenses go by their own flag.
+    QVERIFY(rw::expensesGate(context));
+    rw::updateSettings(reg.session.folder, [](rw::LandlordRecord& r) { r.ProtectExpenses = -1; });
+    QVERIFY(!rw::expensesGate(context));
     reg.session.AdminPasswordGiven = -1;
     QVERIFY(rw::billingGate(context));
+    QVERIFY(rw::expensesGate(context));
     QVERIFY(rw::configurationGate(context));
 }
 
