@@ -59,6 +59,10 @@ QLabel* arrow(QWidget* parent, const char* name)
 {
     QLabel* a = label(parent, name, QString::fromUtf8("\u25B6"));
     a->setToolTip("The list goes by this choice.");
+    // Showing another arrow moves nothing.
+    QSizePolicy keep = a->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    a->setSizePolicy(keep);
     return a;
 }
 
