@@ -145,7 +145,8 @@ std::optional<Date> earliestExpenseDate(const std::vector<ExpenseRecord>& expens
 {
     std::optional<Date> earliest;
     for (const ExpenseRecord& e : expenses)
-        if (const auto d = parseDate(e.ExpenseDate, order); d && (!earliest || *d < *earliest))
+        if (const auto d = parseDate(e.ExpenseDate, order);
+            d && (!earliest || dateKey(*d) < dateKey(*earliest)))
             earliest = d;
     return earliest;
 }

@@ -357,6 +357,12 @@ void TestExpensesScreen::escapeCancelsAnAddThenCloses()
     QVERIFY(covered(*w));
     QCOMPARE(r.onFile().size(), std::size_t{3});
     QVERIFY(child<QPushButton>(*w, "AddCmd")->isEnabled());
+    // Cancel on a record shown puts back what the file holds.
+    selectRow(*w, 0);
+    type(*w, "txtPermCharges", "999");
+    clickEnabled(*w, "cmdCancel");
+    QCOMPARE(text(*w, "txtPermCharges"), QString("100.00"));
+    QCOMPARE(r.onFile()[0].Cost, 100.0f);
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
 }

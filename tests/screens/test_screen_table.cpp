@@ -57,7 +57,7 @@ struct Register {
         });
         session.PasswordOn = -1;
         session.Level2PasswordGiven = -1;
-        session.AdminPasswordGiven = 0;
+        session.AdminPasswordGiven = false;
     }
 
     QTemporaryDir dir;
@@ -89,10 +89,10 @@ struct Calls {
 
 void recordTenants(rw::ScreenContext& c)
 {
-    Calls::ran.push_back("tenants");
+    Calls::ran.emplace_back("tenants");
     Calls::selected = c.session.SelectedRecNo;
 }
-void recordMessage(rw::ScreenContext&) { Calls::ran.push_back("message"); }
+void recordMessage(rw::ScreenContext&) { Calls::ran.emplace_back("message"); }
 bool closedGate(rw::ScreenContext&) { return false; }
 
 }  // namespace

@@ -28,6 +28,7 @@ std::string encodeAll(const std::vector<ExpenseRecord>& expenses)
 std::vector<std::string> payeesOf(const std::vector<ExpenseRecord>& expenses)
 {
     std::vector<std::string> out;
+    out.reserve(expenses.size());
     for (const auto& e : expenses)
         out.push_back(e.PayTo);
     return out;
