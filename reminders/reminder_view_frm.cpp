@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace rw {
@@ -106,11 +107,12 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
     connect(sortButton, &QPushButton::clicked, this, &ReminderViewFrm::sort);
     connect(sortOk, &QPushButton::clicked, this, &ReminderViewFrm::sortAgain);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_selected = row + 1;
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { m_selected = row + 1; });
+    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        m_selected = m_list->row(item) + 1;
+        edit();
     });
-    connect(m_list, &QListWidget::itemActivated, this, &ReminderViewFrm::edit);
 
     showingErrors(m_prompter, [&] { ReminderBook(m_folder).open(); });
     list();
@@ -120,6 +122,8 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
 
 void ReminderViewFrm::list()
 {
+    // Refilling is no choice of the user's: the chosen reminder stays chosen.
+    const QSignalBlocker quiet(m_list);
     m_list->clear();
     showingErrors(m_prompter, [&] {
         for (const auto& line :
