@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -79,6 +81,9 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
     m_date->setSpecialValueText(" ");
     // Typed and shown in the data's order, whatever the system's.
     m_date->setDisplayFormat(order == DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy");
+    // A click into the day, month or year selects it, so that digits typed replace it.
+    if (auto* box = m_date->findChild<QLineEdit*>())
+        box->installEventFilter(this);
 
     m_message = new QPlainTextEdit(frame);
     m_message->setObjectName("ReminderMessageTxt");
@@ -151,7 +156,7 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
                 m_recordNo = 0;  // gone meanwhile: saved as a new one
         });
     }
-    show(m_record);
+    showRecord(m_record);
     if (m_recordNo == 0) {
         // The main window's property, else the first.
         const int at = m_property->findText(qs(trim(shownCode)));
@@ -160,7 +165,16 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
     m_message->setFocus();
 }
 
-void ReminderEditDialog::show(const ReminderRecord& r)
+bool ReminderEditDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        QTimer::singleShot(0, m_date, [date = m_date] {
+            date->setSelectedSection(date->sectionAt(date->currentSectionIndex()));
+        });
+    return QDialog::eventFilter(watched, event);
+}
+
+void ReminderEditDialog::showRecord(const ReminderRecord& r)
 {
     m_property->setEditText(qs(trim(r.ReminderProperty)));
     const auto date = reminderDate(r);

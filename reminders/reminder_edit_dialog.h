@@ -40,8 +40,11 @@ public:
     // The picker's value that stands for "no date".
     static QDate noDate();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void show(const ReminderRecord& r);
+    void showRecord(const ReminderRecord& r);
     void save();
 
     std::filesystem::path m_folder;

@@ -187,6 +187,8 @@ void ReminderViewFrm::sort()
         ReminderBook(m_folder).sort(m_byYearMonth->isChecked() ? ReminderBook::SortKey::YearMonth
                                                                : ReminderBook::SortKey::MonthDay);
         list();
+        // What Delete and Edit act on stays in sight.
+        selectLine(m_selected);
         m_sortFrame->show();
         m_byMonthDay->setFocus();
     });
