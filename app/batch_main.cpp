@@ -5,6 +5,7 @@
 #include "app/batch_folder.h"
 #include "app/batch_ledger_report.h"
 #include "app/batch_receipt.h"
+#include "app/batch_reminders.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
 #include "platform/qt_clock.h"
@@ -52,6 +53,9 @@ constexpr const char* kUsage =
     "      checked first (a known property code, an amount above 0, a date in the data's\n"
     "      order): one bad row stops the import with its row number (the header is row 1)\n"
     "      and the reason, and nothing is posted. --dry-run lists what would be posted.\n"
+    "  rentwick-batch reminders [--date D]\n"
+    "      Prints the reminders due on that day (default today), one line each as the\n"
+    "      main window lists them. Reads only.\n"
     "\n"
     "Runs on the data in the current folder. --date is the bill date in the data's date\n"
     "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
@@ -120,6 +124,8 @@ int main(int argc, char* argv[])
     }
     if (!args.empty() && args[0] == "archive")
         return rw::batchArchive(args);
+    if (!args.empty() && args[0] == "reminders")
+        return rw::batchReminders({args.begin() + 1, args.end()});
     const bool receipt = !args.empty() && (args[0] == "receipt" || args[0] == "receipts");
     const auto options = parse(args);
     if (!options && !receipt) {

@@ -104,6 +104,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    rw::openReminders(mainWindow, screens);
+
     closingWindow.show();
     mainWindow.show();
     if (session.FirstRunMessage) {

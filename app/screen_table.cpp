@@ -5,11 +5,19 @@
 #include "billing/billing_entry.h"
 #include "expenses/expenses_entry.h"
 #include "ledger/ledger_entry.h"
+#include "platform/clock.h"
+#include "properties/details_tab.h"
 #include "properties/property_edit_frm.h"
 #include "receipts/receipts_entry.h"
+#include "reminders/reminder_book.h"
+#include "reminders/reminders_entry.h"
+#include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 #include "settings/settings_entry.h"
+#include "store/session.h"
 #include "tenants/tenants_entry.h"
+
+#include <QListWidget>
 
 namespace rw {
 
@@ -55,19 +63,52 @@ std::span<const ScreenRow> screenTable()
         {"mnuExport", noGate, startExport},
         {"mnuConfigure", configurationGate, startConfiguration},
         {"mnuAbout", noGate, startAbout},
+        {"BtnReminders", noGate, startReminders},
+        {"mnuReminder", noGate, startReminders},
     };
     return rows;
+}
+
+void showDueReminders(PropertyEditFrm& window, const ScreenContext& context)
+{
+    QListWidget* list = window.detailsTab()->reminderList();
+    list->clear();
+    list->hide();
+    showingErrors(context.prompter, [&] {
+        for (const DueReminder& due :
+             ReminderBook(context.session.folder).due(context.clock.today())) {
+            auto* item = new QListWidgetItem(QString::fromStdString(due.line), list);
+            item->setData(Qt::UserRole, due.recordNo);
+        }
+    });
+    list->setVisible(list->count() > 0);
+}
+
+void openReminders(PropertyEditFrm& window, const ScreenContext& context)
+{
+    showingErrors(context.prompter, [&] {
+        const ReminderBook book(context.session.folder);
+        book.open();
+        book.checkPastDates(context.clock.today());
+    });
+    showDueReminders(window, context);
 }
 
 QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
                           std::span<const ScreenRow> rows)
 {
     context.parent = &window;
-    context.dataChanged = [&window](DataChange what) {
-        if (what == DataChange::AllFiles)
+    context.dataChanged = [&window, &context](DataChange what) {
+        if (what == DataChange::Reminders) {
+            showDueReminders(window, context);
+            return;
+        }
+        if (what == DataChange::AllFiles) {
             window.reload();
-        else
+            showDueReminders(window, context);
+        } else {
             window.refreshShown();
+        }
     };
     context.showFirstTab = [&window] { window.showFirstTab(); };
     QStringList missing;
@@ -81,6 +122,13 @@ QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
     }
     QObject::connect(&window, &PropertyEditFrm::unknownTenantTyped, &window,
                      [&context](const QString& code) { startTenantAdding(context, code); });
+    QObject::connect(&window, &PropertyEditFrm::tabSwitched, &window,
+                     [&window, &context] { showDueReminders(window, context); });
+    // A line of the day's reminders opens the list screen on that reminder.
+    QObject::connect(window.detailsTab()->reminderList(), &QListWidget::itemActivated, &window,
+                     [&context](QListWidgetItem* item) {
+                         startRemindersAt(context, item->data(Qt::UserRole).toInt());
+                     });
     return missing;
 }
 

@@ -38,6 +38,13 @@ bool expensesGate(ScreenContext& context);
 // The rows of every screen the main window opens.
 std::span<const ScreenRow> screenTable();
 
+// Rebuilds the main window's list of the reminders due today or within their days ahead
+// (hidden when none is); each line keeps its record number.
+void showDueReminders(PropertyEditFrm& window, const ScreenContext& context);
+// The main window's opening: "reminder.dat" made sure of, past one-off reminders dropped,
+// then the list shown.
+void openReminders(PropertyEditFrm& window, const ScreenContext& context);
+
 // Points the context at the window (its parent and its data-changed notice), attaches every
 // row to the window and the unknown-tenant entry to its signal. Returns the action names the
 // window does not have: the program must not start with any.

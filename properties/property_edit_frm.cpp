@@ -433,6 +433,7 @@ void PropertyEditFrm::tabChanged(int tab)
         else if (!m_state.addingNew)
             fillFirstTab();  // while adding, the boxes keep what was typed for the new property
         m_pages->setCurrentIndex(0);
+        emit tabSwitched();
     });
 }
 

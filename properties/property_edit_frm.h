@@ -50,6 +50,8 @@ public:
 signals:
     // A tenant code no tenant has was typed on Property Details.
     void unknownTenantTyped(const QString& code);
+    // The user moved to another tab of the register (the day's reminders are shown anew).
+    void tabSwitched();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -20,6 +20,7 @@ struct Session;
 enum class DataChange {
     CurrentProperty,  // the property shown (and the tab in front)
     AllFiles,         // the whole register, the words and the password gates
+    Reminders,        // the reminders due, listed on the first tab
 };
 
 struct ScreenContext {

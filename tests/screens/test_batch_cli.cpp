@@ -6,6 +6,7 @@
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QDate>
 #include <QDir>
@@ -95,6 +96,7 @@ private slots:
     void printBillsIntoOnePdf();
     void passwordProtectionNeedsLevel1();
     void archiveThroughAnEntry();
+    void remindersDueOnADayReadOnly();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -341,6 +343,53 @@ void TestBatchCli::archiveThroughAnEntry()
     QCOMPARE(std::string(after[1].PropertyCode), std::string("B2"));
     QCOMPARE(after[1].Charged, 100.0f);
     QCOMPARE(rw::RecordFile(folder, rw::files::kHistoryOld, 170).count(), 3);
+}
+
+void TestBatchCli::remindersDueOnADayReadOnly()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    // No file yet: nothing due, and none is made.
+    const Run none = batch(dir, {"reminders", "--date", "07/03/2026"});
+    QCOMPARE(none.exitCode, 0);
+    QCOMPARE(none.out, QString());
+    QVERIFY(!QFile::exists(dir.filePath("reminder.dat")));
+
+    const auto reminder = [](rw::Date d, std::int16_t kind, const char* code, const char* text,
+                             std::int16_t suppressed = 0) {
+        rw::ReminderRecord r;
+        r.ReminderDate = static_cast<double>(rw::daySerial(d));
+        r.RepeatKind = kind;
+        r.DaysAhead = 5;
+        r.ReminderProperty = code;
+        r.ReminderMessage = text;
+        r.Suppressed = suppressed;
+        return r;
+    };
+    rw::TypedFile<rw::ReminderRecord>(folder, rw::files::kReminder)
+        .rewriteAll({reminder({2001, 3, 10}, 0, "A1", "Rent review"),
+                     reminder({2026, 1, 31}, 1, "B2", "Gas check"),
+                     reminder({2026, 3, 9}, 2, "C3", "Inspect"),
+                     reminder({2026, 3, 8}, 2, "D4", "Hidden", -1)});
+    const std::string before = driver::fileBytes(folder / rw::files::kReminder);
+
+    const Run ahead = batch(dir, {"reminders", "--date", "07/03/2026"});
+    QCOMPARE(ahead.exitCode, 0);
+    QCOMPARE(ahead.out, QString("A1  -  3 Days (Tue) to Rent review                   \n"
+                                "C3  -  2 Days (Mon) to Inspect                       \n"));
+    const Run due = batch(dir, {"reminders", "--date", "31/03/2026"});
+    QCOMPARE(due.out, QString("B2  -  Today is Gas check                     \n"));
+    // The one-off past on that day stays in the file: the subcommand writes nothing.
+    QCOMPARE(driver::fileBytes(folder / rw::files::kReminder), before);
+
+    QVERIFY(batch(dir, {"reminders", "--help"}).out.contains("reminders [--date D]"));
+    QVERIFY(batch(dir, {"--help"}).out.contains("reminders [--date D]"));
+    QCOMPARE(batch(dir, {"reminders", "--date"}).exitCode, 2);
+    QCOMPARE(batch(dir, {"reminders", "--when", "today"}).exitCode, 2);
+    const Run wrong = batch(dir, {"reminders", "--date", "03/31/2026"});
+    QCOMPARE(wrong.exitCode, 2);
+    QVERIFY(wrong.err.contains("day/month/year"));
 }
 
 QTEST_MAIN(TestBatchCli)
