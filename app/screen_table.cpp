@@ -6,6 +6,7 @@
 #include "ledger/ledger_entry.h"
 #include "properties/property_edit_frm.h"
 #include "receipts/receipts_entry.h"
+#include "reports/reports_entry.h"
 #include "settings/passwords.h"
 #include "settings/settings_entry.h"
 #include "tenants/tenants_entry.h"
@@ -39,6 +40,7 @@ std::span<const ScreenRow> screenTable()
         {"BtnBilling", billingGate, startBilling},
         {"BtnReceipts", receiptsGate, startReceipts},
         {"BtnLedger", ledgerGate, startLedger},
+        {"BtnReports", noGate, startReports},
         {"mnuLedger", ledgerGate, startLedger},
         {"mnuGlobalMessage", noGate, startGlobalMessage},
         {"mnuChangeMessage", noGate, startPropertyMessage},

@@ -10,6 +10,7 @@
 #include "store/record_file.h"
 #include "temp_folder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,13 @@ TEST_F(StatusFixture, PrintedColumnsAndTotal)
     std::vector<std::pair<int, std::string>> cells;
     for (const PrintItem& t : doc.texts())
         cells.emplace_back(t.column, t.text);
+    // Each property is one printed row, the vacant one too.
+    const auto texts = doc.texts();
+    const auto yOf = [&](const std::string& text) {
+        const auto it = std::find_if(texts.begin(), texts.end(), [&](const PrintItem& t) { return t.text == text; });
+        return it == texts.end() ? -1 : it->y;
+    };
+    EXPECT_EQ(yOf("C3        "), yOf("A1        ") + RecordingPrintDocument::lineHeightOf(10));
     const std::vector<std::pair<int, std::string>> expected = {{10, "Harbour Lettings"},
                                                                {80, "05-January-2026"},
                                                                {25, "Ledger Status Report"},
