@@ -90,7 +90,8 @@ std::optional<ReportOptions> parseReport(const std::vector<std::string>& args)
             o.choices.receipts = true;
         } else if (a == "--totals-only") {
             o.choices.totalsOnly = true;
-        } else if ((a == "--by" || a == "--from" || a == "--to" || a == "--pdf") && i + 1 < args.size()) {
+        } else if ((a == "--by" || a == "--from" || a == "--to" || a == "--pdf") &&
+                   i + 1 < args.size()) {
             const std::string& v = args[++i];
             if (a == "--by")
                 by = v;
@@ -200,18 +201,20 @@ int batchReport(int argc, char* argv[], const std::vector<std::string>& args)
         const auto from = parseDate(options->from, order);
         const auto to = parseDate(options->to, order);
         if (!from || !to)
-            return batchFail("\"" + (from ? options->to : options->from) + "\" is not a date in the order " +
-                                 (order == DateOrder::DayFirst ? "day/month/year" : "month/day/year"),
-                             2);
+            return batchFail(
+                "\"" + (from ? options->to : options->from) + "\" is not a date in the order " +
+                    (order == DateOrder::DayFirst ? "day/month/year" : "month/day/year"),
+                2);
         options->choices.start = *from;
         options->choices.end = *to;
         const ReportSources sources = readReportSources(folder);
-        const TransactionsReport report =
-            buildTransactionsReport(options->choices, sources, resolveFile(folder, files::kHistory));
+        const TransactionsReport report = buildTransactionsReport(
+            options->choices, sources, resolveFile(folder, files::kHistory));
         if (options->pdf) {
             return printToPdf(*options->pdf, [&](PrintDocument& doc) {
-                printTransactionsReport(doc, report, options->choices.type,
-                                        {opened->settings.HeadingLine1, options->from, options->to});
+                printTransactionsReport(
+                    doc, report, options->choices.type,
+                    {opened->settings.HeadingLine1, options->from, options->to});
             });
         }
         writeText(report.text);

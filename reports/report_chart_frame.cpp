@@ -9,8 +9,8 @@
 #include <QChartView>
 #include <QImage>
 #include <QPainter>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -69,7 +69,8 @@ QChart* makeReportChart(const ChartContents& contents)
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto* amounts = new QValueAxis(chart);
-    amounts->setRange(0, top > 0 ? top * 1.1 : 1);
+    amounts->setRange(0, top > 0 ? top * 1.1 : 100);
+    amounts->applyNiceNumbers();
     amounts->setLabelFormat("%.0f");
     chart->addAxis(amounts, Qt::AlignLeft);
     series->attachAxis(amounts);

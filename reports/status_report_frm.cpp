@@ -33,7 +33,8 @@ constexpr int kRecordRole = Qt::UserRole;
 
 }  // namespace
 
-StatusReportFrm::StatusReportFrm(ScreenContext& context) : QDialog(context.parent), m_context(context)
+StatusReportFrm::StatusReportFrm(ScreenContext& context)
+    : QDialog(context.parent), m_context(context)
 {
     setObjectName("ViewStatusfrm");
     setWindowTitle("Property Status Report");
@@ -53,8 +54,8 @@ void StatusReportFrm::buildControls()
 
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto* heading2 = namedLabel(this, "lblHeading2",
-                                "Code" + QString(9, ' ') + "Name" + QString(31, ' ') + "Prpty. Id." +
-                                    QString(7, ' ') + "a/c Balance");
+                                "Code" + QString(9, ' ') + "Name" + QString(31, ' ') +
+                                    "Prpty. Id." + QString(7, ' ') + "a/c Balance");
     heading2->setFont(fixed);
     m_list = new QListWidget(this);
     m_list->setObjectName("lboPropReport");
@@ -78,9 +79,11 @@ void StatusReportFrm::buildControls()
     m_fee->setObjectName("LateFee");
     m_fee->setToolTip("Enter the Late Fee charge.");
     m_fee->setAlignment(Qt::AlignRight);
+    m_fee->setMinimumWidth(110);
     m_tax = new QLineEdit(m_panel);
     m_tax->setObjectName("TaxPercent");
     m_tax->setAlignment(Qt::AlignRight);
+    m_tax->setMinimumWidth(110);
     m_apply = namedButton(m_panel, "ApplyCmd", "App&ly");
     auto* cancel = namedButton(m_panel, "CancelCmd", "&Cancel");
     auto* panel = new QGridLayout(m_panel);
@@ -97,7 +100,8 @@ void StatusReportFrm::buildControls()
     panel->addWidget(cancel, 1, 3);
     m_panel->hide();
 
-    m_enteredFor = namedLabel(this, "Label5", "Late fee has been entered into Property Charges for");
+    m_enteredFor =
+        namedLabel(this, "Label5", "Late fee has been entered into Property Charges for");
     m_enteredName = namedLabel(this, "Label6");
     m_enteredName->setFont(big);
     m_enteredFor->hide();
@@ -178,6 +182,8 @@ void StatusReportFrm::showReport()
         auto* item = new QListWidgetItem(qs(line.text), m_list);
         item->setData(kRecordRole, line.record);
     }
+    // Nothing chosen until the user chooses: the late-fee panel stays hidden.
+    m_list->setCurrentRow(-1);
     m_panel->hide();
 }
 
@@ -220,12 +226,13 @@ void StatusReportFrm::apply()
             return;
         }
         case LateFeeOutcome::NoFreeSlot:
-            m_context.prompter.ask(std::string(kChargesLimitExceeded), Buttons::OkCancel, Icon::Critical,
-                                   std::string(kChargesLimitTitle), Answer::Cancel);
+            m_context.prompter.ask(std::string(kChargesLimitExceeded), Buttons::OkCancel,
+                                   Icon::Critical, std::string(kChargesLimitTitle), Answer::Cancel);
             return;
         case LateFeeOutcome::NotAnAmount:
-            m_context.prompter.tell(typedAmount(fee) ? "Enter the Late Fee charge: an amount above zero."
-                                                     : notAnAmountMessage("Amount", fee),
+            m_context.prompter.tell(typedAmount(fee)
+                                        ? "Enter the Late Fee charge: an amount above zero."
+                                        : notAnAmountMessage("Amount", fee),
                                     Icon::Warning);
             m_fee->setFocus();
             return;
@@ -252,7 +259,8 @@ void StatusReportFrm::print()
             m_context.prompter.tell("The report cannot be printed: " + *why, Icon::Critical);
             return;
         }
-        printStatusReport(*job, m_rows, unpaidOnly(), settings.HeadingLine1, m_context.clock.today());
+        printStatusReport(*job, m_rows, unpaidOnly(), settings.HeadingLine1,
+                          m_context.clock.today());
         if (const auto why = job->closeOutput()) {
             m_context.prompter.tell("The report could not be printed: " + *why, Icon::Critical);
             return;

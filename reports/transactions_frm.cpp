@@ -1,9 +1,9 @@
 #include "reports/transactions_frm.h"
 
+#include "platform/clock.h"
 #include "reports/report_chart_frame.h"
 #include "reports/report_print.h"
 #include "screens/screen_helpers.h"
-#include "platform/clock.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/session.h"
@@ -272,8 +272,8 @@ void TransactionsFrm::buildReport(const ReportChoices& choices)
         m_report = buildTransactionsReport(choices, sources, resolveFile(folder, files::kHistory));
         m_built = choices;
         // The expense totals by description and by property leave their working list.
-        const bool descTotals = choices.by == ReportBy::Description ? !choices.totalsOnly
-                                                                    : choices.totalsOnly;
+        const bool descTotals =
+            choices.by == ReportBy::Description ? !choices.totalsOnly : choices.totalsOnly;
         if (choices.type == ReportType::Expenses && descTotals)
             writeLines(resolveFile(folder, files::kDescTotals), descTotalsLines(choices, sources));
     });
@@ -320,7 +320,8 @@ void TransactionsFrm::ok()
     }
     bool saved = false;
     showingErrors(m_context.prompter, [&] {
-        writeReportChoices(m_context.session.folder, c, m_order, m_context.clock.shortDatePattern());
+        writeReportChoices(m_context.session.folder, c, m_order,
+                           m_context.clock.shortDatePattern());
         saved = true;
     });
     if (saved)

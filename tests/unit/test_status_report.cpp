@@ -105,7 +105,8 @@ TEST_F(StatusFixture, PrintedColumnsAndTotal)
     // Each property is one printed row, the vacant one too.
     const auto texts = doc.texts();
     const auto yOf = [&](const std::string& text) {
-        const auto it = std::find_if(texts.begin(), texts.end(), [&](const PrintItem& t) { return t.text == text; });
+        const auto it = std::find_if(texts.begin(), texts.end(),
+                                     [&](const PrintItem& t) { return t.text == text; });
         return it == texts.end() ? -1 : it->y;
     };
     EXPECT_EQ(yOf("C3        "), yOf("A1        ") + RecordingPrintDocument::lineHeightOf(10));

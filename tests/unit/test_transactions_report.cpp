@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/recording_print_document.h"
 #include "record_builders.h"
 #include "reports/report_choices.h"
+#include "reports/report_print.h"
 #include "reports/transactions_report.h"
 #include "store/data_files.h"
 #include "store/text_file.h"
@@ -316,6 +318,42 @@ TEST_F(ReportFixture, MonthTotalsCoverTheRange)
     EXPECT_EQ(r.months[0].charges, Cents::count(55000));
     EXPECT_EQ(r.months[1].receipts, Cents::count(20000));
     EXPECT_EQ(r.months[2].month, 5);
+}
+
+TEST(TransactionsReportPrint, HeadingTextAndTheChartBelowItOrOnANewPage)
+{
+    TransactionsReport r;
+    r.printSubtitle = "Report by Properties";
+    r.text = "      Flat A\r\n\r\n      total\r\n";
+    const ReportPrintHeading heading{" Acme Lettings ", "1/03/2026", "31/03/2026"};
+    const int chartHeight = 3000;
+    for (const int pageHeight : {RecordingPrintDocument::kDefaultHeight, 5000}) {
+        RecordingPrintDocument doc(RecordingPrintDocument::kDefaultWidth, pageHeight);
+        doc.addPicture("chart.png", {10000, chartHeight});
+        printTransactionsReport(doc, r, ReportType::Income, heading, "chart.png");
+        std::vector<std::string> texts;
+        for (const PrintItem& t : doc.texts())
+            texts.push_back(t.text);
+        std::vector<std::string> expected = {"Acme Lettings",        "Income Report",
+                                             "Report by Properties", "1/03/2026 - 31/03/2026",
+                                             "Charges   Receipts",   std::string(80, '.') + "     ",
+                                             "      Flat A",         "      total"};
+        if (pageHeight == 5000)
+            expected.push_back(" ");  // what starts the chart's page
+        EXPECT_EQ(texts, expected) << pageHeight;
+        const auto& items = doc.items();
+        const auto picture = std::find_if(items.begin(), items.end(), [](const PrintItem& i) {
+            return i.kind == PrintItem::Kind::Picture;
+        });
+        ASSERT_NE(picture, items.end());
+        EXPECT_LE(picture->y + chartHeight, pageHeight);
+        EXPECT_EQ(picture->x, (RecordingPrintDocument::kDefaultWidth - 10000) / 2);
+        const bool newPage = std::any_of(items.begin(), items.end(), [](const PrintItem& i) {
+            return i.kind == PrintItem::Kind::NewPage;
+        });
+        EXPECT_EQ(newPage, pageHeight == 5000);
+        EXPECT_EQ(items.back().kind, PrintItem::Kind::EndDocument);
+    }
 }
 
 }  // namespace
