@@ -10,6 +10,7 @@
 #include "store/text_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -57,6 +58,16 @@ Member incomeMember(const ReportChoices& c)
     if (c.receipts)
         return tenant ? Member::TenantReceipts : Member::PropertyReceipts;
     return Member::None;
+}
+
+// The entry's trimmed description is "Receipt" (which is plain ASCII, so the stored bytes
+// can be compared as they are).
+bool isReceiptEntry(const HistoryView& v)
+{
+    std::string_view d =
+        v.bytes().substr(HistoryRecord::kDescription.offset, HistoryRecord::kDescription.width);
+    d = d.substr(0, d.find('\0'));
+    return trimmedView(d) == "Receipt";
 }
 
 bool chargesOnly(Member m) { return m == Member::TenantCharges || m == Member::PropertyCharges; }
@@ -164,13 +175,12 @@ std::unordered_map<std::string, std::string> namesByCode(const std::vector<Recor
 // ---------------------------------------------------------------------------------------
 // Income
 
-struct IncomeEntry {
-    Date date;
-    std::string entryDate;     // 10 wide as stored
-    std::string propertyCode;  // 10 wide as stored
-    std::string description;   // as stored (trimmed on the right)
-    Cents charged, tax, received;
+// A text key (trimmed code) to its position, looked up without building a string.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
+using KeyIndex = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
 
 class IncomeReport {
 public:
@@ -190,50 +200,90 @@ public:
     void build(const std::filesystem::path& ledgerFile)
     {
         collect(ledgerFile);
+        // Room for every listed entry's lines at once: a detail report runs to many megabytes.
+        m_text.reserve(m_inRange.size() + m_keys.size() * 256 + 1024);
         std::vector<std::size_t> order(m_keys.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::sort(order.begin(), order.end(),
                   [this](std::size_t a, std::size_t b) { return m_keys[a] < m_keys[b]; });
-
-        std::vector<std::string> names;
-        for (std::size_t k : order) {
-            names.push_back(groupName(m_keys[k]));
-            group(names.back(), m_groups[k]);
-        }
+        for (std::size_t k : order)
+            group(groupName(m_keys[k]), k);
         if (m_used == Member::None) {
             m_text.clear();
         } else {
             grandTotal();
             m_text += NL;
-            bold(names);
+            const double points = m_used == Member::TenantBoth ? 10 : 12;
+            for (BoldName& b : m_bold)
+                b.points = points;
+            m_out.boldNames = std::move(m_bold);
         }
         m_out.text = std::move(m_text);
         m_out.months = m_months.take();
     }
 
 private:
+    // One pass over the ledger: every entry's group, and the bytes of those in range kept
+    // in file order for the groups to list.
     void collect(const std::filesystem::path& ledgerFile)
     {
         DateReader dateOf(m_s.order);
-        std::unordered_map<std::string, std::size_t> keyIndex;
+        KeyIndex keyIndex;
         const bool byTenant = m_c.by == ReportBy::Tenant;
+        std::string owned;
+        if (!m_c.totalsOnly) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(ledgerFile, ec);
+            if (!ec)
+                m_inRange.reserve(static_cast<std::size_t>(size));
+        }
         forEachHistoryEntry(ledgerFile, [&](const HistoryView& v) {
-            const HistoryRecord e = v.decode();
-            std::string key = trim(byTenant ? e.TenantCode : e.PropertyCode);
-            auto [it, added] = keyIndex.try_emplace(std::move(key), m_keys.size());
-            if (added) {
+            std::string_view key;
+            if (const auto ascii = byTenant ? v.asciiTenantCode() : v.asciiPropertyCode()) {
+                key = trimmedView(*ascii);
+            } else {
+                owned = trim(byTenant ? v.TenantCode() : v.PropertyCode());
+                key = owned;
+            }
+            auto it = keyIndex.find(key);
+            if (it == keyIndex.end()) {
+                it = keyIndex.emplace(std::string(key), m_keys.size()).first;
                 m_keys.push_back(it->first);
                 m_groups.emplace_back();
+                m_sums.emplace_back();
             }
-            const auto d = dateOf(e.EntryDate);
-            if (!d || !inRange(m_c, *d))
+            const auto asciiDate = v.asciiEntryDate();
+            const auto d = asciiDate ? dateOf(*asciiDate) : dateOf(v.EntryDate());
+            if (!d || !inRange(m_c, *d) || !uses(v))
                 return;
-            m_groups[it->second].push_back({*d, padRight(e.EntryDate, 10),
-                                            padRight(e.PropertyCode, 10), e.Description,
-                                            Cents::rounded(e.Charged), Cents::rounded(e.TaxCharged),
-                                            Cents::rounded(e.Received)});
+            const Cents charged = Cents::rounded(v.Charged());
+            const Cents tax = Cents::rounded(v.TaxCharged());
+            const Cents received = Cents::rounded(v.Received());
+            m_months.add(*d, charged + tax, received);
+            GroupSums& sums = m_sums[it->second];
+            sums.used = true;
+            sums.charges += charged + tax;
+            sums.receipts += received;
+            if (!m_c.totalsOnly) {
+                // Only the detail lists the entries: their bytes are kept for it.
+                m_groups[it->second].push_back(
+                    static_cast<std::uint32_t>(m_inRange.size() / HistoryRecord::kLength));
+                m_inRange.append(v.bytes());
+            }
         });
+    }
+
+    // The layout lists this entry: receipts only, charges only or every entry.
+    bool uses(const HistoryView& v) const
+    {
+        if (m_member == Member::None)
+            return false;
+        if (chargesOnly(m_member))
+            return !isReceiptEntry(v);
+        if (receiptsOnly(m_member))
+            return isReceiptEntry(v);
+        return true;
     }
 
     std::string groupName(const std::string& key) const
@@ -244,52 +294,66 @@ private:
         return m_c.by == ReportBy::Tenant ? key : std::string(kPropertyNameNotOnFile);
     }
 
-    void group(const std::string& name, const std::vector<IncomeEntry>& entries)
+    void group(const std::string& name, std::size_t k)
     {
         if (m_c.by == ReportBy::Property && m_c.totalsOnly)
             m_text += NL;
-        m_text += S(6) + name + std::string(NL);
-        m_groupCharges = m_groupReceipts = Cents();
-        for (const IncomeEntry& e : entries) {
-            const bool isReceipt = trim(e.description) == "Receipt";
-            if (m_member == Member::None || (chargesOnly(m_member) && isReceipt) ||
-                (receiptsOnly(m_member) && !isReceipt))
-                continue;
+        m_text += S(6);
+        // The group's name is set in bold where its heading stands.
+        if (!name.empty())
+            m_bold.push_back({m_text.size(), name.size(), 12});
+        m_text += name;
+        m_text += NL;
+        const GroupSums& sums = m_sums[k];
+        if (sums.used) {
             if (m_used == Member::None)
                 setLabels(m_out, m_member);
             m_used = m_member;
-            if (!m_c.totalsOnly)
-                lines(e);
-            m_groupCharges += e.charged + e.tax;
-            m_groupReceipts += e.received;
-            m_months.add(e.date, e.charged + e.tax, e.received);
         }
+        for (const std::uint32_t n : m_groups[k]) {
+            const HistoryView v(std::string_view(m_inRange).substr(n * HistoryRecord::kLength,
+                                                                   HistoryRecord::kLength));
+            lines(v, Cents::rounded(v.Charged()), Cents::rounded(v.TaxCharged()),
+                  Cents::rounded(v.Received()));
+        }
+        m_groupCharges = sums.charges;
+        m_groupReceipts = sums.receipts;
         m_reportCharges += m_groupCharges;
         m_reportReceipts += m_groupReceipts;
         if (m_used != Member::None)
             sectionTotal();
     }
 
-    void lines(const IncomeEntry& e)
+    void amountLine(std::string_view label, int spaces, Cents amount)
     {
-        const std::string E = S(6) + e.entryDate + S(2) + e.propertyCode + S(2);
-        const std::string desc = padRight(e.description, 30);
+        m_text += m_prefix;
+        m_text += label;
+        m_text += S(spaces - p(amount));
+        m_text += M6(amount);
+        m_text += NL;
+    }
+
+    void lines(const HistoryView& v, Cents charged, Cents tax, Cents received)
+    {
+        m_prefix = S(6);
+        m_prefix += padRight(v.EntryDate(), 10);
+        m_prefix += S(2);
+        m_prefix += padRight(v.PropertyCode(), 10);
+        m_prefix += S(2);
         if (receiptsOnly(m_member)) {
-            if (e.received != Cents())
-                m_text += E + trim(e.description) +
-                          S((m_member == Member::TenantReceipts ? 40 : 44) - p(e.received)) +
-                          M6(e.received) + std::string(NL);
+            if (received != Cents())
+                amountLine(trim(v.Description()), m_member == Member::TenantReceipts ? 40 : 44,
+                           received);
             return;
         }
-        if (e.charged != Cents()) {
-            m_text += E + desc + S(8 - p(e.charged)) + M6(e.charged) + std::string(NL);
-            if (e.tax != Cents())
-                m_text += E + m_s.taxName + S(35 - p(e.tax)) + M6(e.tax) + std::string(NL);
+        const std::string desc = padRight(v.Description(), 30);
+        if (charged != Cents()) {
+            amountLine(desc, 8, charged);
+            if (tax != Cents())
+                amountLine(m_s.taxName, 35, tax);
         }
-        if (chargesOnly(m_member) || e.received == Cents())
-            return;
-        const int before = m_member == Member::TenantBoth ? 19 : 20;
-        m_text += E + desc + S(before - p(e.received)) + M6(e.received) + std::string(NL);
+        if (!chargesOnly(m_member) && received != Cents())
+            amountLine(desc, m_member == Member::TenantBoth ? 19 : 20, received);
     }
 
     void sectionTotal()
@@ -361,18 +425,6 @@ private:
         }
     }
 
-    void bold(const std::vector<std::string>& names)
-    {
-        const double points = m_used == Member::TenantBoth ? 10 : 12;
-        for (const std::string& name : names) {
-            if (name.empty())
-                continue;
-            const std::size_t at = m_text.find(name, 1);
-            if (at != std::string::npos)
-                m_out.boldNames.push_back({at, name.size(), points});
-        }
-    }
-
     const ReportChoices& m_c;
     const ReportSources& m_s;
     TransactionsReport& m_out;
@@ -381,8 +433,17 @@ private:
     MonthSheet m_months;
     std::unordered_map<std::string, std::string> m_names;  // group key -> heading
     std::vector<std::string> m_keys;                       // in order of first appearance
-    std::vector<std::vector<IncomeEntry>> m_groups;
+    struct GroupSums {
+        Cents charges;  // charge + tax of the entries the layout uses
+        Cents receipts;
+        bool used = false;
+    };
+    std::vector<GroupSums> m_sums;                     // each key's
+    std::vector<std::vector<std::uint32_t>> m_groups;  // each key's entries listed in detail
+    std::string m_inRange;                             // their bytes, in file order
     std::string m_text;
+    std::string m_prefix;  // the entry's date and code columns
+    std::vector<BoldName> m_bold;
     Cents m_groupCharges, m_groupReceipts, m_reportCharges, m_reportReceipts;
 };
 
