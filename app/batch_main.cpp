@@ -6,6 +6,7 @@
 #include "app/batch_ledger_report.h"
 #include "app/batch_receipt.h"
 #include "app/batch_reminders.h"
+#include "app/batch_reports.h"
 #include "app/startup.h"
 #include "billing/billing_run.h"
 #include "platform/qt_clock.h"
@@ -56,6 +57,14 @@ constexpr const char* kUsage =
     "  rentwick-batch reminders [--date D]\n"
     "      Prints the reminders due on that day (default today), one line each as the\n"
     "      main window lists them. Reads only.\n"
+    "  rentwick-batch status [--unpaid] [--pdf FILE]\n"
+    "      Writes the ledger status report (every property's tenant and balance, and the\n"
+    "      total; --unpaid only those that owe) to standard output, or prints it to FILE.\n"
+    "  rentwick-batch report income|expenses --by property|tenant|description --from D\n"
+    "                        --to D [--charges] [--receipts] [--totals-only] [--pdf FILE]\n"
+    "      Writes the income or expense report of the period to standard output, or\n"
+    "      prints it to FILE, as the Transactions screen builds it (its saved choices\n"
+    "      stay as they are). \"rentwick-batch report --help\" tells more.\n"
     "\n"
     "Runs on the data in the current folder. --date is the bill date in the data's date\n"
     "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
@@ -118,6 +127,10 @@ int main(int argc, char* argv[])
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "ledger-report")
         return rw::batchLedgerReport(argc, argv, {args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "status")
+        return rw::batchStatus(argc, argv, {args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "report")
+        return rw::batchReport(argc, argv, {args.begin() + 1, args.end()});
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << kUsage;
         return 0;

@@ -11,6 +11,7 @@
 #include "receipts/receipts_entry.h"
 #include "reminders/reminder_book.h"
 #include "reminders/reminders_entry.h"
+#include "reports/reports_entry.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 #include "settings/settings_entry.h"
@@ -54,6 +55,7 @@ std::span<const ScreenRow> screenTable()
         {"BtnReceipts", receiptsGate, startReceipts},
         {"BtnExpenses", expensesGate, startExpenses},
         {"BtnLedger", ledgerGate, startLedger},
+        {"BtnReports", noGate, startReports},
         {"mnuLedger", ledgerGate, startLedger},
         {"mnuGlobalMessage", noGate, startGlobalMessage},
         {"mnuChangeMessage", noGate, startPropertyMessage},

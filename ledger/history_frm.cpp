@@ -66,9 +66,6 @@ constexpr const char* kCantEditPeriod = "Can't edit while 'Period' Dates are set
 constexpr const char* kSelectReceipt = "Select Receipt to re-Print then click Print.";
 constexpr const char* kSelectLine = "Select line to re-Print then click Print.";
 
-QDate qdate(const Date& d) { return {d.year, d.month, d.day}; }
-Date rwdate(const QDate& d) { return {d.year(), d.month(), d.day()}; }
-
 }  // namespace
 
 HistoryFrm::HistoryFrm(ScreenContext& context)

@@ -17,13 +17,6 @@ constexpr std::size_t kNameWidth = 40;
 
 bool isTrue(const std::string& flag) { return equalsIgnoreCase(trim(flag), "true"); }
 
-// x of a text centred on the page: the nearest whole twip, never left of the page.
-int centredX(const PrintDocument& doc, const std::string& text)
-{
-    const double x = (doc.printableWidth() - doc.textWidth(text)) / 2.0;
-    return static_cast<int>(std::max<std::int64_t>(0, roundHalfEven(x)));
-}
-
 void printCentred(PrintDocument& doc, const std::string& font, float size,
                   const std::string& italic, const std::string& text)
 {
@@ -31,7 +24,7 @@ void printCentred(PrintDocument& doc, const std::string& font, float size,
     doc.setFontSize(size);
     doc.setItalic(isTrue(italic));
     doc.setBold(false);
-    doc.setCurrentX(centredX(doc, text));
+    doc.setCurrentX(doc.centredX(text));
     doc.printLine(text);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/print_document.h"
 
+#include "store/numbers.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,6 +12,12 @@ void PrintDocument::setFont(std::string_view name, double points, bool bold)
     m_font.name = name;
     m_font.size = points;
     m_font.bold = bold;
+}
+
+int PrintDocument::centredX(std::string_view text) const
+{
+    const double x = (printableWidth() - textWidth(text)) / 2.0;
+    return static_cast<int>(std::max<std::int64_t>(0, roundHalfEven(x)));
 }
 
 int PrintDocument::columnWidth() const

@@ -85,6 +85,9 @@ public:
 
     int textWidth(std::string_view text) const { return measureText(m_font, text); }
     int columnWidth() const;
+    // The x at which a text in the current font stands centred on the page: the nearest
+    // whole twip, never left of the page.
+    int centredX(std::string_view text) const;
     int lineHeight() const { return fontLineHeight(m_font); }
     virtual int printableWidth() const = 0;
     virtual int printableHeight() const = 0;

@@ -4,7 +4,9 @@
 // event loop.
 
 #include "platform/prompter.h"
+#include "store/dates.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <QString>
 
@@ -14,6 +16,9 @@
 namespace rw {
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+inline QDate qdate(const Date& d) { return {d.year, d.month, d.day}; }
+inline Date rwdate(const QDate& d) { return {d.year(), d.month(), d.day()}; }
 
 // A button with its object name; Enter in a text box does not press it.
 inline QPushButton* namedButton(QWidget* parent, const char* name, const char* caption,

@@ -95,6 +95,7 @@ std::string HistoryView::PropertyCode() const
 {
     return textAt(m_bytes, HistoryRecord::kPropertyCode);
 }
+std::string HistoryView::TenantCode() const { return textAt(m_bytes, HistoryRecord::kTenantCode); }
 std::string HistoryView::EntryDate() const { return textAt(m_bytes, HistoryRecord::kEntryDate); }
 std::string HistoryView::Description() const
 {
@@ -103,6 +104,10 @@ std::string HistoryView::Description() const
 std::optional<std::string_view> HistoryView::asciiPropertyCode() const
 {
     return asciiAt(m_bytes, HistoryRecord::kPropertyCode);
+}
+std::optional<std::string_view> HistoryView::asciiTenantCode() const
+{
+    return asciiAt(m_bytes, HistoryRecord::kTenantCode);
 }
 std::optional<std::string_view> HistoryView::asciiEntryDate() const
 {

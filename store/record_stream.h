@@ -51,6 +51,7 @@ public:
 
     std::string_view bytes() const { return m_bytes; }
     std::string PropertyCode() const;
+    std::string TenantCode() const;
     std::string EntryDate() const;
     std::string Description() const;
     float Charged() const;
@@ -58,6 +59,7 @@ public:
     float Received() const;
     // The same texts without a copy when they are plain ASCII (see asciiText).
     std::optional<std::string_view> asciiPropertyCode() const;
+    std::optional<std::string_view> asciiTenantCode() const;
     std::optional<std::string_view> asciiEntryDate() const;
     // The description begins with this plain ASCII text (compared on the bytes).
     bool descriptionStartsWith(std::string_view ascii) const;

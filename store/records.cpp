@@ -266,7 +266,7 @@ template <class Io, RecordOf<HistoryRecord> R>
 constexpr void fields(Io& io, R& r)
 {
     text(io, HistoryRecord::kPropertyCode, r.PropertyCode);
-    io.text(10, 10, r.TenantCode);
+    text(io, HistoryRecord::kTenantCode, r.TenantCode);
     text(io, HistoryRecord::kEntryDate, r.EntryDate);
     text(io, HistoryRecord::kDescription, r.Description);
     io.single(HistoryRecord::kChargedOffset, r.Charged);

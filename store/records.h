@@ -279,6 +279,7 @@ struct HistoryRecord {
     static constexpr std::size_t kLength = 170;
 
     static constexpr FieldSpan kPropertyCode{0, 10};
+    static constexpr FieldSpan kTenantCode{10, 10};
     static constexpr FieldSpan kEntryDate{20, 10};
     static constexpr FieldSpan kDescription{30, 30};
     static constexpr std::size_t kChargedOffset = 60;  // Singles

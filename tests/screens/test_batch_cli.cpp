@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "store/text_file.h"
+#include "tests/screens/screen_driver.h"
+
 #include <QTest>
 
 namespace {
@@ -97,6 +100,7 @@ private slots:
     void passwordProtectionNeedsLevel1();
     void archiveThroughAnEntry();
     void remindersDueOnADayReadOnly();
+    void statusAndReportsReadOnly();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -390,6 +394,51 @@ void TestBatchCli::remindersDueOnADayReadOnly()
     const Run wrong = batch(dir, {"reminders", "--date", "03/31/2026"});
     QCOMPARE(wrong.exitCode, 2);
     QVERIFY(wrong.err.contains("day/month/year"));
+}
+
+void TestBatchCli::statusAndReportsReadOnly()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    QCOMPARE(batch(dir, {"post-bills", "--date", "1/03/2026"}).exitCode, 0);
+    const std::filesystem::path folder = dir.path().toStdString();
+    rw::writeLines(folder / rw::files::kRprtdata, {"[Report]", "LastReportType=Income"});
+    const std::string choices = driver::fileBytes(folder / rw::files::kRprtdata);
+
+    const Run status = batch(dir, {"status", "--unpaid"});
+    QCOMPARE(status.exitCode, 0);
+    const QStringList lines = status.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);  // A1 owes its rent; B2 has no bill; the two total lines
+    QVERIFY(lines[0].startsWith("TA           Tenant A"));
+    QVERIFY(lines[0].endsWith(" 500.00"));
+
+    const Run income = batch(dir, {"report", "income", "--by", "property", "--from", "1/03/2026",
+                                   "--to", "31/03/2026", "--charges"});
+    QCOMPARE(income.exitCode, 0);
+    QVERIFY(income.out.contains("      Property A1\n"));
+    QVERIFY(income.out.contains("Total Charges    $ 500.00"));
+    QVERIFY(!income.out.contains('\r'));
+    const Run pdf = batch(dir, {"report", "income", "--by", "tenant", "--from", "1/03/2026", "--to",
+                                "31/03/2026", "--receipts", "--pdf", "income.pdf"});
+    QCOMPARE(pdf.exitCode, 0);
+    QVERIFY(driver::fileBytes(folder / "income.pdf").starts_with("%PDF"));
+    QCOMPARE(driver::fileBytes(folder / rw::files::kRprtdata), choices);
+
+    // Wrong usage: a grouping the type does not offer, no include box, a date not in the data's
+    // order.
+    QCOMPARE(batch(dir, {"report", "income", "--by", "description", "--from", "1/03/2026", "--to",
+                         "31/03/2026", "--charges"})
+                 .exitCode,
+             2);
+    QCOMPARE(batch(dir, {"report", "income", "--by", "property", "--from", "1/03/2026", "--to",
+                         "31/03/2026"})
+                 .exitCode,
+             2);
+    QCOMPARE(batch(dir, {"report", "expenses", "--by", "property", "--from", "03/31/2026", "--to",
+                         "31/03/2026"})
+                 .exitCode,
+             2);
+    QVERIFY(batch(dir, {"status", "--help"}).out.contains("--unpaid"));
 }
 
 QTEST_MAIN(TestBatchCli)

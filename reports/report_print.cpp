@@ -1,0 +1,62 @@
+#include "reports/report_print.h"
+
+#include "store/text.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+
+void centredLine(PrintDocument& doc, const std::string& text)
+{
+    doc.setCurrentX(doc.centredX(text));
+    doc.printLine(text);
+}
+
+}  // namespace
+
+void printTransactionsReport(PrintDocument& doc, const TransactionsReport& report, ReportType type,
+                             const ReportPrintHeading& heading, const std::string& chartPicture)
+{
+    doc.printLine();
+    doc.setFont("Arial", 10);
+    centredLine(doc, trim(heading.businessName));
+    doc.setFont("Arial", 18);
+    centredLine(doc, std::string(type == ReportType::Expenses ? "Expenses" : "Income") + " Report");
+    doc.setFont("Arial", 10);
+    centredLine(doc, report.printSubtitle);
+    doc.setFontSize(8);
+    centredLine(doc, heading.startText + " - " + heading.endText);
+    doc.setFont("Courier New", 8);
+    doc.setCurrentX(6000);
+    doc.printLine(type == ReportType::Income ? "Charges   Receipts" : "");
+    doc.printLine(std::string(80, '.') + spaces(5));
+    doc.printLine();
+    std::string_view text = report.text;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        doc.printLine(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    if (!chartPicture.empty()) {
+        if (const auto size = doc.pictureSize(chartPicture)) {
+            doc.printLine();
+            if (doc.currentY() + size->height > doc.printableHeight()) {
+                // No room left on this page: a blank past its end starts the next one.
+                doc.setCurrentY(doc.printableHeight());
+                doc.printLine(" ");
+            }
+            doc.drawPicture(chartPicture, std::max(0, (doc.printableWidth() - size->width) / 2),
+                            doc.currentY());
+        }
+    }
+    doc.endDocument();
+}
+
+}  // namespace rw

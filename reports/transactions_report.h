@@ -1,0 +1,69 @@
+#pragma once
+// The income and expense reports of the "Transactions" screen: one block of fixed-width
+// text built from the ledger or the expense register over a date range, with the names to
+// set in bold, the titles the report chose and the month totals the chart draws.
+
+#include "reports/report_choices.h"
+#include "store/numbers.h"
+#include "store/records.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+inline constexpr std::string_view kPropertyNameNotOnFile = "Property name not on file";
+
+// A group name to set in bold, found in the text (a character range of `text`).
+struct BoldName {
+    std::size_t position = 0;  // bytes from the start of the text
+    std::size_t length = 0;
+    double points = 12;
+    friend bool operator==(const BoldName&, const BoldName&) = default;
+};
+
+// One month of the chart: charges and receipts for income, costs for expenses.
+struct MonthTotals {
+    int year = 0;
+    int month = 0;
+    Cents charges;   // income: charge + tax; expenses: cost
+    Cents receipts;  // income only
+    friend bool operator==(const MonthTotals&, const MonthTotals&) = default;
+};
+
+struct TransactionsReport {
+    std::string text;  // lines end in CR LF
+    std::vector<BoldName> boldNames;
+    // The labels of the last layout used: the screen's title and subtitle, the printed one.
+    std::string title;                // "Income Report", "Expenses Report"
+    std::string printSubtitle;        // "Report by Properties", ...
+    std::string subtitle;             // "by Properties", ...
+    std::vector<MonthTotals> months;  // every month of the range, in order
+};
+
+// What a report is built from: the files' records in file order and the settings' words.
+struct ReportSources {
+    std::vector<PropertyRecord> properties;
+    std::vector<TenantRecord> tenants;
+    std::vector<ExpenseRecord> expenses;
+    std::string moneySymbol;  // trimmed
+    std::string taxName;      // trimmed
+    DateOrder order = DateOrder::MonthFirst;
+};
+
+// The ledger is read from `ledgerFile` in one pass (a missing file is an empty ledger).
+TransactionsReport buildTransactionsReport(const ReportChoices& choices,
+                                           const ReportSources& sources,
+                                           const std::filesystem::path& ledgerFile);
+
+// Reads the properties, tenants, expenses and settings of a data folder.
+ReportSources readReportSources(const std::filesystem::path& folder);
+
+// The lines of "DescTotals.lst" for an expense report: for every expense code, every
+// expense in range with that code ("code","property code as stored",amount).
+std::vector<std::string> descTotalsLines(const ReportChoices& choices,
+                                         const ReportSources& sources);
+
+}  // namespace rw

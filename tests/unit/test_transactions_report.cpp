@@ -1,0 +1,360 @@
+// The income and expense reports: the saved choices, the exact columns of each layout, the
+// groups and totals, and what a damaged or unusual file does to them.
+
+#include <gtest/gtest.h>
+
+#include "platform/recording_print_document.h"
+#include "record_builders.h"
+#include "reports/report_choices.h"
+#include "reports/report_print.h"
+#include "reports/transactions_report.h"
+#include "store/data_files.h"
+#include "store/text_file.h"
+#include "temp_folder.h"
+
+#include <string>
+#include <vector>
+
+namespace rw {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Date day(int y, int m, int d) { return Date{y, m, d}; }
+
+// The report's text as lines (CR LF taken off).
+Lines linesOf(const std::string& text)
+{
+    Lines out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        out.push_back(text.substr(at, end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 2;
+    }
+    return out;
+}
+
+struct ReportFixture : ::testing::Test {
+    test::TempFolder dir;
+    ReportSources sources;
+
+    ReportFixture()
+    {
+        sources.moneySymbol = "$";
+        sources.taxName = "Tax";
+        sources.order = DateOrder::DayFirst;
+    }
+    void ledger(const std::vector<HistoryRecord>& entries) const
+    {
+        std::string bytes;
+        for (const HistoryRecord& e : entries)
+            bytes += e.encode();
+        dir.write("History.dat", bytes);
+    }
+    TransactionsReport report(ReportChoices c) const
+    {
+        return buildTransactionsReport(c, sources, dir / "History.dat");
+    }
+    static ReportChoices income(bool charges, bool receipts, ReportBy by = ReportBy::Property)
+    {
+        ReportChoices c;
+        c.type = ReportType::Income;
+        c.by = by;
+        c.charges = charges;
+        c.receipts = receipts;
+        c.start = day(2026, 3, 1);
+        c.end = day(2026, 3, 31);
+        return c;
+    }
+};
+
+TEST(ReportChoicesFile, NewInstallFormGroupsByPropertyWithBothIncluded)
+{
+    // The older form plus the lines a later upgrade appended.
+    Lines lines = {";Rprtdata.lst",
+                   "",
+                   "[Income]",
+                   "Tenant=no",
+                   "Property=yes",
+                   "Description=no",
+                   "Charges=yes",
+                   "Receipt=no",
+                   "SortIncomeBy=Property ID",
+                   "Totals=no",
+                   "DateStart=5/01/2026",
+                   "DateEnd=16/12/2026",
+                   "",
+                   "[Expenses]",
+                   "DateStartExpenses=5/01/2026",
+                   "DateEndExpenses=16/12/2026",
+                   "ExpenseTotals=no",
+                   "ReportExpensesBy=Description",
+                   "",
+                   "[Description]",
+                   "DateStartDescription=5/01/2026",
+                   "DateEndDescription=16/12/2026",
+                   "TotalsDescription=no",
+                   "     ",
+                   "[Report]",
+                   "LastReportBy=PropertyID",
+                   "LastReportType=Income",
+                   "IncludeCharges=yes",
+                   "IncludeReceipts=yes"};
+    const ReportChoices c =
+        parseReportChoices(lines, DateOrder::DayFirst, day(2000, 1, 1), day(2026, 12, 16));
+    EXPECT_EQ(c.type, ReportType::Income);
+    EXPECT_EQ(c.by, ReportBy::Property);
+    EXPECT_TRUE(c.incomeByDescriptionAsked);
+    EXPECT_TRUE(c.charges);
+    EXPECT_TRUE(c.receipts);
+    EXPECT_FALSE(c.totalsOnly);
+    EXPECT_EQ(c.start, day(2026, 1, 5));
+    EXPECT_EQ(c.end, day(2026, 12, 16));
+
+    // Ok writes the choices into their lines and keeps every other line as it was.
+    ReportChoices chosen = c;
+    chosen.type = ReportType::Expenses;
+    chosen.by = ReportBy::Description;
+    chosen.totalsOnly = true;
+    chosen.start = day(2026, 3, 1);
+    const Lines written = choicesWritten(lines, chosen, DateOrder::DayFirst, "d/MM/yyyy");
+    ASSERT_EQ(written.size(), lines.size());
+    EXPECT_EQ(written[9], "Totals=yes");
+    EXPECT_EQ(written[10], "DateStart=1/03/2026");
+    EXPECT_EQ(written[14], lines[14]);
+    EXPECT_EQ(written[25], "LastReportBy=Description");
+    EXPECT_EQ(written[26], "LastReportType=Expenses");
+    EXPECT_EQ(written[6], "Charges=yes");
+    const ReportChoices back =
+        parseReportChoices(written, DateOrder::DayFirst, day(2000, 1, 1), day(2026, 12, 16));
+    EXPECT_EQ(back.type, ReportType::Expenses);
+    EXPECT_EQ(back.by, ReportBy::Description);
+    EXPECT_TRUE(back.totalsOnly);
+    EXPECT_EQ(back.start, day(2026, 3, 1));
+}
+
+TEST(ReportChoicesFile, UnreadableDatesFallBackToTheDefaults)
+{
+    const Lines lines = {"DateStart=31/02/2026", "DateEnd=soon", "LastReportType=Expenses",
+                         "LastReportBy=Tenant"};
+    const ReportChoices c =
+        parseReportChoices(lines, DateOrder::DayFirst, day(2025, 7, 1), day(2026, 12, 16));
+    EXPECT_EQ(c.start, day(2025, 7, 1));
+    EXPECT_EQ(c.end, day(2026, 12, 16));
+    // Expenses are not reported by tenant.
+    EXPECT_EQ(c.by, ReportBy::Property);
+}
+
+TEST(ReportChoicesFile, WrittenThroughTheFileAndReadBack)
+{
+    test::TempFolder dir;
+    writeLines(dir / "Rprtdata.lst",
+               {"[Income]", "IncludeCharges=no", "IncludeReceipts=no", "DateStart=1/01/2026",
+                "DateEnd=2/01/2026", "[Report]", "LastReportBy=Property", "LastReportType=Income"});
+    ReportChoices c = readReportChoices(dir.path(), DateOrder::DayFirst, day(2026, 12, 16));
+    c.by = ReportBy::Tenant;
+    c.charges = true;
+    writeReportChoices(dir.path(), c, DateOrder::DayFirst, "d/MM/yyyy");
+    EXPECT_EQ(readReportChoices(dir.path(), DateOrder::DayFirst, day(2026, 12, 16)), c);
+}
+
+TEST_F(ReportFixture, ChargeAndTaxLinesAndTheSectionTotalStandAtTheirColumns)
+{
+    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 50, 0)});
+    const auto r = report(income(true, false));
+    const std::string E = "      10/03/2026  A1          ";
+    EXPECT_EQ(linesOf(r.text),
+              (Lines{"      Harbour View", E + "Rent" + std::string(26, ' ') + "    500.00",
+                     E + "Tax" + std::string(32, ' ') + "50.00", std::string(61, ' ') + " ........",
+                     std::string(62, ' ') + "$ 550.00", "", std::string(65, ' '), "",
+                     std::string(24, ' ') + "Total Charges    $ 550.00", "", ""}));
+    // Both points stand in column 68.
+    EXPECT_EQ(linesOf(r.text)[1].find('.'), 67u);
+    EXPECT_EQ(linesOf(r.text)[2].find('.'), 67u);
+    EXPECT_EQ(r.printSubtitle, "Report by Properties");
+    EXPECT_EQ(r.subtitle, "by Properties");
+    ASSERT_EQ(r.boldNames.size(), 1u);
+    EXPECT_EQ(r.text.substr(r.boldNames[0].position, r.boldNames[0].length), "Harbour View");
+    EXPECT_EQ(r.boldNames[0].points, 12);
+}
+
+TEST_F(ReportFixture, ReceiptsOnlyListsReceiptsAndNotLateFees)
+{
+    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Late Fee", 20, 0, 0),
+            test::ledgerEntry("A1", "T1", "11/03/2026", "Receipt", 0, 0, 200)});
+    const Lines lines = linesOf(report(income(false, true)).text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "      11/03/2026  A1          Receipt" + std::string(40, ' ') + "200.00");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Late Fee"), std::string::npos) << line;
+    EXPECT_NE(report(income(false, true)).text.find("Total Receipts    $ 200.00"),
+              std::string::npos);
+}
+
+TEST_F(ReportFixture, GroupsComeSortedAndAPropertyOutsideTheRangeShowsItsHeadingAlone)
+{
+    sources.properties = {test::propertyRecord("B2", "Bay Cottage"),
+                          test::propertyRecord("A1", "Harbour View")};
+    ledger({test::ledgerEntry("B2", "T2", "10/04/2026", "Rent", 300, 0, 0),
+            test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 0, 0),
+            test::ledgerEntry("Z9", "T9", "12/03/2026", "Rent", 100, 0, 0)});
+    const Lines lines = linesOf(report(income(true, false)).text);
+    const Lines headings = {"      Harbour View", "      Bay Cottage",
+                            "      Property name not on file"};
+    std::vector<std::size_t> at;
+    for (const std::string& h : headings) {
+        const auto it = std::find(lines.begin(), lines.end(), h);
+        ASSERT_NE(it, lines.end()) << h;
+        at.push_back(static_cast<std::size_t>(it - lines.begin()));
+    }
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[2]);
+    // Bay Cottage (April only) is followed directly by the next heading.
+    EXPECT_EQ(at[2], at[1] + 1);
+}
+
+TEST_F(ReportFixture, NothingInRangeLeavesTheReportEmpty)
+{
+    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    ledger({test::ledgerEntry("A1", "T1", "10/05/2026", "Rent", 500, 0, 0),
+            test::ledgerEntry("A1", "T1", "not a date", "Rent", 500, 0, 0)});
+    EXPECT_EQ(report(income(true, true)).text, "");
+}
+
+TEST_F(ReportFixture, ByTenantBothWithTotalsAndTenantNames)
+{
+    TenantRecord t;
+    t.TenantCode = "T1";
+    t.TenantName = "Ann Lee";
+    sources.tenants = {t};
+    ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 0, 0),
+            test::ledgerEntry("A1", "T1", "12/03/2026", "Receipt", 0, 0, 450),
+            test::ledgerEntry("B2", "T7", "12/03/2026", "Rent", 80, 0, 0)});
+    const auto r = report(income(true, true, ReportBy::Tenant));
+    const Lines lines = linesOf(r.text);
+    EXPECT_EQ(lines[0], "      Ann Lee");
+    EXPECT_EQ(lines[2],
+              "      12/03/2026  A1          Receipt" + std::string(23 + 15, ' ') + "450.00");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "      T7"), lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), std::string(25, ' ') + "Total Charges     $ 580.00"),
+        lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), std::string(25, ' ') + "Total Receipts    $ 450.00"),
+        lines.end());
+    ASSERT_FALSE(r.boldNames.empty());
+    EXPECT_EQ(r.boldNames[0].points, 10);
+    EXPECT_EQ(r.printSubtitle, "Report by Tenants");
+}
+
+TEST_F(ReportFixture, MoreThanSixHundredGroupsAreAllReported)
+{
+    std::vector<HistoryRecord> entries;
+    for (int i = 0; i < 700; ++i)
+        entries.push_back(
+            test::ledgerEntry("P" + std::to_string(1000 + i), "T", "10/03/2026", "Rent", 1, 0, 0));
+    ledger(entries);
+    EXPECT_NE(report(income(true, false)).text.find("Total Charges    $ 700.00"),
+              std::string::npos);
+}
+
+TEST_F(ReportFixture, ExpensesByPropertyInDetail)
+{
+    sources.properties = {test::propertyRecord("A1", "Harbour View"),
+                          test::propertyRecord("B2", "Bay")};
+    sources.expenses = {test::expense("A1", "05/03/2026", "Plumbing", 100, "J Pipe"),
+                        test::expense("A1", "06/04/2026", "Roof", 999, "Outside range"),
+                        test::expense("A1", "07/03/2026", "Roof", 100000, "Big job")};
+    ReportChoices c = income(false, false);
+    c.type = ReportType::Expenses;
+    const Lines lines = linesOf(report(c).text);
+    EXPECT_EQ(lines[0], "      A1");
+    EXPECT_EQ(lines[1], "      05/03/2026  Plumbing" + std::string(22, ' ') + "  J Pipe" +
+                            std::string(14, ' ') + "    100.00");
+    // A six-figure cost pushes its line right instead of failing.
+    EXPECT_EQ(lines[2], "      07/03/2026  Roof" + std::string(26, ' ') + "  Big job" +
+                            std::string(13, ' ') + " 100000.00");
+    EXPECT_EQ(lines[4], std::string(69, ' ') + "$ 100100.00");
+    // B2 has nothing in range: its heading alone.
+    EXPECT_EQ(lines[6], "      B2");
+    EXPECT_EQ(lines.size(), 8u);
+}
+
+TEST_F(ReportFixture, ExpensesByDescriptionListUnknownPropertiesAfterThoseOnFile)
+{
+    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    sources.expenses = {test::expense("GONE", "05/03/2026", "Plumbing", 40),
+                        test::expense("A1", "06/03/2026", "Plumbing", 60)};
+    ReportChoices c = income(false, false);
+    c.type = ReportType::Expenses;
+    c.by = ReportBy::Description;
+    const Lines detail = linesOf(report(c).text);
+    EXPECT_EQ(
+        detail,
+        (Lines{"", "      Plumbing", std::string(15, ' ') + "A1      " + "    " + "       $ 60.00",
+               std::string(15, ' ') + "GONE    " + "    " + "       $ 40.00",
+               std::string(43, ' ') + "........", std::string(38 + 6, ' ') + "$ 100.00", "", ""}));
+    c.totalsOnly = true;
+    const auto totals = report(c);
+    EXPECT_EQ(linesOf(totals.text)[1], "      Plumbing" + std::string(32 + 6, ' ') + "$ 100.00");
+    EXPECT_EQ(totals.subtitle, "by Descriptions");
+    EXPECT_EQ(descTotalsLines(c, sources),
+              (Lines{"\"Plumbing\",\"GONE      \",40", "\"Plumbing\",\"A1        \",60"}));
+}
+
+TEST_F(ReportFixture, MonthTotalsCoverTheRange)
+{
+    ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 50, 0),
+            test::ledgerEntry("A1", "T1", "11/04/2026", "Receipt", 0, 0, 200)});
+    ReportChoices c = income(true, true);
+    c.end = day(2026, 5, 2);
+    const auto r = report(c);
+    ASSERT_EQ(r.months.size(), 3u);
+    EXPECT_EQ(r.months[0].charges, Cents::count(55000));
+    EXPECT_EQ(r.months[1].receipts, Cents::count(20000));
+    EXPECT_EQ(r.months[2].month, 5);
+}
+
+TEST(TransactionsReportPrint, HeadingTextAndTheChartBelowItOrOnANewPage)
+{
+    TransactionsReport r;
+    r.printSubtitle = "Report by Properties";
+    r.text = "      Flat A\r\n\r\n      total\r\n";
+    const ReportPrintHeading heading{" Acme Lettings ", "1/03/2026", "31/03/2026"};
+    const int chartHeight = 3000;
+    for (const int pageHeight : {RecordingPrintDocument::kDefaultHeight, 5000}) {
+        RecordingPrintDocument doc(RecordingPrintDocument::kDefaultWidth, pageHeight);
+        doc.addPicture("chart.png", {10000, chartHeight});
+        printTransactionsReport(doc, r, ReportType::Income, heading, "chart.png");
+        std::vector<std::string> texts;
+        for (const PrintItem& t : doc.texts())
+            texts.push_back(t.text);
+        std::vector<std::string> expected = {"Acme Lettings",        "Income Report",
+                                             "Report by Properties", "1/03/2026 - 31/03/2026",
+                                             "Charges   Receipts",   std::string(80, '.') + "     ",
+                                             "      Flat A",         "      total"};
+        if (pageHeight == 5000)
+            expected.push_back(" ");  // what starts the chart's page
+        EXPECT_EQ(texts, expected) << pageHeight;
+        const auto& items = doc.items();
+        const auto picture = std::find_if(items.begin(), items.end(), [](const PrintItem& i) {
+            return i.kind == PrintItem::Kind::Picture;
+        });
+        ASSERT_NE(picture, items.end());
+        EXPECT_LE(picture->y + chartHeight, pageHeight);
+        EXPECT_EQ(picture->x, (RecordingPrintDocument::kDefaultWidth - 10000) / 2);
+        const bool newPage = std::any_of(items.begin(), items.end(), [](const PrintItem& i) {
+            return i.kind == PrintItem::Kind::NewPage;
+        });
+        EXPECT_EQ(newPage, pageHeight == 5000);
+        EXPECT_EQ(items.back().kind, PrintItem::Kind::EndDocument);
+    }
+}
+
+}  // namespace
+}  // namespace rw
