@@ -22,13 +22,6 @@ Cents totalOf(const std::vector<ExpenseRecord>& expenses, const std::vector<std:
     return total;
 }
 
-void printCentredLine(PrintDocument& doc, const std::string& text)
-{
-    const double x = (doc.printableWidth() - doc.textWidth(text)) / 2.0;
-    doc.setCurrentX(static_cast<int>(std::max<std::int64_t>(0, roundHalfEven(x))));
-    doc.printLine(text);
-}
-
 }  // namespace
 
 std::string expenseReportTitle(ExpenseView view)
@@ -62,12 +55,12 @@ void printExpenseReport(PrintDocument& doc, const LandlordRecord& settings,
     doc.printLine();
     doc.printLine();
     doc.setFont(kCourier, 18);
-    printCentredLine(doc, trim(settings.HeadingLine1));
+    doc.printCentredLine(trim(settings.HeadingLine1));
     doc.printLine();
     doc.setFont(kCourier, 12);
-    printCentredLine(doc, expenseReportTitle(filter.view) + spaces(13) + todayText);
+    doc.printCentredLine(expenseReportTitle(filter.view) + spaces(13) + todayText);
     doc.setFontSize(10);
-    printCentredLine(doc, std::string(kRuleLength, '.'));
+    doc.printCentredLine(std::string(kRuleLength, '.'));
     doc.printLine();
     doc.setFont(kCourier, 10);
     for (const std::int32_t n : selected) {

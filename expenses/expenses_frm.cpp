@@ -68,9 +68,6 @@ constexpr const char* kAddCaption = "Enter information and Save.";
 constexpr const char* kDatesRequired = "Enter Date Ranges.";
 constexpr const char* kDeleteQuestion = "Delete this expense?";
 
-QDate qdate(const Date& d) { return {d.year, d.month, d.day}; }
-Date rwdate(const QDate& d) { return {d.year(), d.month(), d.day()}; }
-
 void chooseAll(QComboBox* box)
 {
     const int at = box->findText(QString::fromLatin1(kAllFilter.data(), kAllFilter.size()));

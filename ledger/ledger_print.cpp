@@ -24,8 +24,7 @@ void printCentred(PrintDocument& doc, const std::string& font, float size,
     doc.setFontSize(size);
     doc.setItalic(isTrue(italic));
     doc.setBold(false);
-    doc.setCurrentX(doc.centredX(text));
-    doc.printLine(text);
+    doc.printCentredLine(text);
 }
 
 // A row of the receipt's figures in the current font.

@@ -88,6 +88,12 @@ public:
     // The x at which a text in the current font stands centred on the page: the nearest
     // whole twip, never left of the page.
     int centredX(std::string_view text) const;
+    // printLine() of a text centred on the page.
+    void printCentredLine(std::string_view text)
+    {
+        setCurrentX(centredX(text));
+        printLine(text);
+    }
     int lineHeight() const { return fontLineHeight(m_font); }
     virtual int printableWidth() const = 0;
     virtual int printableHeight() const = 0;

@@ -32,8 +32,6 @@ namespace {
 constexpr int kMessageMax = 80;
 constexpr int kCodeMax = 12;
 
-QDate toQDate(const Date& d) { return {d.year, d.month, d.day}; }
-
 // The days-ahead box as a whole number; nothing for anything else.
 std::optional<std::int16_t> wholeNumber(const std::string& text)
 {
@@ -178,7 +176,7 @@ void ReminderEditDialog::showRecord(const ReminderRecord& r)
 {
     m_property->setEditText(qs(trim(r.ReminderProperty)));
     const auto date = reminderDate(r);
-    m_date->setDate(date ? toQDate(*date) : noDate());
+    m_date->setDate(date ? qdate(*date) : noDate());
     m_message->setPlainText(qs(trim(r.ReminderMessage)));
     // A kind below 0 shows as yearly, and so does a damaged one (what is saved is what shows).
     const int kind = r.RepeatKind < 0 || r.RepeatKind > 2 ? 0 : r.RepeatKind;

@@ -6,28 +6,19 @@
 
 namespace rw {
 
-namespace {
-
-void centredLine(PrintDocument& doc, const std::string& text)
-{
-    doc.setCurrentX(doc.centredX(text));
-    doc.printLine(text);
-}
-
-}  // namespace
-
 void printTransactionsReport(PrintDocument& doc, const TransactionsReport& report, ReportType type,
                              const ReportPrintHeading& heading, const std::string& chartPicture)
 {
     doc.printLine();
     doc.setFont("Arial", 10);
-    centredLine(doc, trim(heading.businessName));
+    doc.printCentredLine(trim(heading.businessName));
     doc.setFont("Arial", 18);
-    centredLine(doc, std::string(type == ReportType::Expenses ? "Expenses" : "Income") + " Report");
+    doc.printCentredLine(std::string(type == ReportType::Expenses ? "Expenses" : "Income") +
+                         " Report");
     doc.setFont("Arial", 10);
-    centredLine(doc, report.printSubtitle);
+    doc.printCentredLine(report.printSubtitle);
     doc.setFontSize(8);
-    centredLine(doc, heading.startText + " - " + heading.endText);
+    doc.printCentredLine(heading.startText + " - " + heading.endText);
     doc.setFont("Courier New", 8);
     doc.setCurrentX(6000);
     doc.printLine(type == ReportType::Income ? "Charges   Receipts" : "");

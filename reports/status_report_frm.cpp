@@ -22,13 +22,6 @@ namespace rw {
 
 namespace {
 
-QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 constexpr int kRecordRole = Qt::UserRole;
 
 }  // namespace

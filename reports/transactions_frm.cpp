@@ -32,13 +32,6 @@ namespace rw {
 
 namespace {
 
-QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 // The report text as the view shows it, and where each bold name lands in it: positions in
 // the CR LF text counted again without the CRs, in characters.
 struct ShownText {

@@ -7,6 +7,7 @@
 #include "store/dates.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 
@@ -19,6 +20,14 @@ inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 inline QDate qdate(const Date& d) { return {d.year, d.month, d.day}; }
 inline Date rwdate(const QDate& d) { return {d.year(), d.month(), d.day()}; }
+
+// A label with its object name.
+inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
 
 // A button with its object name; Enter in a text box does not press it.
 inline QPushButton* namedButton(QWidget* parent, const char* name, const char* caption,
