@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "backup/backup_entry.h"
 #include "billing/billing_entry.h"
+#include "guidance/help_menu_entry.h"
 #include "ledger/ledger_entry.h"
 #include "properties/property_edit_frm.h"
 #include "receipts/receipts_entry.h"
@@ -47,6 +48,8 @@ std::span<const ScreenRow> screenTable()
         {"mnuRestore", noGate, startRestore},
         {"mnuExport", noGate, startExport},
         {"mnuConfigure", configurationGate, startConfiguration},
+        {"mnuHelpMenu", noGate, startHelpContents},
+        {"mnuGetStarted", noGate, startGettingStarted},
         {"mnuAbout", noGate, startAbout},
     };
     return rows;
