@@ -4,6 +4,7 @@
 #include "backup/backup_entry.h"
 #include "billing/billing_entry.h"
 #include "guidance/help_menu_entry.h"
+#include "guidance/setup_wizard_frame.h"
 #include "ledger/ledger_entry.h"
 #include "properties/property_edit_frm.h"
 #include "receipts/receipts_entry.h"
@@ -50,6 +51,7 @@ std::span<const ScreenRow> screenTable()
         {"mnuConfigure", configurationGate, startConfiguration},
         {"mnuHelpMenu", noGate, startHelpContents},
         {"mnuGetStarted", noGate, startGettingStarted},
+        {"mnuSetupWizard", noGate, startSetupWizard},
         {"mnuAbout", noGate, startAbout},
     };
     return rows;
