@@ -77,8 +77,12 @@ QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
         if (!found)
             missing << QString::fromLatin1(row.action);
     }
+    // The setup wizard leads to the tenant screen itself: no offer while its frame is shown.
     QObject::connect(&window, &PropertyEditFrm::unknownTenantTyped, &window,
-                     [&context](const QString& code) { startTenantAdding(context, code); });
+                     [&context, &window](const QString& code) {
+                         if (!setupWizardShown(window))
+                             startTenantAdding(context, code);
+                     });
     return missing;
 }
 

@@ -266,6 +266,12 @@ void SetupWizardController::tenantScreenClosed()
         wizard().resume(*this);
 }
 
+bool setupWizardShown(const QWidget& window)
+{
+    const auto* frame = window.findChild<const QFrame*>("SWFrame");
+    return frame && frame->isVisible();
+}
+
 void startSetupWizard(ScreenContext& context)
 {
     auto* window = qobject_cast<PropertyEditFrm*>(context.parent);

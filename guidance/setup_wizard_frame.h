@@ -72,6 +72,9 @@ private:
     QPointer<WizardFrame> m_tenantFrame;
 };
 
+// True while the wizard's frame shows on the main window.
+bool setupWizardShown(const QWidget& window);
+
 // Help > Setup Wizard from the main window (the controller lives as long as the window).
 void startSetupWizard(ScreenContext& context);
 

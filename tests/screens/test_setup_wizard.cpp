@@ -211,6 +211,9 @@ void TestSetupWizard::cancelKeepsWhatWasEntered()
     next(window, "b");
     type(window, "txtCHARGES1", "950");
     next(window, "b");
+    // While the wizard shows, an unknown tenant code typed is not offered for recording.
+    emit window.unknownTenantTyped("NEWT");
+    QVERIFY(!window.findChild<QDialog*>("TenantFrm"));
     click(window, "SWCancelCmdb");
     QVERIFY(!shown(window, "SWFrame"));
     QVERIFY(!shown(window, "SWFrameb"));
@@ -220,6 +223,12 @@ void TestSetupWizard::cancelKeepsWhatWasEntered()
         rw::TypedFile<rw::PropertyRecord>(folder.session.folder, rw::files::kProperty).readAll();
     QCOMPARE(saved.size(), std::size_t{1});
     QCOMPARE(rw::trim(saved[0].PropertyName), std::string("Unit One"));
+    // After Cancel the offer is back.
+    folder.prompter.script(rw::Answer::Ok);
+    emit window.unknownTenantTyped("NEWT");
+    auto* tenants = window.findChild<QDialog*>("TenantFrm");
+    QVERIFY(tenants);
+    tenants->hide();
 }
 
 QTEST_MAIN(TestSetupWizard)
