@@ -81,8 +81,8 @@ std::filesystem::path shippedFile(const std::filesystem::path& programFolder,
                                   const std::filesystem::path& name,
                                   const std::filesystem::path& dataFolder)
 {
-    const std::filesystem::path beside = programFolder / name;
-    const std::filesystem::path installed = (programFolder / dataFolder / name).lexically_normal();
+    std::filesystem::path beside = programFolder / name;
+    std::filesystem::path installed = (programFolder / dataFolder / name).lexically_normal();
     std::error_code ec;
     if (std::filesystem::exists(beside, ec))
         return beside;

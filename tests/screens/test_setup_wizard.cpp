@@ -116,7 +116,7 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
     QCOMPARE(folder.size(rw::files::kHistory), std::uintmax_t{0});
     const fs::path copy = folder.session.folder / "Backup" / "Before Setup Wizard 2026-12-16";
     QCOMPARE(fileBytes(copy / rw::files::kHistory), std::string("ledger bytes"));
-    QCOMPARE(fs::file_size(copy / rw::files::kProperty), std::uintmax_t{2 * 1144});
+    QCOMPARE(fs::file_size(copy / rw::files::kProperty), std::uintmax_t{2288});
     QCOMPARE(fileBytes(folder.session.folder / rw::files::kLandlord), folder.settings);
 
     // Step 8: the property saved with the tenant code and payment text of the wizard.

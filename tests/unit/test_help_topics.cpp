@@ -55,7 +55,8 @@ TEST(HelpTopics, DamagedFilesGiveWhatCanBeReadAndNoMore)
         ASSERT_EQ(topics.size(), c.topics);
         if (!topics.empty()) {
             EXPECT_EQ(topics[0].level, c.firstLevel);
-            EXPECT_LE(contentsLine(topics[0]).size(), kMaxHelpLevel * 3 + topics[0].title.size());
+            EXPECT_LE(contentsLine(topics[0]).size(),
+                      std::size_t{kMaxHelpLevel} * 3 + topics[0].title.size());
         }
     }
 }
