@@ -160,6 +160,14 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
         QCOMPARE(saved[0].ChargeTaxPct[2], 10.0F);
     }
 
+    // A tenant entered since the clearing stays tenant 1: the wizard's tenant goes after it.
+    {
+        rw::TenantRecord first;
+        first.TenantCode = "FIRST";
+        first.TenantName = "First Tenant";
+        rw::TypedFile<rw::TenantRecord>(folder.session.folder, rw::files::kTenant).append(first);
+    }
+
     // The tenant screen runs its part when it opens.
     QStringList tenantTexts;
     whenShown<QDialog>([&](QDialog& tenants) {
@@ -182,8 +190,9 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
     QVERIFY(tenantTexts[6].startsWith("One more thing to do."));
     const auto tenants =
         rw::TypedFile<rw::TenantRecord>(folder.session.folder, rw::files::kTenant).readAll();
-    QCOMPARE(tenants.size(), std::size_t{1});
-    QCOMPARE(rw::trim(tenants[0].TenantCode), std::string("smith"));
+    QCOMPARE(tenants.size(), std::size_t{2});
+    QCOMPARE(rw::trim(tenants[0].TenantCode), std::string("FIRST"));
+    QCOMPARE(rw::trim(tenants[1].TenantCode), std::string("smith"));
 
     // Back on the main window the wizard goes on at the link step.
     QCOMPARE(text(window, "Label7"),
