@@ -4,6 +4,8 @@
 #include "backup/backup_entry.h"
 #include "billing/billing_entry.h"
 #include "expenses/expenses_entry.h"
+#include "guidance/help_menu_entry.h"
+#include "guidance/setup_wizard_frame.h"
 #include "ledger/ledger_entry.h"
 #include "platform/clock.h"
 #include "properties/details_tab.h"
@@ -64,6 +66,9 @@ std::span<const ScreenRow> screenTable()
         {"mnuRestore", noGate, startRestore},
         {"mnuExport", noGate, startExport},
         {"mnuConfigure", configurationGate, startConfiguration},
+        {"mnuHelpMenu", noGate, startHelpContents},
+        {"mnuGetStarted", noGate, startGettingStarted},
+        {"mnuSetupWizard", noGate, startSetupWizard},
         {"mnuAbout", noGate, startAbout},
         {"BtnReminders", noGate, startReminders},
         {"mnuReminder", noGate, startReminders},
@@ -122,8 +127,12 @@ QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
         if (!found)
             missing << QString::fromLatin1(row.action);
     }
+    // The setup wizard leads to the tenant screen itself: no offer while its frame is shown.
     QObject::connect(&window, &PropertyEditFrm::unknownTenantTyped, &window,
-                     [&context](const QString& code) { startTenantAdding(context, code); });
+                     [&context, &window](const QString& code) {
+                         if (!setupWizardShown(window))
+                             startTenantAdding(context, code);
+                     });
     QObject::connect(&window, &PropertyEditFrm::tabSwitched, &window,
                      [&window, &context] { showDueReminders(window, context); });
     // A line of the day's reminders opens the list screen on that reminder.
