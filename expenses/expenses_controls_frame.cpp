@@ -28,20 +28,6 @@ constexpr int kListColumns = 84;
 constexpr int kCodeLength = 30;
 constexpr int kPayToLength = 20;
 
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QAction* action(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 QComboBox* combo(QWidget* parent, const char* name, bool editable, int maxLength = 0)
 {
     auto* c = new QComboBox(parent);
@@ -57,7 +43,7 @@ QComboBox* combo(QWidget* parent, const char* name, bool editable, int maxLength
 
 QLabel* arrow(QWidget* parent, const char* name)
 {
-    QLabel* a = label(parent, name, QString::fromUtf8("\u25B6"));
+    QLabel* a = namedLabel(parent, name, QString::fromUtf8("\u25B6"));
     a->setToolTip("The list goes by this choice.");
     // Showing another arrow moves nothing.
     QSizePolicy keep = a->sizePolicy();
@@ -70,18 +56,18 @@ void buildMenus(QMenuBar* bar, ExpensesControls& c)
 {
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnuFile");
-    c.mnuPrint = action(file, "mnuPrint", "&Print");
-    c.mnuExit = action(file, "mnuExit", "&Exit");
+    c.mnuPrint = namedAction(file, "mnuPrint", "&Print");
+    c.mnuExit = namedAction(file, "mnuExit", "&Exit");
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("mnuEditMenu");
     c.mnuEdit = edit->menuAction();
     c.mnuEdit->setObjectName("mnuEdit");
-    c.mnuAdd = action(edit, "mnuAdd", "&Add");
+    c.mnuAdd = namedAction(edit, "mnuAdd", "&Add");
     QMenu* view = bar->addMenu("&View");
     view->setObjectName("mnuView");
-    c.mnuByProperty = action(view, "mnuByProperty", "by &Property");
-    c.mnuByCode = action(view, "mnuByExpenseCode", "by &Expense Code");
-    c.mnuByDate = action(view, "mnuByDate", "by &Date");
+    c.mnuByProperty = namedAction(view, "mnuByProperty", "by &Property");
+    c.mnuByCode = namedAction(view, "mnuByExpenseCode", "by &Expense Code");
+    c.mnuByDate = namedAction(view, "mnuByDate", "by &Date");
 }
 
 QWidget* filters(QDialog& window, ExpensesControls& c)
@@ -90,11 +76,11 @@ QWidget* filters(QDialog& window, ExpensesControls& c)
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     c.arrowProperty = arrow(box, "lblArrowProperty");
-    c.lblChooseProp = label(box, "lblChooseProp", "Choose Property");
+    c.lblChooseProp = namedLabel(box, "lblChooseProp", "Choose Property");
     c.cboProperty = combo(box, "cboProperty", false);
     c.lblChooseProp->setBuddy(c.cboProperty);
     c.arrowCode = arrow(box, "lblArrowCode");
-    c.lblChooseCode = label(box, "lblChooseCode", "Choose Expense Code");
+    c.lblChooseCode = namedLabel(box, "lblChooseCode", "Choose Expense Code");
     c.cboExpenseCode = combo(box, "cboExpenseCode", false);
     c.lblChooseCode->setBuddy(c.cboExpenseCode);
     grid->addWidget(c.arrowProperty, 0, 0);
@@ -112,7 +98,7 @@ QWidget* filters(QDialog& window, ExpensesControls& c)
     c.periodFields = new QWidget(c.periodPages);
     auto* row = new QHBoxLayout(c.periodFields);
     row->setContentsMargins(0, 0, 0, 0);
-    c.lblFrom = label(c.periodFields, "lblFrom", "From");
+    c.lblFrom = namedLabel(c.periodFields, "lblFrom", "From");
     c.periodFrom = new QLineEdit(c.periodFields);
     c.periodFrom->setObjectName("PeriodFromTxt");
     c.periodFrom->setMaxLength(10);
@@ -122,12 +108,12 @@ QWidget* filters(QDialog& window, ExpensesControls& c)
     c.periodTo->setMaxLength(10);
     row->addWidget(c.lblFrom);
     row->addWidget(c.periodFrom);
-    row->addWidget(label(c.periodFields, "lblTo", "To"));
+    row->addWidget(namedLabel(c.periodFields, "lblTo", "To"));
     row->addWidget(c.periodTo);
-    c.periodHide = label(c.periodPages, "frmPeriodHide", "");
+    c.periodHide = namedLabel(c.periodPages, "frmPeriodHide", "");
     c.periodPages->addWidget(c.periodFields);
     c.periodPages->addWidget(c.periodHide);
-    c.lblDatesRequired = label(c.period, "lblDatesRequired", "");
+    c.lblDatesRequired = namedLabel(c.period, "lblDatesRequired", "");
     periodLayout->addWidget(c.periodPages);
     periodLayout->addWidget(c.lblDatesRequired);
     grid->addWidget(c.arrowPeriod, 0, 3, 2, 1);
@@ -147,7 +133,7 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     c.editFields = new QWidget(c.editPages);
     auto* grid = new QGridLayout(c.editFields);
     grid->setContentsMargins(0, 0, 0, 0);
-    c.lblPropId = label(c.editFields, "lblPropId", "Property ID");
+    c.lblPropId = namedLabel(c.editFields, "lblPropId", "Property ID");
     c.cboPropertyId = combo(c.editFields, "cboPropertyId", false);
     c.date = new QDateEdit(c.editFields);
     c.date->setObjectName("DTPicker1");
@@ -156,7 +142,7 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     c.cboExpense->setMinimumContentsLength(24);
     c.cboPayTo = combo(c.editFields, "cboPayTo", true, kPayToLength);
     c.cboPayTo->setMinimumContentsLength(18);
-    c.moneySymbol = label(c.editFields, "Label7", "");
+    c.moneySymbol = namedLabel(c.editFields, "Label7", "");
     c.cost = new QLineEdit(c.editFields);
     c.cost->setObjectName("txtPermCharges");
     c.cost->setAlignment(Qt::AlignRight);
@@ -173,13 +159,14 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     };
     int r = 0;
     for (const auto& row : rows) {
-        QLabel* caption = row.caption ? label(c.editFields, row.name, row.caption) : c.lblPropId;
+        QLabel* caption =
+            row.caption ? namedLabel(c.editFields, row.name, row.caption) : c.lblPropId;
         caption->setBuddy(row.field);
         grid->addWidget(caption, r, 0, Qt::AlignRight);
         grid->addWidget(row.field, r, 1, 1, 2, Qt::AlignLeft);
         ++r;
     }
-    QLabel* costCaption = label(c.editFields, "lblCost", "Cost");
+    QLabel* costCaption = namedLabel(c.editFields, "lblCost", "Cost");
     costCaption->setBuddy(c.cost);
     grid->addWidget(costCaption, r, 0, Qt::AlignRight);
     auto* costRow = new QHBoxLayout;
@@ -204,7 +191,7 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     c.editCover->setAutoFillBackground(true);
     c.editCover->setStyleSheet("QWidget#EditHideFrm { background-color: #b0b0b0; }");
     auto* coverLayout = new QVBoxLayout(c.editCover);
-    QLabel* limited = label(c.editCover, "lblLimitedViewMode", kLimitedViewMode);
+    QLabel* limited = namedLabel(c.editCover, "lblLimitedViewMode", kLimitedViewMode);
     QFont big = limited->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
@@ -230,7 +217,7 @@ ExpensesControls layOutExpensesControls(QDialog& window)
     fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
     fixed.setPointSizeF(8.25);
     // The heading's spacing was made for a small proportional font.
-    c.heading = label(&window, "Label4", "");
+    c.heading = namedLabel(&window, "Label4", "");
     QFont headingFont("Arial");
     headingFont.setFamilies({"Arial", "Liberation Sans"});
     headingFont.setPointSizeF(8.25);

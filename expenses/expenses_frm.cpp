@@ -413,17 +413,11 @@ void ExpensesFrm::print()
     const std::filesystem::path& folder = m_context.session.folder;
     const LandlordRecord settings = loadSettings(folder);
     const std::vector<ExpenseRecord> expenses = readExpenses(folder);
-    const auto job = printer->startJob();
-    if (const auto why = job->openOutput()) {
-        m_context.prompter.tell("The expense listing cannot be printed: " + *why, Icon::Critical);
-        return;
-    }
     const std::string today =
         formatDataDate(m_context.clock.today(), m_order, m_context.clock.shortDatePattern());
-    printExpenseReport(*job, settings, expenses, m_filter, m_order, today);
-    if (const auto why = job->closeOutput())
-        m_context.prompter.tell("The expense listing could not be printed: " + *why,
-                                Icon::Critical);
+    printJob(*printer, m_context.prompter, "expense listing", [&](PrintDocument& doc) {
+        printExpenseReport(doc, settings, expenses, m_filter, m_order, today);
+    });
 }
 
 void ExpensesFrm::selectRecord(std::int32_t record)

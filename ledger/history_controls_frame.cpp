@@ -24,37 +24,23 @@ namespace {
 constexpr const char* kArchiveLine1 = "Select the LAST LINE of the group to be Archived,";
 constexpr const char* kArchiveLine2 = "then Hit Ok.";
 
-QLabel* label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QAction* action(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 void buildMenus(QMenuBar* bar, HistoryControls& c)
 {
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnuFile");
-    c.mnuExport = action(file, "mnuExport", "&Export");
-    c.mnuPrintCopyReceipt = action(file, "mnuPrintCopyReceipt", "Print Copy Receipt");
-    c.mnuExit = action(file, "mnuExit", "&Exit");
+    c.mnuExport = namedAction(file, "mnuExport", "&Export");
+    c.mnuPrintCopyReceipt = namedAction(file, "mnuPrintCopyReceipt", "Print Copy Receipt");
+    c.mnuExit = namedAction(file, "mnuExit", "&Exit");
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("mnuEditMenu");
-    c.mnuEdit = action(edit, "mnuEdit", "&Edit");
-    c.mnuAdd = action(edit, "mnuAdd", "&Add");
-    c.mnuDelete = action(edit, "mnuDelete", "&Delete");
-    c.mnuSort = action(edit, "mnuSort", "&Sort");
+    c.mnuEdit = namedAction(edit, "mnuEdit", "&Edit");
+    c.mnuAdd = namedAction(edit, "mnuAdd", "&Add");
+    c.mnuDelete = namedAction(edit, "mnuDelete", "&Delete");
+    c.mnuSort = namedAction(edit, "mnuSort", "&Sort");
     QMenu* archive = edit->addMenu("&Archive");
     archive->setObjectName("mnuArchive");
-    c.mnuSendToArchive = action(archive, "mnuSendToArchive", "&Send to Archive");
-    c.mnuViewArchive = action(archive, "mnuViewArchive", "&View Archive");
+    c.mnuSendToArchive = namedAction(archive, "mnuSendToArchive", "&Send to Archive");
+    c.mnuViewArchive = namedAction(archive, "mnuViewArchive", "&View Archive");
 }
 
 }  // namespace
@@ -69,7 +55,7 @@ HistoryControls layOutHistoryControls(QDialog& window)
 
     // The property filter and the period.
     auto* filterRow = new QHBoxLayout;
-    c.label1 = label(&window, "Label1", "Choose Property");
+    c.label1 = namedLabel(&window, "Label1", "Choose Property");
     c.property = new QComboBox(&window);
     c.property->setObjectName("cboProperty");
     c.property->setEditable(true);
@@ -90,9 +76,9 @@ HistoryControls layOutHistoryControls(QDialog& window)
     c.to->setObjectName("DateToTxt");
     c.to->setCalendarPopup(true);
     periodRow->addWidget(c.cmdClear);
-    periodRow->addWidget(label(period, "lblFrom", "From"));
+    periodRow->addWidget(namedLabel(period, "lblFrom", "From"));
     periodRow->addWidget(c.from);
-    periodRow->addWidget(label(period, "lblTo", "To"));
+    periodRow->addWidget(namedLabel(period, "lblTo", "To"));
     periodRow->addWidget(c.to);
     filterRow->addWidget(period);
     filterRow->addStretch();
@@ -104,7 +90,7 @@ HistoryControls layOutHistoryControls(QDialog& window)
     fixed.setPointSizeF(8.25);
     // The heading's spacing was made for a small proportional font: in it the words stand
     // over their columns of the fixed-width list.
-    c.heading = label(&window, "Label4", "");
+    c.heading = namedLabel(&window, "Label4", "");
     QFont headingFont("Arial");
     headingFont.setFamilies({"Arial", "Liberation Sans"});
     headingFont.setPointSizeF(8.25);
@@ -121,12 +107,12 @@ HistoryControls layOutHistoryControls(QDialog& window)
 
     // Progress and the messages of the archive and the copy receipt.
     auto* messages = new QHBoxLayout;
-    c.retrieving = label(&window, "RetrievingRecordTxt", "Retrieving Record");
-    c.recordNum = label(&window, "RecordNumTxt", "");
-    c.archiveMsg1 = label(&window, "ArchiveMsg1", kArchiveLine1);
-    c.archiveMsg2 = label(&window, "ArchiveMsg2", kArchiveLine2);
-    c.selectArchiveList = label(&window, "SelectArchiveListFrm", kSelectArchiveList);
-    c.reprintTxt = label(&window, "RePrintTxt", "");
+    c.retrieving = namedLabel(&window, "RetrievingRecordTxt", "Retrieving Record");
+    c.recordNum = namedLabel(&window, "RecordNumTxt", "");
+    c.archiveMsg1 = namedLabel(&window, "ArchiveMsg1", kArchiveLine1);
+    c.archiveMsg2 = namedLabel(&window, "ArchiveMsg2", kArchiveLine2);
+    c.selectArchiveList = namedLabel(&window, "SelectArchiveListFrm", kSelectArchiveList);
+    c.reprintTxt = namedLabel(&window, "RePrintTxt", "");
     for (QLabel* l : {c.retrieving, c.recordNum, c.archiveMsg1, c.archiveMsg2, c.selectArchiveList,
                       c.reprintTxt}) {
         // A message never widens the window.

@@ -406,17 +406,8 @@ bool ReceiptsFrm::printForm(const ReceiptForm& form)
     auto printer = m_printers();
     if (!printer->chooseOrCancel(this))
         return false;
-    const auto job = printer->startJob();
-    if (const auto why = job->openOutput()) {
-        m_prompter.tell("The receipt cannot be printed: " + *why, Icon::Critical);
-        return false;
-    }
-    printReceipt(*job, form);
-    if (const auto why = job->closeOutput()) {
-        m_prompter.tell("The receipt could not be printed: " + *why, Icon::Critical);
-        return false;
-    }
-    return true;
+    return printJob(*printer, m_prompter, "receipt",
+                    [&](PrintDocument& doc) { printReceipt(doc, form); });
 }
 
 void ReceiptsFrm::clearEntry()

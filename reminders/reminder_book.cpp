@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 namespace rw {
@@ -20,11 +19,6 @@ constexpr const char* kKindListTexts[3] = {"Repeat Annually", "Repeat Monthly ",
 TypedFile<ReminderRecord> reminderFile(const std::filesystem::path& folder)
 {
     return {folder, files::kReminder};
-}
-
-bool before(const Date& a, const Date& b)
-{
-    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
 long monthIndexOf(const Date& d) { return static_cast<long>(d.year) * 12 + (d.month - 1); }
@@ -89,7 +83,7 @@ std::optional<Date> nextOccurrence(const ReminderRecord& r, const Date& today)
         // Straight to the year before today's, then on a year at a time (at most twice).
         int years = std::max(0, today.year - stored.year - 1);
         Date d = yearsOn(stored, years);
-        while (before(d, today))
+        while (d < today)
             d = yearsOn(stored, ++years);
         return d;
     }
@@ -101,7 +95,7 @@ std::optional<Date> nextOccurrence(const ReminderRecord& r, const Date& today)
             const long y = index / 12;
             const Date d =
                 makeDate(static_cast<int>(y), static_cast<int>(index - y * 12 + 1), stored.day);
-            if (!before(d, today))
+            if (!(d < today))
                 return d;
         }
     }
@@ -220,7 +214,7 @@ int ReminderBook::checkPastDates(const Date& today) const
         if (r.RepeatKind != static_cast<std::int16_t>(RepeatKind::RemoveWhenPast))
             return false;
         const auto d = reminderDate(r);
-        return d && before(*d, today);
+        return d && *d < today;
     };
     const auto dropped = std::erase_if(all, past);
     if (dropped > 0)

@@ -13,6 +13,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rw {
 
@@ -109,7 +110,7 @@ bool ReportChartFrame::saveForPrint(const QString& file) const
     view.resize(laidOut);
     QImage image(drawn, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const int dotsPerMeter = static_cast<int>(200 / 0.0254 + 0.5);
+    const int dotsPerMeter = static_cast<int>(std::lround(200 / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     {

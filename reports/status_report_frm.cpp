@@ -247,17 +247,13 @@ void StatusReportFrm::print()
         return;
     showingErrors(m_context.prompter, [&] {
         const LandlordRecord settings = loadSettings(m_context.session.folder);
-        auto job = printer->startJob();
-        if (const auto why = job->openOutput()) {
-            m_context.prompter.tell("The report cannot be printed: " + *why, Icon::Critical);
+        const bool printed =
+            printJob(*printer, m_context.prompter, "report", [&](PrintDocument& doc) {
+                printStatusReport(doc, m_rows, unpaidOnly(), settings.HeadingLine1,
+                                  m_context.clock.today());
+            });
+        if (!printed)
             return;
-        }
-        printStatusReport(*job, m_rows, unpaidOnly(), settings.HeadingLine1,
-                          m_context.clock.today());
-        if (const auto why = job->closeOutput()) {
-            m_context.prompter.tell("The report could not be printed: " + *why, Icon::Critical);
-            return;
-        }
         m_context.prompter.tell(std::string(kDataSentToPrinter));
     });
 }

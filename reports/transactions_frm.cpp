@@ -335,15 +335,10 @@ void TransactionsFrm::print()
         QTemporaryDir scratch;
         const QString chartFile = scratch.filePath("chart.png");
         const bool chart = scratch.isValid() && m_chart->saveForPrint(chartFile);
-        auto job = printer->startJob();
-        if (const auto why = job->openOutput()) {
-            m_context.prompter.tell("The report cannot be printed: " + *why, Icon::Critical);
-            return;
-        }
-        printTransactionsReport(*job, m_report, m_built.type, heading,
-                                chart ? chartFile.toStdString() : std::string());
-        if (const auto why = job->closeOutput())
-            m_context.prompter.tell("The report could not be printed: " + *why, Icon::Critical);
+        printJob(*printer, m_context.prompter, "report", [&](PrintDocument& doc) {
+            printTransactionsReport(doc, m_report, m_built.type, heading,
+                                    chart ? chartFile.toStdString() : std::string());
+        });
     });
 }
 

@@ -24,6 +24,13 @@ const std::string kDots = "........";
 
 // Spaces that a layout counts; a count below zero is none, so a wide amount moves the
 // rest of its line right instead of breaking it.
+// Appends the pieces in order, without a temporary for each join.
+template <class... Parts>
+void append(std::string& out, const Parts&... parts)
+{
+    (out.append(std::string_view(parts)), ...);
+}
+
 std::string S(int n) { return spaces(static_cast<std::size_t>(std::max(n, 0))); }
 
 std::string M6(Cents c) { return c.format("######.00"); }
@@ -366,10 +373,10 @@ private:
             if (ch == Cents())
                 return;
             if (m_c.totalsOnly)
-                m_text += S(60) + kDots + S(3) + kDots + nl + S(64 - p(ch));
+                append(m_text, S(60), kDots, S(3), kDots, nl, S(64 - p(ch)));
             else
-                m_text += nl + S(68 - p(ch)) + kDots + S(3) + kDots + nl + S(66 - p(ch));
-            m_text += C + S(1) + M7(ch) + S(7 - p(rc)) + C + S(1) + M7(rc) + nl + nl;
+                append(m_text, nl, S(68 - p(ch)), kDots, S(3), kDots, nl, S(66 - p(ch)));
+            append(m_text, C, S(1), M7(ch), S(7 - p(rc)), C, S(1), M7(rc), nl, nl);
             return;
         case Member::TenantCharges:
             if (ch != Cents())
@@ -378,19 +385,19 @@ private:
             return;
         case Member::TenantReceipts:
             if (rc != Cents())
-                m_text += S(77 - p(rc)) + kDots + nl + S(77 - p(rc)) + M6(rc) + nl + nl;
+                append(m_text, S(77 - p(rc)), kDots, nl, S(77 - p(rc)), M6(rc), nl, nl);
             return;
         case Member::PropertyBoth:
             if (ch != Cents())
-                m_text += S(61) + " ........" + S(4) + kDots + nl + S(66 - p(ch)) + C + S(1) +
-                          M7(ch) + S(8 - p(rc)) + C + S(1) + M7(rc) + nl + nl;
+                append(m_text, S(61), " ........", S(4), kDots, nl, S(66 - p(ch)), C, S(1), M7(ch),
+                       S(8 - p(rc)), C, S(1), M7(rc), nl, nl);
             return;
         case Member::PropertyCharges:
             if (ch != Cents())
-                m_text += S(61) + " ........" + nl + S(66 - p(ch)) + C + S(1) + M7(ch) + nl + nl;
+                append(m_text, S(61), " ........", nl, S(66 - p(ch)), C, S(1), M7(ch), nl, nl);
             return;
         case Member::PropertyReceipts:
-            m_text += S(74) + " ........" + nl + S(79 - p(rc)) + C + S(1) + M7(rc) + nl + nl;
+            append(m_text, S(74), " ........", nl, S(79 - p(rc)), C, S(1), M7(rc), nl, nl);
             return;
         default: return;
         }
@@ -405,21 +412,21 @@ private:
         case Member::TenantBoth:
         case Member::PropertyBoth: {
             const int lead = m_used == Member::TenantBoth ? 25 : 30;
-            m_text += S(lead) + "Total Charges " + S(4) + C + S(1) + M6(ch) + nl + nl + nl +
-                      S(lead) + "Total Receipts" + S(4) + C + S(1) + M6(rc) + nl + nl;
+            append(m_text, S(lead), "Total Charges ", S(4), C, S(1), M6(ch), nl, nl, nl, S(lead),
+                   "Total Receipts", S(4), C, S(1), M6(rc), nl, nl);
             return;
         }
         case Member::TenantCharges:
         case Member::PropertyCharges:
-            m_text += S(65) + nl;
+            append(m_text, S(65), nl);
             if (m_used == Member::PropertyCharges)
                 m_text += nl;
-            m_text += S(24) + "Total Charges" + S(4) + C + S(1) + M7(ch) + nl + nl;
+            append(m_text, S(24), "Total Charges", S(4), C, S(1), M7(ch), nl, nl);
             return;
         case Member::TenantReceipts:
         case Member::PropertyReceipts:
             if (rc != Cents())
-                m_text += S(24) + "Total Receipts" + S(4) + C + S(1) + M7(rc) + nl + nl;
+                append(m_text, S(24), "Total Receipts", S(4), C, S(1), M7(rc), nl, nl);
             return;
         default: return;
         }
@@ -502,13 +509,13 @@ std::string expensesByCodeTotals(const ExpenseSheet& sheet, const ReportSources&
     const std::string nl(NL);
     std::string text;
     for (const std::string& code : sheet.codes) {
-        text += nl + S(6) + padRight(code, 40);
+        append(text, nl, S(6), padRight(code, 40));
         const auto it = totals.find(code);
         if (it == totals.end())
             continue;
         setLabels(out, Member::ExpenseCodeTotals);
         if (it->second != Cents())
-            text += S(10 - p(it->second)) + s.moneySymbol + S(1) + M7(it->second) + nl + nl;
+            append(text, S(10 - p(it->second)), s.moneySymbol, S(1), M7(it->second), nl, nl);
     }
     return text;
 }
@@ -530,17 +537,17 @@ std::string expensesByCodeDetail(const ExpenseSheet& sheet, const ReportSources&
     const std::string& C = s.moneySymbol;
     std::string text;
     for (const std::string& code : sheet.codes) {
-        text += nl + S(6) + code + nl;
+        append(text, nl, S(6), code, nl);
         Cents codeTotal;
         for (const std::string& property : properties) {
             const auto it = sums.find({code, property});
             if (it == sums.end() || it->second == Cents())
                 continue;
-            text += S(15) + padRight(property, 8) + S(4) + S(10 - p(it->second)) + C + S(1) +
-                    M6(it->second) + nl;
+            append(text, S(15), padRight(property, 8), S(4), S(10 - p(it->second)), C, S(1),
+                   M6(it->second), nl);
             codeTotal += it->second;
         }
-        text += S(43) + kDots + nl + S(38) + S(10 - p(codeTotal)) + C + S(1) + M6(codeTotal) + nl;
+        append(text, S(43), kDots, nl, S(38), S(10 - p(codeTotal)), C, S(1), M6(codeTotal), nl);
     }
     return text + nl;
 }
@@ -555,7 +562,7 @@ std::string expensesByPropertyDetail(const ExpenseSheet& sheet, const ReportSour
     std::string text;
     for (const PropertyRecord& pr : s.properties) {
         const std::string code = trim(pr.PropertyCode);
-        text += S(6) + code + nl;
+        append(text, S(6), code, nl);
         const auto it = byProperty.find(code);
         if (it == byProperty.end())
             continue;
@@ -564,14 +571,14 @@ std::string expensesByPropertyDetail(const ExpenseSheet& sheet, const ReportSour
             if (e->cost == Cents())
                 continue;
             setLabels(out, Member::ExpenseDetail);
-            text += S(6) + padRight(e->record->ExpenseDate, 10) + S(2) +
-                    padRight(e->record->ExpenseCode, 30) + S(2) + padRight(e->record->PayTo, 20) +
-                    S(8 - p(e->cost)) + M6(e->cost) + nl;
+            append(text, S(6), padRight(e->record->ExpenseDate, 10), S(2),
+                   padRight(e->record->ExpenseCode, 30), S(2), padRight(e->record->PayTo, 20),
+                   S(8 - p(e->cost)), M6(e->cost), nl);
             total += e->cost;
         }
         if (total != Cents())
-            text += S(76 - p(total)) + kDots + nl + S(76 - p(total)) + s.moneySymbol + S(1) +
-                    M7(total) + nl + nl;
+            append(text, S(76 - p(total)), kDots, nl, S(76 - p(total)), s.moneySymbol, S(1),
+                   M7(total), nl, nl);
     }
     return text;
 }
@@ -584,18 +591,18 @@ std::string expensesByPropertyTotals(const ExpenseSheet& sheet, const ReportSour
     std::string text;
     for (const PropertyRecord& pr : s.properties) {
         const std::string code = trim(pr.PropertyCode);
-        text += nl + S(6) + code + nl;
+        append(text, nl, S(6), code, nl);
         Cents total;
         for (const std::string& expenseCode : sheet.codes) {
             const auto it = sums.find({expenseCode, code});
             if (it == sums.end() || it->second == Cents())
                 continue;
-            text += S(6) + padRight(trim(pr.PropertyName), 15) + S(5) + padRight(expenseCode, 23) +
-                    S(2) + S(8 - p(it->second)) + C + S(1) + M6(it->second) + nl;
+            append(text, S(6), padRight(trim(pr.PropertyName), 15), S(5), padRight(expenseCode, 23),
+                   S(2), S(8 - p(it->second)), C, S(1), M6(it->second), nl);
             total += it->second;
         }
         if (total != Cents())
-            text += S(54) + kDots + nl + S(53) + S(6 - p(total)) + C + S(1) + M6(total) + nl;
+            append(text, S(54), kDots, nl, S(53), S(6 - p(total)), C, S(1), M6(total), nl);
     }
     return text + nl;
 }

@@ -6,8 +6,10 @@
 #include "platform/prompter.h"
 #include "store/dates.h"
 
+#include <QAction>
 #include <QDate>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
 
@@ -27,6 +29,14 @@ inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
+}
+
+// A menu entry with its object name.
+inline QAction* namedAction(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
 }
 
 // A button with its object name; Enter in a text box does not press it.

@@ -1,5 +1,7 @@
 #include "screens/screen_printer.h"
 
+#include "platform/prompter.h"
+
 #include "platform/qt_print_document.h"
 
 #include <QPrinter>
@@ -37,5 +39,21 @@ private:
 }  // namespace
 
 std::unique_ptr<ScreenPrinter> makeQtScreenPrinter() { return std::make_unique<QtScreenPrinter>(); }
+
+bool printJob(ScreenPrinter& printer, Prompter& prompter, const std::string& what,
+              const std::function<void(PrintDocument&)>& draw)
+{
+    const auto job = printer.startJob();
+    if (const auto why = job->openOutput()) {
+        prompter.tell("The " + what + " cannot be printed: " + *why, Icon::Critical);
+        return false;
+    }
+    draw(*job);
+    if (const auto why = job->closeOutput()) {
+        prompter.tell("The " + what + " could not be printed: " + *why, Icon::Critical);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace rw

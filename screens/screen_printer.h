@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -30,6 +31,14 @@ public:
 };
 
 using ScreenPrinterFactory = std::function<std::unique_ptr<ScreenPrinter>()>;
+
+class Prompter;
+
+// One print on a printer already chosen: the output opened, `draw` run on it, the job
+// delivered. A failure is told through the prompter ("The <what> cannot be printed: ...");
+// false then.
+bool printJob(ScreenPrinter& printer, Prompter& prompter, const std::string& what,
+              const std::function<void(PrintDocument&)>& draw);
 
 // The system's printers through the Qt print dialog (which also offers a PDF file).
 std::unique_ptr<ScreenPrinter> makeQtScreenPrinter();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace rw {
 
@@ -18,7 +19,14 @@ struct Date {
     int month = 12;
     int day = 30;
     friend bool operator==(const Date&, const Date&) = default;
-    friend auto operator<=>(const Date&, const Date&) = default;
+    // Earlier dates are smaller: year, then month, then day.
+    friend bool operator<(const Date& a, const Date& b)
+    {
+        return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+    }
+    friend bool operator>(const Date& a, const Date& b) { return b < a; }
+    friend bool operator<=(const Date& a, const Date& b) { return !(b < a); }
+    friend bool operator>=(const Date& a, const Date& b) { return !(a < b); }
 };
 
 // Years 1-9999 of the proleptic Gregorian calendar.

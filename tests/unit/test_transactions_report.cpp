@@ -255,6 +255,7 @@ TEST_F(ReportFixture, ByTenantBothWithTotalsAndTenantNames)
 TEST_F(ReportFixture, MoreThanSixHundredGroupsAreAllReported)
 {
     std::vector<HistoryRecord> entries;
+    entries.reserve(700);
     for (int i = 0; i < 700; ++i)
         entries.push_back(
             test::ledgerEntry("P" + std::to_string(1000 + i), "T", "10/03/2026", "Rent", 1, 0, 0));
@@ -339,7 +340,7 @@ TEST(TransactionsReportPrint, HeadingTextAndTheChartBelowItOrOnANewPage)
                                              "Charges   Receipts",   std::string(80, '.') + "     ",
                                              "      Flat A",         "      total"};
         if (pageHeight == 5000)
-            expected.push_back(" ");  // what starts the chart's page
+            expected.emplace_back(" ");  // what starts the chart's page
         EXPECT_EQ(texts, expected) << pageHeight;
         const auto& items = doc.items();
         const auto picture = std::find_if(items.begin(), items.end(), [](const PrintItem& i) {
