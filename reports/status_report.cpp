@@ -1,6 +1,7 @@
 #include "reports/status_report.h"
 
 #include "ledger/ledger.h"
+#include "reports/register_lines.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/record_file.h"
@@ -27,28 +28,25 @@ std::string spacesAtLeastNone(int n) { return spaces(static_cast<std::size_t>(st
 std::vector<StatusRow> statusRows(const std::filesystem::path& folder,
                                   const std::function<void(std::int32_t, std::int32_t)>& progress)
 {
-    std::vector<PropertyRecord> properties;
-    if (fileExists(folder, files::kProperty))
-        properties = TypedFile<PropertyRecord>(folder, files::kProperty).readAll();
+    const std::vector<RegisterLine> properties = readPropertyLines(folder);
     std::unordered_map<std::string, std::string> tenantNames;  // the first of each code
-    if (fileExists(folder, files::kTenant))
-        for (const TenantRecord& t : TypedFile<TenantRecord>(folder, files::kTenant).readAll())
-            tenantNames.try_emplace(trim(t.TenantCode), trim(t.TenantName));
+    for (const RegisterLine& t : readTenantLines(folder))
+        tenantNames.try_emplace(trim(t.code), trim(t.name));
     const LedgerIndex ledger = LedgerIndex::read(folder);
 
     std::vector<StatusRow> rows;
     rows.reserve(properties.size());
     const auto count = static_cast<std::int32_t>(properties.size());
     for (std::int32_t i = 0; i < count; ++i) {
-        const PropertyRecord& p = properties[static_cast<std::size_t>(i)];
-        const LedgerFigures f = ledger.figures(trim(p.PropertyCode));
+        const RegisterLine& p = properties[static_cast<std::size_t>(i)];
+        const LedgerFigures f = ledger.figures(trim(p.code));
         StatusRow row;
         row.record = i + 1;
-        row.tenantCode = p.TenantCode;
-        const auto name = tenantNames.find(trim(p.TenantCode));
+        row.tenantCode = p.tenantCode;
+        const auto name = tenantNames.find(trim(p.tenantCode));
         if (name != tenantNames.end())
             row.tenantName = name->second;
-        row.propertyCode = p.PropertyCode;
+        row.propertyCode = p.code;
         row.hasEntries = f.entryCount > 0;
         if (row.hasEntries)
             row.lastEntryCode = f.lastEntryCode;

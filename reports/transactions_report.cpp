@@ -118,9 +118,12 @@ public:
     explicit DateReader(DateOrder order) : m_order(order) {}
     std::optional<Date> operator()(std::string_view text)
     {
+        if (m_last && m_last->first == text)
+            return m_last->second;
         auto it = m_seen.find(text);
         if (it == m_seen.end())
             it = m_seen.emplace(std::string(text), parseDate(text, m_order)).first;
+        m_last = &*it;
         return it->second;
     }
 
@@ -134,6 +137,7 @@ private:
     };
     DateOrder m_order;
     std::unordered_map<std::string, std::optional<Date>, Hash, std::equal_to<>> m_seen;
+    const std::pair<const std::string, std::optional<Date>>* m_last = nullptr;  // runs of one date
 };
 
 // The months of the range, with the totals the chart draws.
@@ -169,13 +173,11 @@ private:
 bool inRange(const ReportChoices& c, const Date& d) { return c.start <= d && d <= c.end; }
 
 // The name of every trimmed code: the first record's with that code.
-template <class Record>
-std::unordered_map<std::string, std::string> namesByCode(const std::vector<Record>& records,
-                                                         auto code, auto name)
+std::unordered_map<std::string, std::string> namesByCode(const std::vector<RegisterLine>& records)
 {
     std::unordered_map<std::string, std::string> names;
-    for (const Record& r : records)
-        names.try_emplace(trim(code(r)), trim(name(r)));
+    for (const RegisterLine& r : records)
+        names.try_emplace(trim(r.code), trim(r.name));
     return names;
 }
 
@@ -195,13 +197,9 @@ public:
         : m_c(c), m_s(s), m_out(out), m_member(incomeMember(c)), m_months(c.start, c.end)
     {
         if (c.by == ReportBy::Tenant)
-            m_names = namesByCode(
-                s.tenants, [](const TenantRecord& t) { return t.TenantCode; },
-                [](const TenantRecord& t) { return t.TenantName; });
+            m_names = namesByCode(s.tenants);
         else
-            m_names = namesByCode(
-                s.properties, [](const PropertyRecord& r) { return r.PropertyCode; },
-                [](const PropertyRecord& r) { return r.PropertyName; });
+            m_names = namesByCode(s.properties);
     }
 
     void build(const std::filesystem::path& ledgerFile)
@@ -237,6 +235,7 @@ private:
     {
         DateReader dateOf(m_s.order);
         KeyIndex keyIndex;
+        auto lastKey = keyIndex.end();
         const bool byTenant = m_c.by == ReportBy::Tenant;
         std::string owned;
         if (!m_c.totalsOnly) {
@@ -253,13 +252,16 @@ private:
                 owned = trim(byTenant ? v.TenantCode() : v.PropertyCode());
                 key = owned;
             }
-            auto it = keyIndex.find(key);
+            // Entries come in runs of one property (a bill, a receipt after it).
+            auto it =
+                lastKey != keyIndex.end() && lastKey->first == key ? lastKey : keyIndex.find(key);
             if (it == keyIndex.end()) {
                 it = keyIndex.emplace(std::string(key), m_keys.size()).first;
                 m_keys.push_back(it->first);
                 m_groups.emplace_back();
                 m_sums.emplace_back();
             }
+            lastKey = it;
             const auto asciiDate = v.asciiEntryDate();
             const auto d = asciiDate ? dateOf(*asciiDate) : dateOf(v.EntryDate());
             if (!d || !inRange(m_c, *d) || !uses(v))
@@ -526,9 +528,9 @@ std::string expensesByCodeDetail(const ExpenseSheet& sheet, const ReportSources&
     // The properties on file, then codes of expenses whose property is no longer on file.
     std::vector<std::string> properties;
     std::unordered_map<std::string, bool> listed;
-    for (const PropertyRecord& pr : s.properties)
-        if (listed.emplace(trim(pr.PropertyCode), true).second)
-            properties.push_back(trim(pr.PropertyCode));
+    for (const RegisterLine& pr : s.properties)
+        if (listed.emplace(trim(pr.code), true).second)
+            properties.push_back(trim(pr.code));
     for (const InRangeExpense& e : sheet.inRange)
         if (listed.emplace(e.property, true).second)
             properties.push_back(e.property);
@@ -560,8 +562,8 @@ std::string expensesByPropertyDetail(const ExpenseSheet& sheet, const ReportSour
         byProperty[e.property].push_back(&e);
     const std::string nl(NL);
     std::string text;
-    for (const PropertyRecord& pr : s.properties) {
-        const std::string code = trim(pr.PropertyCode);
+    for (const RegisterLine& pr : s.properties) {
+        const std::string code = trim(pr.code);
         append(text, S(6), code, nl);
         const auto it = byProperty.find(code);
         if (it == byProperty.end())
@@ -589,16 +591,16 @@ std::string expensesByPropertyTotals(const ExpenseSheet& sheet, const ReportSour
     const std::string nl(NL);
     const std::string& C = s.moneySymbol;
     std::string text;
-    for (const PropertyRecord& pr : s.properties) {
-        const std::string code = trim(pr.PropertyCode);
+    for (const RegisterLine& pr : s.properties) {
+        const std::string code = trim(pr.code);
         append(text, nl, S(6), code, nl);
         Cents total;
         for (const std::string& expenseCode : sheet.codes) {
             const auto it = sums.find({expenseCode, code});
             if (it == sums.end() || it->second == Cents())
                 continue;
-            append(text, S(6), padRight(trim(pr.PropertyName), 15), S(5), padRight(expenseCode, 23),
-                   S(2), S(8 - p(it->second)), C, S(1), M6(it->second), nl);
+            append(text, S(6), padRight(trim(pr.name), 15), S(5), padRight(expenseCode, 23), S(2),
+                   S(8 - p(it->second)), C, S(1), M6(it->second), nl);
             total += it->second;
         }
         if (total != Cents())
@@ -658,10 +660,8 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
 ReportSources readReportSources(const std::filesystem::path& folder)
 {
     ReportSources s;
-    if (fileExists(folder, files::kProperty))
-        s.properties = TypedFile<PropertyRecord>(folder, files::kProperty).readAll();
-    if (fileExists(folder, files::kTenant))
-        s.tenants = TypedFile<TenantRecord>(folder, files::kTenant).readAll();
+    s.properties = readPropertyLines(folder);
+    s.tenants = readTenantLines(folder);
     s.expenses = readExpenses(folder);
     const LandlordRecord settings = loadSettings(folder);
     s.moneySymbol = trim(settings.MoneySymbol);

@@ -3,6 +3,7 @@
 // text built from the ledger or the expense register over a date range, with the names to
 // set in bold, the titles the report chose and the month totals the chart draws.
 
+#include "reports/register_lines.h"
 #include "reports/report_choices.h"
 #include "store/numbers.h"
 #include "store/records.h"
@@ -45,8 +46,8 @@ struct TransactionsReport {
 
 // What a report is built from: the files' records in file order and the settings' words.
 struct ReportSources {
-    std::vector<PropertyRecord> properties;
-    std::vector<TenantRecord> tenants;
+    std::vector<RegisterLine> properties;
+    std::vector<RegisterLine> tenants;
     std::vector<ExpenseRecord> expenses;
     std::string moneySymbol;  // trimmed
     std::string taxName;      // trimmed

@@ -163,7 +163,7 @@ TEST(ReportChoicesFile, WrittenThroughTheFileAndReadBack)
 
 TEST_F(ReportFixture, ChargeAndTaxLinesAndTheSectionTotalStandAtTheirColumns)
 {
-    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}};
     ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 50, 0)});
     const auto r = report(income(true, false));
     const std::string E = "      10/03/2026  A1          ";
@@ -184,7 +184,7 @@ TEST_F(ReportFixture, ChargeAndTaxLinesAndTheSectionTotalStandAtTheirColumns)
 
 TEST_F(ReportFixture, ReceiptsOnlyListsReceiptsAndNotLateFees)
 {
-    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}};
     ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Late Fee", 20, 0, 0),
             test::ledgerEntry("A1", "T1", "11/03/2026", "Receipt", 0, 0, 200)});
     const Lines lines = linesOf(report(income(false, true)).text);
@@ -198,8 +198,8 @@ TEST_F(ReportFixture, ReceiptsOnlyListsReceiptsAndNotLateFees)
 
 TEST_F(ReportFixture, GroupsComeSortedAndAPropertyOutsideTheRangeShowsItsHeadingAlone)
 {
-    sources.properties = {test::propertyRecord("B2", "Bay Cottage"),
-                          test::propertyRecord("A1", "Harbour View")};
+    sources.properties = {RegisterLine{"B2", "Bay Cottage", {}},
+                          RegisterLine{"A1", "Harbour View", {}}};
     ledger({test::ledgerEntry("B2", "T2", "10/04/2026", "Rent", 300, 0, 0),
             test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 0, 0),
             test::ledgerEntry("Z9", "T9", "12/03/2026", "Rent", 100, 0, 0)});
@@ -220,7 +220,7 @@ TEST_F(ReportFixture, GroupsComeSortedAndAPropertyOutsideTheRangeShowsItsHeading
 
 TEST_F(ReportFixture, NothingInRangeLeavesTheReportEmpty)
 {
-    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}};
     ledger({test::ledgerEntry("A1", "T1", "10/05/2026", "Rent", 500, 0, 0),
             test::ledgerEntry("A1", "T1", "not a date", "Rent", 500, 0, 0)});
     EXPECT_EQ(report(income(true, true)).text, "");
@@ -228,10 +228,7 @@ TEST_F(ReportFixture, NothingInRangeLeavesTheReportEmpty)
 
 TEST_F(ReportFixture, ByTenantBothWithTotalsAndTenantNames)
 {
-    TenantRecord t;
-    t.TenantCode = "T1";
-    t.TenantName = "Ann Lee";
-    sources.tenants = {t};
+    sources.tenants = {{"T1", "Ann Lee", {}}};
     ledger({test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", 500, 0, 0),
             test::ledgerEntry("A1", "T1", "12/03/2026", "Receipt", 0, 0, 450),
             test::ledgerEntry("B2", "T7", "12/03/2026", "Rent", 80, 0, 0)});
@@ -266,8 +263,7 @@ TEST_F(ReportFixture, MoreThanSixHundredGroupsAreAllReported)
 
 TEST_F(ReportFixture, ExpensesByPropertyInDetail)
 {
-    sources.properties = {test::propertyRecord("A1", "Harbour View"),
-                          test::propertyRecord("B2", "Bay")};
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}, RegisterLine{"B2", "Bay", {}}};
     sources.expenses = {test::expense("A1", "05/03/2026", "Plumbing", 100, "J Pipe"),
                         test::expense("A1", "06/04/2026", "Roof", 999, "Outside range"),
                         test::expense("A1", "07/03/2026", "Roof", 100000, "Big job")};
@@ -288,7 +284,7 @@ TEST_F(ReportFixture, ExpensesByPropertyInDetail)
 
 TEST_F(ReportFixture, ExpensesByDescriptionListUnknownPropertiesAfterThoseOnFile)
 {
-    sources.properties = {test::propertyRecord("A1", "Harbour View")};
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}};
     sources.expenses = {test::expense("GONE", "05/03/2026", "Plumbing", 40),
                         test::expense("A1", "06/03/2026", "Plumbing", 60)};
     ReportChoices c = income(false, false);
