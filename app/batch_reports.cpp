@@ -6,8 +6,6 @@
 #include "reports/report_print.h"
 #include "reports/status_report.h"
 #include "reports/transactions_report.h"
-#include "store/data_files.h"
-#include "store/file_names.h"
 #include "store/session.h"
 
 #include <QGuiApplication>
@@ -207,9 +205,7 @@ int batchReport(int argc, char* argv[], const std::vector<std::string>& args)
                 2);
         options->choices.start = *from;
         options->choices.end = *to;
-        const ReportSources sources = readReportSources(folder);
-        const TransactionsReport report = buildTransactionsReport(
-            options->choices, sources, resolveFile(folder, files::kHistory));
+        const TransactionsReport report = runTransactionsReport(folder, options->choices, false);
         if (options->pdf) {
             return printToPdf(*options->pdf, [&](PrintDocument& doc) {
                 printTransactionsReport(

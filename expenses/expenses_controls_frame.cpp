@@ -213,15 +213,9 @@ ExpensesControls layOutExpensesControls(QDialog& window)
     top->setMenuBar(bar);
     top->addWidget(filters(window, c));
 
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
-    fixed.setPointSizeF(8.25);
-    // The heading's spacing was made for a small proportional font.
+    const QFont fixed = registerListFont();
     c.heading = namedLabel(&window, "Label4", "");
-    QFont headingFont("Arial");
-    headingFont.setFamilies({"Arial", "Liberation Sans"});
-    headingFont.setPointSizeF(8.25);
-    c.heading->setFont(headingFont);
+    c.heading->setFont(registerHeadingFont());
     top->addWidget(c.heading);
     c.list = new QListView(&window);
     c.list->setObjectName("lstExpenses");

@@ -84,17 +84,11 @@ HistoryControls layOutHistoryControls(QDialog& window)
     filterRow->addStretch();
     top->addLayout(filterRow);
 
-    // The list in a fixed-width font, its heading in the same.
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
-    fixed.setPointSizeF(8.25);
-    // The heading's spacing was made for a small proportional font: in it the words stand
-    // over their columns of the fixed-width list.
+    // The list in a fixed-width font; its heading in the small proportional font its spacing was
+    // made for.
+    const QFont fixed = registerListFont();
     c.heading = namedLabel(&window, "Label4", "");
-    QFont headingFont("Arial");
-    headingFont.setFamilies({"Arial", "Liberation Sans"});
-    headingFont.setPointSizeF(8.25);
-    c.heading->setFont(headingFont);
+    c.heading->setFont(registerHeadingFont());
     top->addWidget(c.heading);
     c.list = new QListView(&window);
     c.list->setObjectName("lstHistory");

@@ -18,10 +18,8 @@ namespace {
 std::string balanceText(Cents balance)
 {
     const std::string t = balance.format("#####.00");
-    return alignRight(t, std::max<std::size_t>(9, t.size()));
+    return alignRightWhole(t, 9);
 }
-
-std::string spacesAtLeastNone(int n) { return spaces(static_cast<std::size_t>(std::max(n, 0))); }
 
 }  // namespace
 
@@ -80,8 +78,8 @@ StatusListing statusListing(const std::vector<StatusRow>& rows, bool unpaidOnly)
     }
     const std::string total = added ? out.total.format("#######.00") : "0";
     const int lead = 73 - static_cast<int>(charCount(total));
-    out.lines.push_back({spacesAtLeastNone(lead) + "........", 0});
-    out.lines.push_back({spacesAtLeastNone(lead) + total, 0});
+    out.lines.push_back({spacesUpTo(lead) + "........", 0});
+    out.lines.push_back({spacesUpTo(lead) + total, 0});
     return out;
 }
 
@@ -132,7 +130,7 @@ void printStatusReport(PrintDocument& doc, const std::vector<StatusRow>& rows, b
     doc.printLine("----------");
     doc.tab(63);
     const std::string t = total.format("######.00");
-    doc.printLine(alignRight(t, std::max<std::size_t>(10, t.size())));
+    doc.printLine(alignRightWhole(t, 10));
     doc.endDocument();
 }
 

@@ -4,11 +4,8 @@
 #include "reports/report_chart_frame.h"
 #include "reports/report_print.h"
 #include "screens/screen_helpers.h"
-#include "store/data_files.h"
-#include "store/file_names.h"
 #include "store/session.h"
 #include "store/settings.h"
-#include "store/text_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -260,15 +257,8 @@ void TransactionsFrm::buildReport(const ReportChoices& choices)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     showingErrors(m_context.prompter, [&] {
-        const auto& folder = m_context.session.folder;
-        ReportSources sources = readReportSources(folder);
-        m_report = buildTransactionsReport(choices, sources, resolveFile(folder, files::kHistory));
+        m_report = runTransactionsReport(m_context.session.folder, choices, true);
         m_built = choices;
-        // The expense totals by description and by property leave their working list.
-        const bool descTotals =
-            choices.by == ReportBy::Description ? !choices.totalsOnly : choices.totalsOnly;
-        if (choices.type == ReportType::Expenses && descTotals)
-            writeLines(resolveFile(folder, files::kDescTotals), descTotalsLines(choices, sources));
     });
     QApplication::restoreOverrideCursor();
 

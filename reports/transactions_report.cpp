@@ -31,7 +31,8 @@ void append(std::string& out, const Parts&... parts)
     (out.append(std::string_view(parts)), ...);
 }
 
-std::string S(int n) { return spaces(static_cast<std::size_t>(std::max(n, 0))); }
+// The layouts' S(n): n spaces, none below zero.
+std::string S(int n) { return spacesUpTo(n); }
 
 std::string M6(Cents c) { return c.format("######.00"); }
 std::string M7(Cents c) { return c.format("#######.00"); }
@@ -655,6 +656,19 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
     }
     out.text += NL;
     return out;
+}
+
+TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
+                                         const ReportChoices& choices, bool writeWorkingList)
+{
+    const ReportSources sources = readReportSources(folder);
+    TransactionsReport report =
+        buildTransactionsReport(choices, sources, resolveFile(folder, files::kHistory));
+    const bool keepsList =
+        choices.by == ReportBy::Description ? !choices.totalsOnly : choices.totalsOnly;
+    if (writeWorkingList && choices.type == ReportType::Expenses && keepsList)
+        writeLines(resolveFile(folder, files::kDescTotals), descTotalsLines(choices, sources));
+    return report;
 }
 
 ReportSources readReportSources(const std::filesystem::path& folder)

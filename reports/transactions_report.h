@@ -59,6 +59,12 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
                                            const ReportSources& sources,
                                            const std::filesystem::path& ledgerFile);
 
+// The report of a data folder: its files read, the report built and, when
+// `writeWorkingList`, "DescTotals.lst" written for the layouts that keep it (the expense
+// totals by description and by property). The command line leaves the folder as it is.
+TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
+                                         const ReportChoices& choices, bool writeWorkingList);
+
 // Reads the properties, tenants, expenses and settings of a data folder.
 ReportSources readReportSources(const std::filesystem::path& folder);
 

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +24,23 @@ inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 inline QDate qdate(const Date& d) { return {d.year, d.month, d.day}; }
 inline Date rwdate(const QDate& d) { return {d.year(), d.month(), d.day()}; }
+
+// The fixed-width font of the register lists (expenses, ledger), and the small proportional
+// font of their headings, whose spacing was made for it.
+inline QFont registerListFont()
+{
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFamilies({"Liberation Mono", "Courier New", fixed.family()});
+    fixed.setPointSizeF(8.25);
+    return fixed;
+}
+inline QFont registerHeadingFont()
+{
+    QFont font("Arial");
+    font.setFamilies({"Arial", "Liberation Sans"});
+    font.setPointSizeF(8.25);
+    return font;
+}
 
 // A label with its object name.
 inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {})

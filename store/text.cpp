@@ -125,6 +125,14 @@ std::string alignRight(std::string_view s, std::size_t w)
 
 std::string spaces(std::size_t n) { return std::string(n, ' '); }
 
+std::string spacesUpTo(int n) { return spaces(static_cast<std::size_t>(std::max(n, 0))); }
+
+std::string alignRightWhole(std::string_view s, std::size_t w)
+{
+    const std::size_t length = charCount(s);
+    return length >= w ? std::string(s) : spaces(w - length) + std::string(s);
+}
+
 std::string toUpperAscii(std::string_view s)
 {
     std::string out(s);

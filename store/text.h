@@ -32,6 +32,11 @@ std::string padRight(std::string_view s, std::size_t w);
 // s right-aligned in exactly w characters: the last w characters of (w spaces + s).
 std::string alignRight(std::string_view s, std::size_t w);
 std::string spaces(std::size_t n);
+// A layout's count of spaces: none when the count is below zero, so a wide figure moves the
+// rest of its line right instead of breaking it.
+std::string spacesUpTo(int n);
+// s right-aligned in at least w characters: padded on the left, never cut.
+std::string alignRightWhole(std::string_view s, std::size_t w);
 
 // Letter case of A-Z only; other characters (all non-ASCII ones included) are left alone.
 std::string toUpperAscii(std::string_view s);

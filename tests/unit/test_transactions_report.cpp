@@ -317,6 +317,34 @@ TEST_F(ReportFixture, MonthTotalsCoverTheRange)
     EXPECT_EQ(r.months[2].month, 5);
 }
 
+TEST(TransactionsReportRun, TheWorkingListIsWrittenOnlyForTheExpenseTotalsThatKeepIt)
+{
+    test::TempFolder dir;
+    dir.write("expenses.dat", test::expense("A1", "05/03/2026", "Plumbing", 40).encode());
+    ReportChoices c;
+    c.type = ReportType::Expenses;
+    c.start = day(2026, 3, 1);
+    c.end = day(2026, 3, 31);
+    const struct {
+        ReportBy by;
+        bool totalsOnly;
+        bool write;
+        bool written;
+    } cases[] = {{ReportBy::Description, false, true, true},
+                 {ReportBy::Property, true, true, true},
+                 {ReportBy::Description, true, true, false},
+                 {ReportBy::Property, false, true, false},
+                 {ReportBy::Description, false, false, false}};
+    for (const auto& k : cases) {
+        std::filesystem::remove(dir / "DescTotals.lst");
+        c.by = k.by;
+        c.totalsOnly = k.totalsOnly;
+        runTransactionsReport(dir.path(), c, k.write);
+        EXPECT_EQ(std::filesystem::exists(dir / "DescTotals.lst"), k.written)
+            << static_cast<int>(k.by) << k.totalsOnly << k.write;
+    }
+}
+
 TEST(TransactionsReportPrint, HeadingTextAndTheChartBelowItOrOnANewPage)
 {
     TransactionsReport r;
