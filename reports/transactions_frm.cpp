@@ -101,7 +101,7 @@ void TransactionsFrm::buildControls()
     m_charges->setObjectName("ChargesChk");
     m_receipts = new QCheckBox("&Receipts", choices);
     m_receipts->setObjectName("ReceiptsChk");
-    m_totals = new QCheckBox("ShowTotals &Only", choices);
+    m_totals = new QCheckBox("ShowTotals On&ly", choices);
     m_totals->setObjectName("TotalsChk");
     grid->addWidget(m_include, 0, 2);
     auto* boxes = new QHBoxLayout;
@@ -130,7 +130,7 @@ void TransactionsFrm::buildControls()
 
     auto* okButton = namedButton(this, "OkCmd", "&Ok");
     okButton->setDefault(true);
-    auto* printButton = namedButton(this, "PrintCmd", "Prin&t");
+    auto* printButton = namedButton(this, "PrintCmd", "Pr&int");
     auto* exitButton = namedButton(this, "ExitCmd", "E&xit");
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(okButton);
