@@ -124,12 +124,11 @@ std::optional<ReportOptions> parseReport(const std::vector<std::string>& args)
 // The report's lines as a terminal shows them.
 void writeText(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r')
-            out += c;
-    std::cout << out;
+    std::string_view rest = text;
+    for (std::size_t cr; (cr = rest.find('\r')) != std::string_view::npos;
+         rest.remove_prefix(cr + 1))
+        std::cout.write(rest.data(), static_cast<std::streamsize>(cr));
+    std::cout.write(rest.data(), static_cast<std::streamsize>(rest.size()));
 }
 
 }  // namespace

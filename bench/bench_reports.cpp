@@ -2,7 +2,7 @@
 // expenses: income by property and by tenant, expenses by description and by property, and
 // the status report. Target: each within 4 times a plain sequential read of the files it
 // reads (1 MiB blocks, apart from the program's readers).
-// Usage: rw_bench_reports [properties] [entries] [expenses] [repeats]
+// Usage: rw_bench_reports [properties] [entries] [expenses] [repeats] [folder to keep]
 
 #include "bench/portfolio.h"
 #include "reports/status_report.h"
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,13 +24,30 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double bestOf(int repeats, const std::function<void()>& run)
+// The best of the repeats, in wall-clock seconds and in the process's CPU seconds (the
+// latter steadier on a shared machine).
+struct Time {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+
+double cpuNow()
 {
-    double best = 1e9;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+Time bestOf(int repeats, const std::function<void()>& run)
+{
+    Time best;
     for (int i = 0; i < repeats; ++i) {
         const auto start = Clock::now();
+        const double cpu = cpuNow();
         run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best.cpu = std::min(best.cpu, cpuNow() - cpu);
+        best.wall =
+            std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
     }
     return best;
 }
@@ -87,7 +105,8 @@ int main(int argc, char* argv[])
     const int entryCount = argc > 2 ? std::atoi(argv[2]) : 500000;
     const int expenseCount = argc > 3 ? std::atoi(argv[3]) : 20000;
     const int repeats = argc > 4 ? std::atoi(argv[4]) : 3;
-    const auto folder = fs::temp_directory_path() / "rw-bench-reports";
+    const bool keep = argc > 5;
+    const auto folder = keep ? fs::path(argv[5]) : fs::temp_directory_path() / "rw-bench-reports";
     fs::remove_all(folder);
     fs::create_directories(folder);
     rw::bench::makePortfolio(folder, propertyCount, entryCount);
@@ -95,14 +114,18 @@ int main(int argc, char* argv[])
     writeExpenses(folder, propertyCount, expenseCount);
 
     const fs::path ledger = folder / "History.dat";
-    const std::vector<fs::path> registers = {folder / "Property.dat", folder / "Tenant.dat"};
+    const fs::path properties = folder / "Property.dat";
+    const fs::path tenants = folder / "Tenant.dat";
+    const fs::path expenses = folder / "expenses.dat";
     unsigned long sum = 0;
-    const auto yard = [&](std::vector<fs::path> files, std::size_t length) {
-        files.insert(files.end(), registers.begin(), registers.end());
+    // Each report's yardstick reads the files that report reads.
+    const auto yard = [&](const std::vector<fs::path>& files, std::size_t length) {
         return bestOf(repeats, [&] { plainRead(files, length, sum); });
     };
-    const double ledgerYard = yard({ledger}, 170);
-    const double expenseYard = yard({folder / "expenses.dat"}, 154);
+    const Time byPropertyYard = yard({ledger, properties}, 170);
+    const Time byTenantYard = yard({ledger, tenants}, 170);
+    const Time expenseYard = yard({expenses, properties}, 154);
+    const Time statusYard = yard({ledger, properties, tenants}, 170);
 
     rw::ReportChoices c;
     c.start = {2026, 1, 1};
@@ -111,23 +134,25 @@ int main(int argc, char* argv[])
     std::size_t size = 0;
     const auto run = [&](rw::ReportChoices choices) {
         return bestOf(repeats, [&] {
-            const rw::ReportSources sources = rw::readReportSources(folder);
+            const rw::ReportSources sources = rw::readReportSources(folder, choices);
             size += rw::buildTransactionsReport(choices, sources, ledger).text.size();
         });
     };
     bool ok = true;
-    const auto show = [&](const char* what, double seconds, double yardstick) {
-        const double ratio = seconds / yardstick;
+    const auto show = [&](const char* what, Time t, Time yardstick) {
+        const double ratio = t.wall / yardstick.wall;
         ok = ok && ratio <= 4;
-        std::printf("%-36s %8.1f ms  yardstick %6.1f ms  ratio %5.2f (target 4)%s\n", what,
-                    1000 * seconds, 1000 * yardstick, ratio, ratio <= 4 ? "" : "  OVER");
+        std::printf(
+            "%-36s %8.1f ms  yardstick %6.1f ms  ratio %5.2f (target 4)%s  cpu ratio %5.2f\n", what,
+            1000 * t.wall, 1000 * yardstick.wall, ratio, ratio <= 4 ? "" : "  OVER",
+            t.cpu / yardstick.cpu);
     };
     std::printf("%d properties, %d ledger entries, %d expenses\n", propertyCount, entryCount,
                 expenseCount);
-    show("income by property, in detail", run(c), ledgerYard);
+    show("income by property, in detail", run(c), byPropertyYard);
     c.by = rw::ReportBy::Tenant;
     c.totalsOnly = true;
-    show("income by tenant, totals only", run(c), ledgerYard);
+    show("income by tenant, totals only", run(c), byTenantYard);
     c.type = rw::ReportType::Expenses;
     c.by = rw::ReportBy::Description;
     c.totalsOnly = false;
@@ -135,10 +160,11 @@ int main(int argc, char* argv[])
     c.by = rw::ReportBy::Property;
     c.totalsOnly = true;
     show("expenses by property, totals only", run(c), expenseYard);
-    const double status = bestOf(
+    const Time status = bestOf(
         repeats, [&] { size += rw::statusListing(rw::statusRows(folder), false).lines.size(); });
-    show("status report", status, ledgerYard);
+    show("status report", status, statusYard);
     std::printf("(checksum %lu %zu)\n", sum, size);
-    fs::remove_all(folder);
+    if (!keep)
+        fs::remove_all(folder);
     return ok ? 0 : 1;
 }

@@ -41,4 +41,21 @@ std::vector<RegisterLine> readTenantLines(const std::filesystem::path& folder)
     return lines;
 }
 
+std::vector<ExpenseLine> readExpenseLines(const std::filesystem::path& folder)
+{
+    RecordStream stream(resolveFile(folder, files::kExpenses), ExpenseRecord::kLength);
+    std::vector<ExpenseLine> lines;
+    lines.reserve(static_cast<std::size_t>(stream.count()));
+    while (const auto record = stream.next()) {
+        const std::string_view bytes = *record;
+        ExpenseLine& line = lines.emplace_back();
+        line.PropertyCode = field(bytes, ExpenseRecord::kPropertyCode);
+        line.ExpenseDate = field(bytes, ExpenseRecord::kExpenseDate);
+        line.ExpenseCode = field(bytes, ExpenseRecord::kExpenseCode);
+        line.PayTo = field(bytes, ExpenseRecord::kPayTo);
+        line.Cost = getSingle(bytes, ExpenseRecord::kCostOffset);
+    }
+    return lines;
+}
+
 }  // namespace rw

@@ -1,6 +1,8 @@
 #pragma once
-// The few fields of the property and tenant files that the reports show, read in one pass
-// without decoding the rest of each record.
+// The few fields of the property, tenant and expense files that the reports show, read in
+// one pass without decoding the rest of each record.
+
+#include "store/records.h"
 
 #include <filesystem>
 #include <string>
@@ -18,5 +20,27 @@ struct RegisterLine {
 // file order; a missing file reads as empty. Errors throw StoreError.
 std::vector<RegisterLine> readPropertyLines(const std::filesystem::path& folder);
 std::vector<RegisterLine> readTenantLines(const std::filesystem::path& folder);
+
+// An expense's fields as ExpenseRecord::decode reads them, without the rest.
+struct ExpenseLine {
+    ExpenseLine() = default;
+    // A whole record stands in for its line.
+    ExpenseLine(const ExpenseRecord& e)  // NOLINT(google-explicit-constructor)
+        : PropertyCode(e.PropertyCode),
+          ExpenseDate(e.ExpenseDate),
+          ExpenseCode(e.ExpenseCode),
+          PayTo(e.PayTo),
+          Cost(e.Cost)
+    {
+    }
+    std::string PropertyCode;
+    std::string ExpenseDate;
+    std::string ExpenseCode;
+    std::string PayTo;
+    float Cost = 0;
+};
+
+// Every record of "expenses.dat" in file order; a missing file reads as empty.
+std::vector<ExpenseLine> readExpenseLines(const std::filesystem::path& folder);
 
 }  // namespace rw

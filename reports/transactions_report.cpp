@@ -1,6 +1,6 @@
 #include "reports/transactions_report.h"
 
-#include "expenses/expense_register.h"
+#include "store/codec.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/record_file.h"
@@ -10,10 +10,14 @@
 #include "store/text_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
+
+#include <sys/mman.h>
 
 namespace rw {
 
@@ -22,26 +26,159 @@ namespace {
 constexpr std::string_view NL = "\r\n";
 const std::string kDots = "........";
 
-// Spaces that a layout counts; a count below zero is none, so a wide amount moves the
-// rest of its line right instead of breaking it.
+// The layouts' S(n): n spaces, none below zero, so a wide amount moves the rest of its line
+// right instead of breaking it.
+struct S {
+    explicit constexpr S(int count) : n(count) {}
+    int n;
+};
+
+// An amount as the "######.00" and "#######.00" masks show it (the two give the same text),
+// laid out without going through the general mask code: the reports show one per line.
+class Figure {
+public:
+    explicit Figure(Cents c)
+    {
+        const std::int64_t v = c.value();
+        const bool negative = v < 0;
+        const std::uint64_t size =
+            negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+        auto count = static_cast<std::size_t>(end - digits);
+        char* out = m_text;
+        if (size != 0 && negative)
+            *out++ = '-';
+        if (size != 0 && count > 2)
+            out = std::copy(digits, digits + count - 2, out);
+        m_point = static_cast<int>(out - m_text) + 1;
+        *out++ = '.';
+        *out++ = count >= 2 && size != 0 ? digits[count - 2] : '0';
+        *out++ = size != 0 ? digits[count - 1] : '0';
+        m_length = static_cast<std::size_t>(out - m_text);
+    }
+    std::string_view view() const { return {m_text, m_length}; }
+    // Position, counted from 1, of the point in the text.
+    int p() const { return m_point; }
+
+private:
+    char m_text[32];
+    std::size_t m_length = 0;
+    int m_point = 0;
+};
+
+// A detail report's text runs to tens of megabytes written once from end to end: reserved
+// with 2 MiB pages where the system allows, so filling it takes a few dozen page faults
+// instead of thousands.
+void reserveLarge(std::string& text, std::size_t size)
+{
+    text.reserve(size);
+    constexpr std::uintptr_t kPage = std::uintptr_t{1} << 21;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(text.data()) + kPage - 1) & ~(kPage - 1);
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+}
+
+void put(std::string& out, std::string_view s) { out.append(s); }
+void put(std::string& out, S s)
+{
+    if (s.n > 0)
+        out.append(static_cast<std::size_t>(s.n), ' ');
+}
+void put(std::string& out, const Figure& f) { out.append(f.view()); }
+
 // Appends the pieces in order, without a temporary for each join.
 template <class... Parts>
 void append(std::string& out, const Parts&... parts)
 {
-    (out.append(std::string_view(parts)), ...);
+    (put(out, parts), ...);
 }
 
-// The layouts' S(n): n spaces, none below zero.
-std::string S(int n) { return spacesUpTo(n); }
+Figure M6(Cents c) { return Figure(c); }
+Figure M7(Cents c) { return Figure(c); }
+int p(Cents c) { return Figure(c).p(); }
 
-std::string M6(Cents c) { return c.format("######.00"); }
-std::string M7(Cents c) { return c.format("#######.00"); }
-// Position, counted from 1, of the point in the amount's masked text.
-int p(Cents c)
+// A text field as getText reads it, padded to `width` characters: plain ASCII as it stands.
+void putPadded(std::string& out, std::string_view record, FieldSpan field, std::size_t width)
 {
-    const std::string t = M6(c);
-    return static_cast<int>(t.find('.')) + 1;
+    if (const auto ascii = asciiText(record, field.offset, field.width);
+        ascii && ascii->size() <= width) {
+        out.append(*ascii);
+        out.append(width - ascii->size(), ' ');
+        return;
+    }
+    out += padRight(getText(record, field.offset, field.width), width);
 }
+
+// Values worked out from the raw bytes of a short fixed-width field (a code, a date): a
+// ledger repeats a few thousand of them, so each distinct one is worked out once.
+template <class Value>
+class FieldCache {
+public:
+    template <class Make>
+    const Value& get(std::string_view raw, Make&& make)
+    {
+        const Key key = keyOf(raw);
+        if (m_last && m_last->key == key)
+            return m_last->value;
+        if (2 * (m_used + 1) > m_slots.size())
+            grow();
+        std::size_t i = slotOf(key);
+        while (m_slots[i].used && !(m_slots[i].key == key))
+            i = (i + 1) & (m_slots.size() - 1);
+        Slot& slot = m_slots[i];
+        if (!slot.used) {
+            slot = {key, make(raw), true};
+            ++m_used;
+        }
+        m_last = &slot;
+        return slot.value;
+    }
+
+private:
+    struct Key {
+        std::uint64_t a = 0, b = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct Slot {
+        Key key;
+        Value value{};
+        bool used = false;
+    };
+    static Key keyOf(std::string_view raw)
+    {
+        Key k;
+        char bytes[16] = {};
+        std::memcpy(bytes, raw.data(), std::min(raw.size(), sizeof bytes));
+        std::memcpy(&k.a, bytes, 8);
+        std::memcpy(&k.b, bytes + 8, 8);
+        return k;
+    }
+    std::size_t slotOf(const Key& k) const
+    {
+        const std::uint64_t h = (k.a * 0x9E3779B97F4A7C15ULL) ^ (k.b * 0xC2B2AE3D27D4EB4FULL);
+        return static_cast<std::size_t>(h ^ (h >> 29)) & (m_slots.size() - 1);
+    }
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.empty() ? 1024 : 2 * m_slots.size());
+        old.swap(m_slots);
+        m_last = nullptr;
+        for (Slot& s : old) {
+            if (!s.used)
+                continue;
+            std::size_t i = slotOf(s.key);
+            while (m_slots[i].used)
+                i = (i + 1) & (m_slots.size() - 1);
+            m_slots[i] = std::move(s);
+        }
+    }
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    const Slot* m_last = nullptr;
+};
 
 // The layouts of the income report: which entries a group lists and how.
 enum class Member {
@@ -155,16 +292,24 @@ public:
                 break;
         }
     }
-    void add(const Date& d, Cents charges, Cents receipts)
+    // The month's place in the sheet; -1 for a month beyond it.
+    int slot(const Date& d) const
     {
-        for (MonthTotals& t : m_months) {
-            if (t.year == d.year && t.month == d.month) {
-                t.charges += charges;
-                t.receipts += receipts;
-                return;
-            }
-        }
+        if (m_months.empty())
+            return -1;
+        const long at = (static_cast<long>(d.year) - m_months.front().year) * 12 + d.month -
+                        m_months.front().month;
+        return at >= 0 && at < static_cast<long>(m_months.size()) ? static_cast<int>(at) : -1;
     }
+    void add(int slot, Cents charges, Cents receipts)
+    {
+        if (slot < 0)
+            return;
+        MonthTotals& t = m_months[static_cast<std::size_t>(slot)];
+        t.charges += charges;
+        t.receipts += receipts;
+    }
+    void add(const Date& d, Cents charges, Cents receipts) { add(slot(d), charges, receipts); }
     std::vector<MonthTotals> take() { return std::move(m_months); }
 
 private:
@@ -206,15 +351,16 @@ public:
     void build(const std::filesystem::path& ledgerFile)
     {
         collect(ledgerFile);
-        // Room for every listed entry's lines at once: a detail report runs to many megabytes.
-        m_text.reserve(m_inRange.size() + m_keys.size() * 256 + 1024);
+        // Room for every listed line and the headings and totals around them.
+        reserveLarge(m_text, m_lines.size() + m_keys.size() * 256 + 1024);
         std::vector<std::size_t> order(m_keys.size());
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::sort(order.begin(), order.end(),
                   [this](std::size_t a, std::size_t b) { return m_keys[a] < m_keys[b]; });
+        const std::vector<std::uint32_t> listed = entriesByGroup();
         for (std::size_t k : order)
-            group(groupName(m_keys[k]), k);
+            group(groupName(m_keys[k]), k, listed);
         if (m_used == Member::None) {
             m_text.clear();
         } else {
@@ -230,58 +376,85 @@ public:
     }
 
 private:
-    // One pass over the ledger: every entry's group, and the bytes of those in range kept
-    // in file order for the groups to list.
+    // What an entry's date means to the report: outside the range (or unreadable), or in it
+    // and in which month of the chart.
+    struct DatePlace {
+        bool inRange = false;
+        int month = -1;
+    };
+
+    // One pass over the ledger: each entry's group and sums, and for the detail the lines
+    // of the entries in range, kept in file order for the groups to pick up.
     void collect(const std::filesystem::path& ledgerFile)
     {
         DateReader dateOf(m_s.order);
+        FieldCache<DatePlace> places;
+        FieldCache<std::size_t> groups;
         KeyIndex keyIndex;
-        auto lastKey = keyIndex.end();
         const bool byTenant = m_c.by == ReportBy::Tenant;
-        std::string owned;
+        const FieldSpan keyField =
+            byTenant ? HistoryRecord::kTenantCode : HistoryRecord::kPropertyCode;
+        const auto groupOf = [&](std::string_view raw) {
+            const std::string key = trim(getText(raw, 0, keyField.width));
+            auto it = keyIndex.find(key);
+            if (it == keyIndex.end()) {
+                it = keyIndex.emplace(key, m_keys.size()).first;
+                m_keys.push_back(it->first);
+                m_sums.emplace_back();
+            }
+            return it->second;
+        };
+        const auto placeOf = [&](std::string_view raw) {
+            const auto d = dateOf(getText(raw, 0, HistoryRecord::kEntryDate.width));
+            if (!d || !inRange(m_c, *d))
+                return DatePlace{};
+            return DatePlace{true, m_months.slot(*d)};
+        };
         if (!m_c.totalsOnly) {
             std::error_code ec;
             const auto size = std::filesystem::file_size(ledgerFile, ec);
             if (!ec)
-                m_inRange.reserve(static_cast<std::size_t>(size));
+                reserveLarge(m_lines, static_cast<std::size_t>(size / 3 * 2));
         }
         forEachHistoryEntry(ledgerFile, [&](const HistoryView& v) {
-            std::string_view key;
-            if (const auto ascii = byTenant ? v.asciiTenantCode() : v.asciiPropertyCode()) {
-                key = trimmedView(*ascii);
-            } else {
-                owned = trim(byTenant ? v.TenantCode() : v.PropertyCode());
-                key = owned;
-            }
-            // Entries come in runs of one property (a bill, a receipt after it).
-            auto it =
-                lastKey != keyIndex.end() && lastKey->first == key ? lastKey : keyIndex.find(key);
-            if (it == keyIndex.end()) {
-                it = keyIndex.emplace(std::string(key), m_keys.size()).first;
-                m_keys.push_back(it->first);
-                m_groups.emplace_back();
-                m_sums.emplace_back();
-            }
-            lastKey = it;
-            const auto asciiDate = v.asciiEntryDate();
-            const auto d = asciiDate ? dateOf(*asciiDate) : dateOf(v.EntryDate());
-            if (!d || !inRange(m_c, *d) || !uses(v))
+            const std::string_view bytes = v.bytes();
+            const std::size_t k =
+                groups.get(bytes.substr(keyField.offset, keyField.width), groupOf);
+            const DatePlace place = places.get(
+                bytes.substr(HistoryRecord::kEntryDate.offset, HistoryRecord::kEntryDate.width),
+                placeOf);
+            if (!place.inRange || !uses(v))
                 return;
             const Cents charged = Cents::rounded(v.Charged());
             const Cents tax = Cents::rounded(v.TaxCharged());
             const Cents received = Cents::rounded(v.Received());
-            m_months.add(*d, charged + tax, received);
-            GroupSums& sums = m_sums[it->second];
+            m_months.add(place.month, charged + tax, received);
+            GroupSums& sums = m_sums[k];
             sums.used = true;
             sums.charges += charged + tax;
             sums.receipts += received;
             if (!m_c.totalsOnly) {
-                // Only the detail lists the entries: their bytes are kept for it.
-                m_groups[it->second].push_back(
-                    static_cast<std::uint32_t>(m_inRange.size() / HistoryRecord::kLength));
-                m_inRange.append(v.bytes());
+                // Only the detail lists the entries: their lines are made now, in file order.
+                lines(v, charged, tax, received);
+                m_entryGroup.push_back(static_cast<std::uint32_t>(k));
+                m_entryEnd.push_back(m_lines.size());
             }
         });
+    }
+
+    // The listed entries' numbers grouped by key, each group in file order.
+    std::vector<std::uint32_t> entriesByGroup()
+    {
+        m_groupStart.assign(m_keys.size() + 1, 0);
+        for (const std::uint32_t g : m_entryGroup)
+            ++m_groupStart[g + 1];
+        for (std::size_t g = 1; g < m_groupStart.size(); ++g)
+            m_groupStart[g] += m_groupStart[g - 1];
+        std::vector<std::uint32_t> listed(m_entryGroup.size());
+        std::vector<std::size_t> next(m_groupStart.begin(), m_groupStart.end() - 1);
+        for (std::size_t i = 0; i < m_entryGroup.size(); ++i)
+            listed[next[m_entryGroup[i]]++] = static_cast<std::uint32_t>(i);
+        return listed;
     }
 
     // The layout lists this entry: receipts only, charges only or every entry.
@@ -304,11 +477,11 @@ private:
         return m_c.by == ReportBy::Tenant ? key : std::string(kPropertyNameNotOnFile);
     }
 
-    void group(const std::string& name, std::size_t k)
+    void group(const std::string& name, std::size_t k, const std::vector<std::uint32_t>& listed)
     {
         if (m_c.by == ReportBy::Property && m_c.totalsOnly)
             m_text += NL;
-        m_text += S(6);
+        append(m_text, S(6));
         // The group's name is set in bold where its heading stands.
         if (!name.empty())
             m_bold.push_back({m_text.size(), name.size(), 12});
@@ -320,11 +493,12 @@ private:
                 setLabels(m_out, m_member);
             m_used = m_member;
         }
-        for (const std::uint32_t n : m_groups[k]) {
-            const HistoryView v(std::string_view(m_inRange).substr(n * HistoryRecord::kLength,
-                                                                   HistoryRecord::kLength));
-            lines(v, Cents::rounded(v.Charged()), Cents::rounded(v.TaxCharged()),
-                  Cents::rounded(v.Received()));
+        if (!m_c.totalsOnly) {
+            for (std::size_t i = m_groupStart[k]; i < m_groupStart[k + 1]; ++i) {
+                const std::uint32_t n = listed[i];
+                const std::size_t begin = n == 0 ? 0 : m_entryEnd[n - 1];
+                m_text.append(m_lines, begin, m_entryEnd[n] - begin);
+            }
         }
         m_groupCharges = sums.charges;
         m_groupReceipts = sums.receipts;
@@ -336,34 +510,33 @@ private:
 
     void amountLine(std::string_view label, int spaces, Cents amount)
     {
-        m_text += m_prefix;
-        m_text += label;
-        m_text += S(spaces - p(amount));
-        m_text += M6(amount);
-        m_text += NL;
+        const Figure f(amount);
+        append(m_lines, m_prefix, label, S(spaces - f.p()), f, NL);
     }
 
     void lines(const HistoryView& v, Cents charged, Cents tax, Cents received)
     {
-        m_prefix = S(6);
-        m_prefix += padRight(v.EntryDate(), 10);
-        m_prefix += S(2);
-        m_prefix += padRight(v.PropertyCode(), 10);
-        m_prefix += S(2);
+        const std::string_view bytes = v.bytes();
+        m_prefix.assign(6, ' ');
+        putPadded(m_prefix, bytes, HistoryRecord::kEntryDate, 10);
+        m_prefix.append(2, ' ');
+        putPadded(m_prefix, bytes, HistoryRecord::kPropertyCode, 10);
+        m_prefix.append(2, ' ');
         if (receiptsOnly(m_member)) {
             if (received != Cents())
                 amountLine(trim(v.Description()), m_member == Member::TenantReceipts ? 40 : 44,
                            received);
             return;
         }
-        const std::string desc = padRight(v.Description(), 30);
+        m_desc.clear();
+        putPadded(m_desc, bytes, HistoryRecord::kDescription, 30);
         if (charged != Cents()) {
-            amountLine(desc, 8, charged);
+            amountLine(m_desc, 8, charged);
             if (tax != Cents())
                 amountLine(m_s.taxName, 35, tax);
         }
         if (!chargesOnly(m_member) && received != Cents())
-            amountLine(desc, m_member == Member::TenantBoth ? 19 : 20, received);
+            amountLine(m_desc, m_member == Member::TenantBoth ? 19 : 20, received);
     }
 
     void sectionTotal()
@@ -383,8 +556,8 @@ private:
             return;
         case Member::TenantCharges:
             if (ch != Cents())
-                m_text +=
-                    S(66 - p(ch)) + " ........" + nl + S(66 - p(ch)) + C + S(1) + M7(ch) + nl + nl;
+                append(m_text, S(66 - p(ch)), " ........", nl, S(66 - p(ch)), C, S(1), M7(ch), nl,
+                       nl);
             return;
         case Member::TenantReceipts:
             if (rc != Cents())
@@ -448,11 +621,16 @@ private:
         Cents receipts;
         bool used = false;
     };
-    std::vector<GroupSums> m_sums;                     // each key's
-    std::vector<std::vector<std::uint32_t>> m_groups;  // each key's entries listed in detail
-    std::string m_inRange;                             // their bytes, in file order
+    std::vector<GroupSums> m_sums;  // each key's
+    // The detail: the listed entries' lines in file order, where each entry's lines end and
+    // which group it is in, and where each group starts among them once grouped.
+    std::string m_lines;
+    std::vector<std::size_t> m_entryEnd;
+    std::vector<std::uint32_t> m_entryGroup;
+    std::vector<std::size_t> m_groupStart;
     std::string m_text;
     std::string m_prefix;  // the entry's date and code columns
+    std::string m_desc;    // its description in its column
     std::vector<BoldName> m_bold;
     Cents m_groupCharges, m_groupReceipts, m_reportCharges, m_reportReceipts;
 };
@@ -460,154 +638,194 @@ private:
 // ---------------------------------------------------------------------------------------
 // Expenses
 
-struct InRangeExpense {
-    const ExpenseRecord* record;
-    std::string code;      // trimmed expense code
-    std::string property;  // trimmed property code
-    Cents cost;
-};
-
-// The expense codes (trimmed, first appearance, range ignored) and the expenses in range.
+// The expenses in range, with their codes and properties numbered: the expense codes
+// (trimmed) in order of first appearance, the range ignored; the properties on file (the
+// first record of each trimmed code), then codes of expenses in range no longer on file.
 struct ExpenseSheet {
+    struct Item {
+        const ExpenseLine* record;
+        std::uint32_t code;
+        std::uint32_t property;
+        Cents cost;
+    };
+    // Sums per expense code and property, added in file order.
+    struct Sum {
+        std::uint32_t code;
+        std::uint32_t property;
+        Cents total;
+    };
     std::vector<std::string> codes;
-    std::vector<InRangeExpense> inRange;
+    std::vector<std::string> properties;
+    KeyIndex propertyIndex;     // trimmed property code -> number
+    std::vector<Item> inRange;  // file order
+    std::vector<Sum> sums;      // by expense code, then property
+
+    std::uint32_t propertyOf(std::string_view code) const
+    {
+        return static_cast<std::uint32_t>(propertyIndex.find(code)->second);
+    }
+    // The sums of one code (sorted by property) or one property (by code).
+    template <class Key>
+    std::pair<std::size_t, std::size_t> range(const std::vector<Sum>& sorted, std::uint32_t v,
+                                              Key key) const
+    {
+        const auto lo = std::partition_point(sorted.begin(), sorted.end(),
+                                             [&](const Sum& x) { return key(x) < v; });
+        const auto hi =
+            std::partition_point(lo, sorted.end(), [&](const Sum& x) { return key(x) <= v; });
+        return {static_cast<std::size_t>(lo - sorted.begin()),
+                static_cast<std::size_t>(hi - sorted.begin())};
+    }
 };
 
 ExpenseSheet expenseSheet(const ReportChoices& c, const ReportSources& s, MonthSheet* months)
 {
     ExpenseSheet sheet;
+    const auto number = [](KeyIndex& index, std::vector<std::string>& names, std::string_view key) {
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.emplace(std::string(key), names.size()).first;
+            names.emplace_back(key);
+        }
+        return static_cast<std::uint32_t>(it->second);
+    };
+    for (const RegisterLine& pr : s.properties)
+        number(sheet.propertyIndex, sheet.properties, trimmedView(pr.code));
     DateReader dateOf(s.order);
-    std::unordered_map<std::string, bool> seen;
-    for (const ExpenseRecord& e : s.expenses) {
-        std::string code = trim(e.ExpenseCode);
-        if (seen.emplace(code, true).second)
-            sheet.codes.push_back(code);
+    KeyIndex codeIndex;
+    std::unordered_map<std::uint64_t, std::size_t> sumIndex;  // (code, property) -> sum
+    for (const ExpenseLine& e : s.expenses) {
+        const std::uint32_t code = number(codeIndex, sheet.codes, trimmedView(e.ExpenseCode));
         const auto d = dateOf(e.ExpenseDate);
         if (!d || !inRange(c, *d))
             continue;
         const Cents cost = Cents::rounded(e.Cost);
         if (months)
             months->add(*d, cost, Cents());
-        sheet.inRange.push_back({&e, std::move(code), trim(e.PropertyCode), cost});
+        const std::uint32_t property =
+            number(sheet.propertyIndex, sheet.properties, trimmedView(e.PropertyCode));
+        sheet.inRange.push_back({&e, code, property, cost});
+        const auto [it, added] =
+            sumIndex.try_emplace(std::uint64_t{code} << 32 | property, sheet.sums.size());
+        if (added)
+            sheet.sums.push_back({code, property, Cents()});
+        sheet.sums[it->second].total += cost;
     }
+    std::sort(sheet.sums.begin(), sheet.sums.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.code, a.property) < std::pair(b.code, b.property);
+    });
     return sheet;
-}
-
-// Sums per (code, property), added in file order.
-std::map<std::pair<std::string, std::string>, Cents> sumsByCodeAndProperty(
-    const ExpenseSheet& sheet)
-{
-    std::map<std::pair<std::string, std::string>, Cents> sums;
-    for (const InRangeExpense& e : sheet.inRange)
-        sums[{e.code, e.property}] += e.cost;
-    return sums;
 }
 
 std::string expensesByCodeTotals(const ExpenseSheet& sheet, const ReportSources& s,
                                  TransactionsReport& out)
 {
-    std::unordered_map<std::string, Cents> totals;
-    for (const InRangeExpense& e : sheet.inRange)
+    std::vector<Cents> totals(sheet.codes.size());
+    std::vector<bool> any(sheet.codes.size());
+    for (const ExpenseSheet::Item& e : sheet.inRange) {
         totals[e.code] += e.cost;
-    const std::string nl(NL);
+        any[e.code] = true;
+    }
     std::string text;
-    for (const std::string& code : sheet.codes) {
-        append(text, nl, S(6), padRight(code, 40));
-        const auto it = totals.find(code);
-        if (it == totals.end())
+    for (std::size_t code = 0; code < sheet.codes.size(); ++code) {
+        append(text, NL, S(6), padRight(sheet.codes[code], 40));
+        if (!any[code])
             continue;
         setLabels(out, Member::ExpenseCodeTotals);
-        if (it->second != Cents())
-            append(text, S(10 - p(it->second)), s.moneySymbol, S(1), M7(it->second), nl, nl);
+        if (totals[code] != Cents())
+            append(text, S(10 - p(totals[code])), s.moneySymbol, S(1), M7(totals[code]), NL, NL);
     }
     return text;
 }
 
 std::string expensesByCodeDetail(const ExpenseSheet& sheet, const ReportSources& s)
 {
-    const auto sums = sumsByCodeAndProperty(sheet);
-    // The properties on file, then codes of expenses whose property is no longer on file.
-    std::vector<std::string> properties;
-    std::unordered_map<std::string, bool> listed;
-    for (const RegisterLine& pr : s.properties)
-        if (listed.emplace(trim(pr.code), true).second)
-            properties.push_back(trim(pr.code));
-    for (const InRangeExpense& e : sheet.inRange)
-        if (listed.emplace(e.property, true).second)
-            properties.push_back(e.property);
-
-    const std::string nl(NL);
     const std::string& C = s.moneySymbol;
     std::string text;
-    for (const std::string& code : sheet.codes) {
-        append(text, nl, S(6), code, nl);
+    for (std::uint32_t code = 0; code < sheet.codes.size(); ++code) {
+        append(text, NL, S(6), sheet.codes[code], NL);
         Cents codeTotal;
-        for (const std::string& property : properties) {
-            const auto it = sums.find({code, property});
-            if (it == sums.end() || it->second == Cents())
+        const auto [from, to] =
+            sheet.range(sheet.sums, code, [](const ExpenseSheet::Sum& x) { return x.code; });
+        for (std::size_t i = from; i < to; ++i) {
+            const ExpenseSheet::Sum& sum = sheet.sums[i];
+            if (sum.total == Cents())
                 continue;
-            append(text, S(15), padRight(property, 8), S(4), S(10 - p(it->second)), C, S(1),
-                   M6(it->second), nl);
-            codeTotal += it->second;
+            append(text, S(15), padRight(sheet.properties[sum.property], 8), S(4),
+                   S(10 - p(sum.total)), C, S(1), M6(sum.total), NL);
+            codeTotal += sum.total;
         }
-        append(text, S(43), kDots, nl, S(38), S(10 - p(codeTotal)), C, S(1), M6(codeTotal), nl);
+        append(text, S(43), kDots, NL, S(38), S(10 - p(codeTotal)), C, S(1), M6(codeTotal), NL);
     }
-    return text + nl;
+    text += NL;
+    return text;
 }
 
 std::string expensesByPropertyDetail(const ExpenseSheet& sheet, const ReportSources& s,
                                      TransactionsReport& out)
 {
-    std::unordered_map<std::string, std::vector<const InRangeExpense*>> byProperty;
-    for (const InRangeExpense& e : sheet.inRange)
-        byProperty[e.property].push_back(&e);
-    const std::string nl(NL);
+    // Each property's expenses in file order.
+    std::vector<std::size_t> start(sheet.properties.size() + 1);
+    for (const ExpenseSheet::Item& e : sheet.inRange)
+        ++start[e.property + 1];
+    for (std::size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<const ExpenseSheet::Item*> byProperty(sheet.inRange.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (const ExpenseSheet::Item& e : sheet.inRange)
+        byProperty[next[e.property]++] = &e;
+
     std::string text;
     for (const RegisterLine& pr : s.properties) {
-        const std::string code = trim(pr.code);
-        append(text, S(6), code, nl);
-        const auto it = byProperty.find(code);
-        if (it == byProperty.end())
-            continue;
+        const std::string_view code = trimmedView(pr.code);
+        append(text, S(6), code, NL);
+        const std::uint32_t property = sheet.propertyOf(code);
         Cents total;
-        for (const InRangeExpense* e : it->second) {
-            if (e->cost == Cents())
+        for (std::size_t i = start[property]; i < start[property + 1]; ++i) {
+            const ExpenseSheet::Item& e = *byProperty[i];
+            if (e.cost == Cents())
                 continue;
             setLabels(out, Member::ExpenseDetail);
-            append(text, S(6), padRight(e->record->ExpenseDate, 10), S(2),
-                   padRight(e->record->ExpenseCode, 30), S(2), padRight(e->record->PayTo, 20),
-                   S(8 - p(e->cost)), M6(e->cost), nl);
-            total += e->cost;
+            append(text, S(6), padRight(e.record->ExpenseDate, 10), S(2),
+                   padRight(e.record->ExpenseCode, 30), S(2), padRight(e.record->PayTo, 20),
+                   S(8 - p(e.cost)), M6(e.cost), NL);
+            total += e.cost;
         }
         if (total != Cents())
-            append(text, S(76 - p(total)), kDots, nl, S(76 - p(total)), s.moneySymbol, S(1),
-                   M7(total), nl, nl);
+            append(text, S(76 - p(total)), kDots, NL, S(76 - p(total)), s.moneySymbol, S(1),
+                   M7(total), NL, NL);
     }
     return text;
 }
 
 std::string expensesByPropertyTotals(const ExpenseSheet& sheet, const ReportSources& s)
 {
-    const auto sums = sumsByCodeAndProperty(sheet);
-    const std::string nl(NL);
+    std::vector<ExpenseSheet::Sum> byProperty = sheet.sums;
+    std::sort(byProperty.begin(), byProperty.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.property, a.code) < std::pair(b.property, b.code);
+    });
     const std::string& C = s.moneySymbol;
     std::string text;
     for (const RegisterLine& pr : s.properties) {
-        const std::string code = trim(pr.code);
-        append(text, nl, S(6), code, nl);
+        const std::string_view code = trimmedView(pr.code);
+        append(text, NL, S(6), code, NL);
+        const std::string name = padRight(trim(pr.name), 15);
         Cents total;
-        for (const std::string& expenseCode : sheet.codes) {
-            const auto it = sums.find({expenseCode, code});
-            if (it == sums.end() || it->second == Cents())
+        const auto [from, to] = sheet.range(byProperty, sheet.propertyOf(code),
+                                            [](const ExpenseSheet::Sum& x) { return x.property; });
+        for (std::size_t i = from; i < to; ++i) {
+            const ExpenseSheet::Sum& sum = byProperty[i];
+            if (sum.total == Cents())
                 continue;
-            append(text, S(6), padRight(trim(pr.name), 15), S(5), padRight(expenseCode, 23), S(2),
-                   S(8 - p(it->second)), C, S(1), M6(it->second), nl);
-            total += it->second;
+            append(text, S(6), name, S(5), padRight(sheet.codes[sum.code], 23), S(2),
+                   S(8 - p(sum.total)), C, S(1), M6(sum.total), NL);
+            total += sum.total;
         }
         if (total != Cents())
-            append(text, S(54), kDots, nl, S(53), S(6 - p(total)), C, S(1), M6(total), nl);
+            append(text, S(54), kDots, NL, S(53), S(6 - p(total)), C, S(1), M6(total), NL);
     }
-    return text + nl;
+    text += NL;
+    return text;
 }
 
 }  // namespace
@@ -615,13 +833,16 @@ std::string expensesByPropertyTotals(const ExpenseSheet& sheet, const ReportSour
 std::vector<std::string> descTotalsLines(const ReportChoices& choices, const ReportSources& sources)
 {
     const ExpenseSheet sheet = expenseSheet(choices, sources, nullptr);
+    std::vector<std::vector<const ExpenseSheet::Item*>> byCode(sheet.codes.size());
+    for (const ExpenseSheet::Item& e : sheet.inRange)
+        byCode[e.code].push_back(&e);
     std::vector<std::string> lines;
-    for (const std::string& code : sheet.codes)
-        for (const InRangeExpense& e : sheet.inRange)
-            if (e.code == code)
-                lines.push_back(writeForm({{code},
-                                           {padRight(e.record->PropertyCode, 10)},
-                                           {shortNumber(e.cost.toSingle()), false}}));
+    lines.reserve(sheet.inRange.size());
+    for (std::size_t code = 0; code < sheet.codes.size(); ++code)
+        for (const ExpenseSheet::Item* e : byCode[code])
+            lines.push_back(writeForm({{sheet.codes[code]},
+                                       {padRight(e->record->PropertyCode, 10)},
+                                       {shortNumber(e->cost.toSingle()), false}}));
     return lines;
 }
 
@@ -661,7 +882,7 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
 TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
                                          const ReportChoices& choices, bool writeWorkingList)
 {
-    const ReportSources sources = readReportSources(folder);
+    const ReportSources sources = readReportSources(folder, choices);
     TransactionsReport report =
         buildTransactionsReport(choices, sources, resolveFile(folder, files::kHistory));
     const bool keepsList =
@@ -671,12 +892,16 @@ TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
     return report;
 }
 
-ReportSources readReportSources(const std::filesystem::path& folder)
+ReportSources readReportSources(const std::filesystem::path& folder, const ReportChoices& choices)
 {
     ReportSources s;
-    s.properties = readPropertyLines(folder);
-    s.tenants = readTenantLines(folder);
-    s.expenses = readExpenses(folder);
+    const bool income = choices.type == ReportType::Income;
+    if (income && choices.by == ReportBy::Tenant)
+        s.tenants = readTenantLines(folder);
+    else
+        s.properties = readPropertyLines(folder);
+    if (!income)
+        s.expenses = readExpenseLines(folder);
     const LandlordRecord settings = loadSettings(folder);
     s.moneySymbol = trim(settings.MoneySymbol);
     s.taxName = trim(settings.TaxName);

@@ -48,7 +48,7 @@ struct TransactionsReport {
 struct ReportSources {
     std::vector<RegisterLine> properties;
     std::vector<RegisterLine> tenants;
-    std::vector<ExpenseRecord> expenses;
+    std::vector<ExpenseLine> expenses;
     std::string moneySymbol;  // trimmed
     std::string taxName;      // trimmed
     DateOrder order = DateOrder::MonthFirst;
@@ -65,8 +65,9 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
 TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
                                          const ReportChoices& choices, bool writeWorkingList);
 
-// Reads the properties, tenants, expenses and settings of a data folder.
-ReportSources readReportSources(const std::filesystem::path& folder);
+// Reads the settings of a data folder and those of its properties, tenants and expenses
+// that the chosen report shows.
+ReportSources readReportSources(const std::filesystem::path& folder, const ReportChoices& choices);
 
 // The lines of "DescTotals.lst" for an expense report: for every expense code, every
 // expense in range with that code ("code","property code as stored",amount).

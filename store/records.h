@@ -424,6 +424,12 @@ struct ReminderRecord {
 struct ExpenseRecord {
     static constexpr std::size_t kLength = 154;
 
+    static constexpr FieldSpan kPropertyCode{0, 10};
+    static constexpr FieldSpan kExpenseDate{10, 10};
+    static constexpr FieldSpan kExpenseCode{20, 30};
+    static constexpr std::size_t kCostOffset = 50;  // Single
+    static constexpr FieldSpan kPayTo{54, 20};
+
     Text PropertyCode;
     Text ExpenseDate;
     Text ExpenseCode;  // also its description

@@ -12,6 +12,7 @@
 #include "store/text_file.h"
 #include "temp_folder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,37 @@ TEST_F(ReportFixture, ChargeAndTaxLinesAndTheSectionTotalStandAtTheirColumns)
     ASSERT_EQ(r.boldNames.size(), 1u);
     EXPECT_EQ(r.text.substr(r.boldNames[0].position, r.boldNames[0].length), "Harbour View");
     EXPECT_EQ(r.boldNames[0].points, 12);
+}
+
+// Each charge line ends in the amount as the general mask code lays it out, its point kept
+// in column 68 until the figure is too wide; a code with a non-ASCII letter keeps its column.
+TEST_F(ReportFixture, ChargeFiguresOfEverySizeAndSignMatchTheMask)
+{
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}};
+    const std::vector<float> amounts = {0.05f,     0.07f,    -0.05f,     -12.5f,    1.5f,
+                                        999999.0f, 12345.6f, -123456.0f, 7654321.0f};
+    std::vector<HistoryRecord> entries;
+    for (const float a : amounts)
+        entries.push_back(test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", a, 0, 0));
+    entries.push_back(test::ledgerEntry("A\u00e91", "T1", "10/03/2026", "Rent", 3, 0, 0));
+    ledger(entries);
+    const Lines lines = linesOf(report(income(true, false)).text);
+    ASSERT_GE(lines.size(), amounts.size() + 1);
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+        const std::string figure = Cents::rounded(amounts[i]).format("######.00");
+        const std::string& line = lines[i + 1];
+        EXPECT_EQ(line.substr(line.size() - figure.size()), figure) << line;
+        const auto point =
+            static_cast<std::size_t>(std::max<long>(67, static_cast<long>(58 + figure.find('.'))));
+        EXPECT_EQ(line.rfind('.'), point) << line;
+    }
+    const auto accented = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("A\u00e91") != std::string::npos && l.find("Rent") != std::string::npos;
+    });
+    ASSERT_NE(accented, lines.end());
+    const std::string expected =
+        "      10/03/2026  A\u00e91         Rent ";  // 10 characters for the code
+    EXPECT_EQ(accented->substr(0, expected.size()), expected);
 }
 
 TEST_F(ReportFixture, ReceiptsOnlyListsReceiptsAndNotLateFees)
