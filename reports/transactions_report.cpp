@@ -73,12 +73,11 @@ private:
 void reserveLarge(std::string& text, std::size_t size)
 {
     text.reserve(size);
-    constexpr std::uintptr_t kPage = std::uintptr_t{1} << 21;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(text.data()) + kPage - 1) & ~(kPage - 1);
-    const auto end =
-        (reinterpret_cast<std::uintptr_t>(text.data()) + text.capacity()) & ~(kPage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a hint
+    constexpr std::size_t kPage = std::size_t{1} << 21;
+    char* const data = text.data();
+    const std::size_t skip = (kPage - reinterpret_cast<std::uintptr_t>(data) % kPage) % kPage;
+    if (text.capacity() >= skip + kPage)  // only a hint: a refusal changes nothing
+        madvise(data + skip, (text.capacity() - skip) / kPage * kPage, MADV_HUGEPAGE);
 }
 
 void put(std::string& out, std::string_view s) { out.append(s); }

@@ -191,6 +191,7 @@ TEST_F(ReportFixture, ChargeFiguresOfEverySizeAndSignMatchTheMask)
     const std::vector<float> amounts = {0.05f,     0.07f,    -0.05f,     -12.5f,    1.5f,
                                         999999.0f, 12345.6f, -123456.0f, 7654321.0f};
     std::vector<HistoryRecord> entries;
+    entries.reserve(amounts.size() + 1);
     for (const float a : amounts)
         entries.push_back(test::ledgerEntry("A1", "T1", "10/03/2026", "Rent", a, 0, 0));
     entries.push_back(test::ledgerEntry("A\u00e91", "T1", "10/03/2026", "Rent", 3, 0, 0));
