@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ranges>
 #include <string_view>
 
 namespace rw {
@@ -299,8 +300,8 @@ std::optional<JournalKind> undo(const fs::path& folder)
     }
     const auto parsed = parse(readWholeFile(journal));
     if (parsed) {
-        for (auto it = parsed->files.rbegin(); it != parsed->files.rend(); ++it)
-            undoFile(folder, *it);
+        for (const Saved& f : std::ranges::reverse_view(parsed->files))
+            undoFile(folder, f);
         syncFolder(folder);
     }
     removeIfThere(journal);
