@@ -2,8 +2,10 @@
 
 #include "app/startup.h"
 #include "settings/passwords.h"
+#include "store/journal.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "store/store_error.h"
 
 #include <iostream>
 
@@ -23,6 +25,14 @@ std::optional<BatchFolder> openBatchFolder()
     if (!lock) {
         batchFail("the data in \"" + folder.string() +
                   "\" is in use by another copy of Rentwick (or the folder cannot be written)");
+        return std::nullopt;
+    }
+    // An operation that was interrupted is undone before anything reads the data.
+    try {
+        if (const auto undone = recoverInterruptedOperation(folder))
+            batchFail(*undone);
+    } catch (const StoreError& e) {
+        batchFail(std::string("an interrupted operation could not be undone: ") + e.what());
         return std::nullopt;
     }
     if (isFirstRun(folder)) {

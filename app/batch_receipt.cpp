@@ -198,7 +198,7 @@ int batchReceipts(const std::vector<std::string>& args)
         });
         const bool dry = o->contains("--dry-run");
         if (!dry)
-            appendAllOrNothing(session.folder, entries);
+            appendAllOrNothing(session.folder, entries, JournalKind::ReceiptImport);
         for (const auto& e : entries)
             std::cout << (dry ? "Would post: " : "Posted: ") << trim(e.EntryDate) << "  "
                       << trim(e.PropertyCode) << "  " << formatMask(e.Received, "#####.00")

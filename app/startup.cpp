@@ -5,6 +5,7 @@
 #include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
@@ -12,6 +13,7 @@
 #include "store/text.h"
 #include "store/upgrade.h"
 
+#include <set>
 #include <system_error>
 
 namespace rw {
@@ -51,16 +53,54 @@ void writeDataFolder(const fs::path& folder)
 
 namespace {
 
-void ensureRecordFile(const fs::path& folder, const char* name)
+// The first file step that failed in a start, kept so that a first start can say which
+// file it could not make and why.
+class FileSteps {
+public:
+    template <class F>
+    void run(F&& step)
+    {
+        std::string reason;
+        if (!skippingFileErrors(std::forward<F>(step), &reason) && m_failure.empty())
+            m_failure = reason;
+    }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    std::string m_failure;
+};
+
+void ensureRecordFile(FileSteps& steps, const fs::path& folder, const char* name)
 {
-    skippingFileErrors([&] { RecordFile(folder, name, 1).ensureExists(); });
+    steps.run([&] { RecordFile(folder, name, 1).ensureExists(); });
 }
 
-void copySampleIfMissing(const fs::path& folder, const char* data, const char* sample)
+void copySampleIfMissing(FileSteps& steps, const fs::path& folder, const char* data,
+                         const char* sample)
 {
     if (fileExists(folder, data) || !fileExists(folder, sample))
         return;
-    skippingFileErrors([&] { copyFileAtomically(resolveFile(folder, sample), folder / data); });
+    steps.run([&] { copyFileAtomically(resolveFile(folder, sample), folder / data); });
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// A first start that failed takes away what it made: the folder is left as it was.
+void removeAllBut(const fs::path& folder, const std::set<std::string>& keep)
+{
+    for (const auto& name : namesIn(folder)) {
+        if (!keep.contains(name)) {
+            std::error_code ec;
+            fs::remove(folder / name, ec);  // a directory only when empty
+        }
+    }
 }
 
 }  // namespace
@@ -70,15 +110,37 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
 {
     const fs::path& folder = s.folder;
 
+    // An operation that was interrupted is undone before anything reads the data; one that
+    // cannot be undone keeps the program from working on half of it.
+    try {
+        if (const auto undone = recoverInterruptedOperation(folder))
+            prompter.tell(*undone, Icon::Warning);
+    } catch (const StoreError& e) {
+        prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
+        return StartResult::EndProgram;
+    }
+
+    // A first start makes the data files all together or leaves the folder as it was.
+    const bool firstRun = isFirstRun(folder);
+    std::set<std::string> present;
+    if (firstRun)
+        present = namesIn(folder);
+    FileSteps steps;
+    const auto firstStartFailed = [&](const std::string& reason) {
+        removeAllBut(folder, present);
+        prompter.tell(kFirstStartFailedMessage + reason, Icon::Critical);
+        return StartResult::EndProgram;
+    };
+
     // 1-2: the samples of a new installation, and a sort's leftover copy.
-    copySampleIfMissing(folder, files::kProperty, files::kPropertySample);
-    copySampleIfMissing(folder, files::kTenant, files::kTenantSample);
+    copySampleIfMissing(steps, folder, files::kProperty, files::kPropertySample);
+    copySampleIfMissing(steps, folder, files::kTenant, files::kTenantSample);
     removeFile(folder, files::kPropertyTmp);
 
     // 3: the settings record, created on the first run.
     s.FirstRunConfigure = false;
-    if (isFirstRun(folder)) {
-        skippingFileErrors([&] {
+    if (firstRun) {
+        steps.run([&] {
             createSettings(folder);
             applyCaptionWords(folder, true);
         });
@@ -87,27 +149,29 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
     }
 
     // 4-8: every data file exists from here on (the tenant file only once used).
-    ensureRecordFile(folder, files::kGlobal);
+    ensureRecordFile(steps, folder, files::kGlobal);
     if (!fileExists(folder, files::kProperty)) {
-        ensureRecordFile(folder, files::kProperty);
+        ensureRecordFile(steps, folder, files::kProperty);
         s.PropertyCount = 0;
     }
     for (const char* name :
          {files::kExpenses, files::kPayToCodes, files::kExpCodes, files::kDescriptions})
-        ensureRecordFile(folder, name);
+        ensureRecordFile(steps, folder, name);
     if (!existsWithExactName(folder, files::kHistory) &&
         existsWithExactName(folder, "history.dat")) {
         std::error_code ec;
         fs::rename(folder / "history.dat", folder / files::kHistory, ec);
     }
-    ensureRecordFile(folder, files::kHistory);
-    ensureRecordFile(folder, files::kHistoryOld);
-    ensureRecordFile(folder, files::kPurchasers);
+    ensureRecordFile(steps, folder, files::kHistory);
+    ensureRecordFile(steps, folder, files::kHistoryOld);
+    ensureRecordFile(steps, folder, files::kPurchasers);
     removeFile(folder, "tmpHistory.dat");
 
     // 9: the text files older data lacks.
-    skippingFileErrors([&] { buildComments(folder); });
-    skippingFileErrors([&] { buildChargeDescriptions(folder); });
+    steps.run([&] { buildComments(folder); });
+    steps.run([&] { buildChargeDescriptions(folder); });
+    if (firstRun && !steps.failure().empty())
+        return firstStartFailed(steps.failure());
 
     // 10: the version test and the upgrade, with the session flags and the password
     // between its two halves.
@@ -146,6 +210,8 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
         return true;
     };
     const UpgradeResult upgraded = upgradeData(ctx, record);
+    if (firstRun && !skipped.empty())
+        return firstStartFailed(skipped.front());
     if (hooks.reportSkipped) {
         for (const auto& reason : skipped)
             hooks.reportSkipped(reason);

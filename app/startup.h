@@ -16,6 +16,12 @@ std::string versionText();
 inline constexpr const char* kFirstRunMessage =
     "This is the first time Rentwick has been used. Click \"Help\", then 'Getting Started' "
     "or 'Setup Wizard'.";
+inline constexpr const char* kNotUndoneMessage =
+    "The last operation was interrupted and could not be undone, so Rentwick will not open "
+    "this data: ";
+// A first start that could not make the data files; the reason names the file.
+inline constexpr const char* kFirstStartFailedMessage =
+    "Rentwick could not set up its data files in this folder, and has left it as it was: ";
 inline constexpr const char* kBackupQuestion = "Do you wish to Backup before exiting?";
 inline constexpr const char* kBackupQuestionTitle = "Backup Message";
 

@@ -7,10 +7,12 @@
 #include "ledger/ledger.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/record_file.h"
 #include "store/record_stream.h"
 #include "store/records.h"
 #include "store/settings.h"
+#include "store/store_error.h"
 #include "store/text.h"
 
 #include <optional>
@@ -92,42 +94,59 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     const auto tenantByCode = tenantIndexByCode(tenants, request.tenantCount);
     request.tenantByCode = &tenantByCode;
     request.ledger = &ledger;
+    // A posting run happens whole or not at all: the ledger's length and the property
+    // records it rewrites are kept until the last bill is posted.
+    std::optional<Journal> journal;
+    if (post)
+        journal.emplace(s.folder, JournalKind::BillingRun, postingJournalFiles());
     PostingHandles handles;
-    for (std::int32_t n = 1; n <= result.properties; ++n) {
-        if (progress)
-            progress(n, result.properties);
-        request.propertyNo = n;
-        const ComputedBill computed =
-            computeBill(request, PropertyRecord::decode(*properties->next()));
-        if (!computed.property)
-            continue;
-        if (!computed.bill.TenantFound) {
-            const std::string message =
-                printing ? "No Tenant for " + trim(computed.property->PropertyName) +
-                               ". No Bill will be printed"
-                         : "No Tenant for " + padRight(computed.property->PropertyName, 40) +
-                               " No Bill will be printed";
-            result.noTenant.push_back(message);
-            tell(message);
-            continue;
-        }
-        if (auto damaged = invalidChargeMessage(computed)) {
-            result.invalid.push_back(*damaged);
-            tell(*damaged);
-            continue;
-        }
-        if (printing && printer) {
-            printInvoice(*printer, settings, computed.bill, run.periodCommencing);
-            ++result.printed;
-        }
-        if (post) {
-            const auto appended =
-                postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
-            if (appended > 0) {
-                ++result.posted;
-                result.entriesAppended += appended;
+    try {
+        for (std::int32_t n = 1; n <= result.properties; ++n) {
+            if (progress)
+                progress(n, result.properties);
+            request.propertyNo = n;
+            const ComputedBill computed =
+                computeBill(request, PropertyRecord::decode(*properties->next()));
+            if (!computed.property)
+                continue;
+            if (!computed.bill.TenantFound) {
+                const std::string message =
+                    printing ? "No Tenant for " + trim(computed.property->PropertyName) +
+                                   ". No Bill will be printed"
+                             : "No Tenant for " + padRight(computed.property->PropertyName, 40) +
+                                   " No Bill will be printed";
+                result.noTenant.push_back(message);
+                tell(message);
+                continue;
+            }
+            if (auto damaged = invalidChargeMessage(computed)) {
+                result.invalid.push_back(*damaged);
+                tell(*damaged);
+                continue;
+            }
+            if (printing && printer) {
+                printInvoice(*printer, settings, computed.bill, run.periodCommencing);
+                ++result.printed;
+            }
+            if (post) {
+                const auto appended =
+                    postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
+                if (appended > 0) {
+                    ++result.posted;
+                    result.entriesAppended += appended;
+                }
             }
         }
+        handles.ledger.reset();
+        handles.properties.reset();
+        if (journal)
+            journal->commit();
+    } catch (const StoreError& e) {
+        handles.ledger.reset();
+        handles.properties.reset();
+        if (journal)
+            journal->rollback();
+        throw StoreError(std::string(kRunUndone) + e.what());
     }
     s.HistoryCount = ledger.count();
     if (printing && printer) {

@@ -35,6 +35,8 @@ inline constexpr const char* kNothingPrinted = "Nothing was printed: ";
 inline constexpr const char* kUpdatedButNotPrinted =
     "The Ledger has been Updated, but the bills could not be printed: ";
 inline constexpr const char* kNotPrinted = "The bills could not be printed: ";
+// A posting run that failed part way is undone whole; the StoreError it ends with starts so.
+inline constexpr const char* kRunUndone = "Nothing was posted (the run has been undone): ";
 
 // Some property already has a bill marker dated in the month of `billDate`, the date the
 // bills about to be posted carry (marker dates read in the session's order).
@@ -59,11 +61,12 @@ struct BatchResult {
     std::string finalMessage;           // empty when nothing ran
 };
 
-// Runs the period over every property in record order. Each "No Tenant for ..." message,
-// each damaged-charge message (invalidChargeMessage: that property is neither printed nor
-// posted) and the final message go through `tell` (the screens show them in a message box,
-// the command line writes them out). `printer` is needed for print-all: it is opened before
-// the first property, and when it cannot be the run stops there with the reason, before
+// Runs the period over every property in record order. A run that posts keeps a journal
+// (store/journal.h) from its first write to its last: it happens whole or not at all. Each "No
+// Tenant for ..." message, each damaged-charge message (invalidChargeMessage: that property is
+// neither printed nor posted) and the final message go through `tell` (the screens show them in a
+// message box, the command line writes them out). `printer` is needed for print-all: it is opened
+// before the first property, and when it cannot be the run stops there with the reason, before
 // anything is posted; it is closed before the final message, which tells when the output
 // failed instead of claiming it was printed. `progress(i, n)` follows the properties. Reads
 // the tenants and the ledger once and keeps the figures current as bills are posted.

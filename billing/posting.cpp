@@ -84,12 +84,35 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
     return static_cast<std::int32_t>(entries.size());
 }
 
+std::vector<JournalFile> postingJournalFiles()
+{
+    return {{files::kHistory, JournalSave::Length}, {files::kProperty, JournalSave::Copy}};
+}
+
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
                             std::int32_t propertyNo, const Date& today, LedgerIndex* index,
                             PostingHandles* handles)
 {
     if (!computed.property)
         return 0;
+    if (!handles && session.PostToLedger && !trim(computed.property->TenantCode).empty()) {
+        Journal journal(session.folder, JournalKind::UpdateLedger, postingJournalFiles());
+        std::optional<LedgerIndex> before;
+        if (index)
+            before = *index;
+        try {
+            const std::int32_t appended =
+                saveHistoryRecord(session, computed.bill, *computed.property, today, index);
+            if (appended > 0)
+                removeOneTimeItems(session.folder, propertyNo);
+            journal.commit();
+            return appended;
+        } catch (...) {
+            if (before)
+                *index = std::move(*before);  // the entries are no longer there
+            throw;
+        }
+    }
     const std::int32_t appended =
         saveHistoryRecord(session, computed.bill, *computed.property, today, index,
                           handles ? &handles->ledger : nullptr);

@@ -7,6 +7,7 @@
 #include "billing/bill_calc.h"
 #include "ledger/ledger.h"
 #include "store/dates.h"
+#include "store/journal.h"
 #include "store/record_stream.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -35,6 +36,9 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                LedgerIndex* index = nullptr,
                                std::optional<RecordWriter>* ledger = nullptr);
 
+// What a posting changes: History.dat is appended to, Property.dat records are rewritten.
+std::vector<JournalFile> postingJournalFiles();
+
 // The files a run keeps open for all its bills, each opened at its first use.
 struct PostingHandles {
     std::optional<RecordWriter> ledger;      // History.dat
@@ -43,7 +47,9 @@ struct PostingHandles {
 
 // Posting and clean-up of one property: saveHistoryRecord, then, when it wrote entries,
 // removeOneTimeCharges and removeOneTimeMessage on record propertyNo (the property just
-// billed, whatever the main window shows). Returns the entries appended. With `handles`
+// billed, whatever the main window shows). Returns the entries appended. Without
+// `handles` (one bill, the billing screen's Update Ledger) it is all-or-nothing on its own
+// journal; a run's journal covers the bills posted through its handles. With `handles`
 // (a run's), the clean-up starts from the bytes the bill was computed from, which in a run
 // are the record as it stands, and the entries and the record go through the handles.
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,

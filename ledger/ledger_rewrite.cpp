@@ -8,6 +8,7 @@
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/record_file.h"
 #include "store/record_stream.h"
 #include "store/store_error.h"
@@ -287,9 +288,13 @@ ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t th
     }
     result.newCount = static_cast<std::int32_t>(ledger.size() / HistoryRecord::kLength);
 
-    // The archive first: a stop between the two leaves every entry in the ledger still.
+    // Both files change or neither: a stop between the two is undone from the journal.
+    Journal journal(
+        folder, JournalKind::Archive,
+        {{files::kHistoryOld, JournalSave::Keep}, {files::kHistory, JournalSave::Keep}});
     replaceFileAtomically(archivePath, archive);
     replaceFileAtomically(history, ledger);
+    journal.commit();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/record_stream.h"
@@ -44,13 +45,6 @@ HistoryRecord baseEntry(const PropertyRecord* property, const ReceiptRequest& re
     e.Description = std::string(description);
     e.Memo = "0";
     return e;
-}
-
-std::uintmax_t lengthOrZero(const std::filesystem::path& file)
-{
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(file, ec);
-    return ec ? 0 : n;
 }
 
 }  // namespace
@@ -179,22 +173,20 @@ std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
 }
 
 void appendAllOrNothing(const std::filesystem::path& folder,
-                        const std::vector<HistoryRecord>& entries)
+                        const std::vector<HistoryRecord>& entries, JournalKind kind)
 {
     std::vector<std::string> bytes;
     bytes.reserve(entries.size());
     for (const auto& e : entries)
         bytes.push_back(e.encode());
-    const std::uintmax_t before = lengthOrZero(resolveFile(folder, files::kHistory));
-    RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
-    try {
+    // A part-written pair would leave a late fee without its receipt: a failed or
+    // interrupted append is cut back to the ledger's length before it.
+    Journal journal(folder, kind, {{files::kHistory, JournalSave::Length}});
+    {
+        RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
         writer.append(bytes);
-    } catch (const StoreError&) {
-        // A part-written pair would leave a late fee without its receipt.
-        std::error_code ec;
-        std::filesystem::resize_file(resolveFile(folder, files::kHistory), before, ec);
-        throw;
     }
+    journal.commit();
 }
 
 std::optional<PropertyRecord> findPropertyByCode(const std::filesystem::path& folder,

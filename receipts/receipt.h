@@ -9,6 +9,7 @@
 
 #include "ledger/ledger.h"
 #include "store/dates.h"
+#include "store/journal.h"
 #include "store/records.h"
 #include "store/session.h"
 
@@ -95,10 +96,12 @@ std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
                                           const ReceiptRequest& request, double amount,
                                           const std::string& entryDate);
 
-// Appends the entries to History.dat in one write. When the write fails the file is cut
-// back to its former length, so no part of them stays, and StoreError is thrown.
+// Appends the entries to History.dat in one write, under a journal of `kind`. When the
+// write fails (or the program is stopped part way) the file is cut back to its former
+// length, so no part of them stays; a failure throws StoreError.
 void appendAllOrNothing(const std::filesystem::path& folder,
-                        const std::vector<HistoryRecord>& entries);
+                        const std::vector<HistoryRecord>& entries,
+                        JournalKind kind = JournalKind::Receipt);
 
 // The property of a trimmed code in Property.dat, the first that has it.
 std::optional<PropertyRecord> findPropertyByCode(const std::filesystem::path& folder,

@@ -4,6 +4,7 @@
 #include "reports/register_lines.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/text.h"
@@ -154,7 +155,9 @@ LateFeeResult applyLateFee(const std::filesystem::path& folder, std::int32_t rec
         property->ChargeDesc[at] = std::string(kLateFeeDescription);
         property->ChargeAmount[at] = Cents::fromText(*fee).toSingle();
         property->ChargeTaxPct[at] = static_cast<float>(leadingNumber(*tax));
+        Journal journal(folder, JournalKind::LateFeeApply, {{files::kProperty, JournalSave::Copy}});
         file.write(record, *property);
+        journal.commit();
         return {LateFeeOutcome::Applied, slot};
     }
     return {LateFeeOutcome::NoFreeSlot};

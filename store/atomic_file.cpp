@@ -1,5 +1,6 @@
 #include "store/atomic_file.h"
 
+#include "store/fd_io.h"
 #include "store/store_error.h"
 
 #include <fcntl.h>
@@ -68,15 +69,12 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, std::string
         }
     };
     step(RewriteStep::TempCreated, true);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail("Cannot write");
-        }
-        done += static_cast<std::size_t>(n);
+    try {
+        writeAll(fd, bytes, target);
+    } catch (const StoreError&) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
     }
     step(RewriteStep::TempWritten, true);
     if (::fsync(fd) != 0)

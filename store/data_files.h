@@ -28,5 +28,8 @@ inline constexpr const char* kTenantTmp = "Tenant.tmp";
 inline constexpr const char* kTmpHistory = "TmpHistory.dat";
 inline constexpr const char* kPropertySample = "PropertySample.tmp";
 inline constexpr const char* kTenantSample = "TenantSample.tmp";
+// What an operation in progress will change, so that an interrupted one can be undone
+// (store/journal.h); its saved whole files are "Rentwick.journal.1", ".2", ...
+inline constexpr const char* kJournal = "Rentwick.journal";
 
 }  // namespace rw::files

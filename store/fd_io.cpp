@@ -4,9 +4,67 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace rw {
+
+namespace {
+
+struct WriteFault {
+    long at = 0;  // 0: off
+    int error = ENOSPC;
+    long seen = 0;
+};
+
+WriteFault& writeFault()
+{
+    static WriteFault fault = [] {
+        WriteFault f;
+        if (const char* at = std::getenv("RW_FAULT_WRITE_AT"))
+            f.at = std::strtol(at, nullptr, 10);
+        if (const char* e = std::getenv("RW_FAULT_ERRNO"); e && std::strcmp(e, "EIO") == 0)
+            f.error = EIO;
+        return f;
+    }();
+    return fault;
+}
+
+// True when this write is the one the seam fails.
+bool nextWriteFails()
+{
+    WriteFault& f = writeFault();
+    if (f.at <= 0)
+        return false;
+    return ++f.seen == f.at;
+}
+
+// offset < 0: at the descriptor's position.
+void writeBytes(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& p)
+{
+    std::size_t limit = bytes.size();
+    const bool fails = nextWriteFails();
+    if (fails)
+        limit = bytes.size() / 2;  // a full disk takes part of a write
+    std::size_t done = 0;
+    while (done < limit) {
+        const ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, limit - done)
+                                     : ::pwrite(fd, bytes.data() + done, limit - done,
+                                                offset + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failOnFile("Cannot write", p);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (fails) {
+        errno = writeFault().error;
+        failOnFile("Cannot write", p);
+    }
+}
+
+}  // namespace
 
 void failOnFile(const std::string& what, const std::filesystem::path& p)
 {
@@ -15,17 +73,20 @@ void failOnFile(const std::string& what, const std::filesystem::path& p)
 
 void writeAllAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& p)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            failOnFile("Cannot write", p);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    writeBytes(fd, bytes, offset, p);
+}
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& p)
+{
+    writeBytes(fd, bytes, -1, p);
+}
+
+void setWriteFault(long at, int error)
+{
+    WriteFault& f = writeFault();
+    f.at = at;
+    f.error = error;
+    f.seen = 0;
 }
 
 }  // namespace rw

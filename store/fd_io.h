@@ -1,6 +1,11 @@
 #pragma once
 // Whole reads and writes at an offset on an open descriptor, for the record files. Failures
 // throw StoreError naming the file and the system's reason.
+//
+// Every write of the store passes through writeAllAt or writeAll, which makes them the one
+// place for the write-fault seam the fault tests use: with RW_FAULT_WRITE_AT=N in the
+// environment (read once), the Nth write of the process takes half its bytes and then
+// fails as a full disk would (ENOSPC; RW_FAULT_ERRNO=EIO for an I/O error). Off unless set.
 
 #include <sys/types.h>
 #include <filesystem>
@@ -14,5 +19,11 @@ namespace rw {
 
 // Writes all of `bytes` at `offset`.
 void writeAllAt(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& p);
+// Writes all of `bytes` at the descriptor's position.
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& p);
+
+// The seam set from a test: write number `at` (counted from the next write, 1 first) fails
+// with `error`; 0 turns it off.
+void setWriteFault(long at, int error);
 
 }  // namespace rw

@@ -73,7 +73,6 @@ std::string folderRoot(const std::string& folder)
 
 void createSettings(const std::filesystem::path& folder)
 {
-    landlordFile(folder).ensureExists();
     LandlordRecord r = loadSettings(folder);
     r.DataVersion = "2.40";
     r.BusinessCode = "MyBus";
@@ -104,13 +103,19 @@ void createSettings(const std::filesystem::path& folder)
     r.PasswordOn = 0;
     r.ProtectBilling = r.ProtectReceipts = r.ProtectLedger = r.ProtectExpenses = 0;
     r.ProtectManager = r.ProtectEditing1 = r.ProtectEditing2 = r.ProtectEditing3 = 0;
-    saveSettings(folder, r);
-
-    r = loadSettings(folder);
     r.DataFolder = folder.string();
     r.BackupFolder = (folder / "Backup").string();
     r.BackupDrive = folderRoot(r.BackupFolder);
-    saveSettings(folder, r);
+    // The whole record or no file: a full disk must never leave an empty settings file,
+    // which the next start would read as data too old to upgrade.
+    const RecordFile file = landlordFile(folder);
+    if (file.byteLength() <= LandlordRecord::kLength) {
+        std::string bytes = r.encode();
+        bytes.resize(LandlordRecord::kLength, ' ');
+        replaceFileAtomically(file.path(), bytes);
+    } else {
+        saveSettings(folder, r);
+    }
 
     // A backup folder that cannot be made is not reported here; the backup screen says so.
     std::error_code ec;

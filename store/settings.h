@@ -30,8 +30,9 @@ SettingsDamage settingsDamage(const std::filesystem::path& folder);
 // system without drive letters.
 std::string folderRoot(const std::string& folder);
 
-// Writes the defaults of a new installation into record 1 (the file is created when
-// missing), sets the program folder and the backup folder and creates the backup folder.
+// Writes the defaults of a new installation into record 1 (a missing or empty file is
+// written whole through a temporary file, so it is never left empty), sets the program
+// folder and the backup folder and creates the backup folder.
 void createSettings(const std::filesystem::path& folder);
 
 // The caption words: a PropertyWord or TenantWord whose first byte is NUL (never written)
