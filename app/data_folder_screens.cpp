@@ -134,8 +134,8 @@ void FirstStartDialog::chooseAnother()
 }
 
 void attachDataFolderMenu(PropertyEditFrm& window, const fs::path& current,
-                          RememberedFolders& remembered, FolderChooser chooser,
-                          std::function<void(const fs::path&)> open)
+                          RememberedFolders& remembered, const FolderChooser& chooser,
+                          const std::function<void(const fs::path&)>& open)
 {
     window.setAction("mnuOpenDataFolder", [&window, current, chooser, open] {
         const QString chosen = chooser(&window, qtPath(current));

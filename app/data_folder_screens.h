@@ -52,7 +52,7 @@ private:
 // File > Open Data Folder... asks for a folder, File > Recent Folders lists the remembered
 // ones (the one open marked and disabled); either hands the folder to `open`.
 void attachDataFolderMenu(PropertyEditFrm& window, const std::filesystem::path& current,
-                          RememberedFolders& remembered, FolderChooser chooser,
-                          std::function<void(const std::filesystem::path&)> open);
+                          RememberedFolders& remembered, const FolderChooser& chooser,
+                          const std::function<void(const std::filesystem::path&)>& open);
 
 }  // namespace rw

@@ -18,8 +18,8 @@ TEST(DataFolder, StartFolderByArgumentCurrentFolderAndLastUsed)
     fs::create_directory(home / "with-data");
     fs::create_directory(home / "with-samples");
     fs::create_directory(home / "last");
-    std::ofstream(home / "with-data" / files::kProperty);
-    std::ofstream(home / "with-samples" / files::kPropertySample);
+    home.write("with-data/" + std::string(files::kProperty), "");
+    home.write("with-samples/" + std::string(files::kPropertySample), "");
     const fs::path gone = home / "gone";
 
     struct Case {
