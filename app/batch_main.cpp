@@ -30,11 +30,12 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  rentwick-batch post-bills [--date D] [--period TEXT]\n"
+    "  rentwick-batch post-bills [--date D] [--period TEXT] [--again]\n"
     "      Posts the bill of every let property to the ledger, without printing.\n"
-    "  rentwick-batch print-bills --pdf FILE [--post] [--date D] [--period TEXT]\n"
+    "  rentwick-batch print-bills --pdf FILE [--post] [--date D] [--period TEXT] [--again]\n"
     "      Prints every bill into one PDF file, one invoice per page; with --post the\n"
-    "      bills are posted to the ledger too.\n"
+    "      bills are posted to the ledger too. --again posts even when bills were already\n"
+    "      posted in the month of the bill date.\n"
     "  rentwick-batch archive --through N\n"
     "      Moves ledger entries 1 to N into the archive (history.old); each property's\n"
     "      balance over them stays in the ledger as a \"Prev. Balance B/Fwd.\" entry.\n"
@@ -189,8 +190,9 @@ int main(int argc, char* argv[])
         // One read of the ledger answers the question and serves the run.
         rw::LedgerIndex ledger = rw::LedgerIndex::read(session.folder);
         if (run.post && !options->again && ledger.billMarkedInMonthOf(billDay, order))
-            return rw::batchFail(std::string(rw::kPostedThisMonth) +
-                                     " Nothing was done; run again with --again to post once more.",
+            // The screen asks "Post again?"; a script cannot answer, so it is told how to.
+            return rw::batchFail("Bills have already been posted in the month of " + run.billDate +
+                                     "; nothing was posted. Use --again to post them again.",
                                  3);
 
         std::optional<rw::QtPrintDocument> pdf;

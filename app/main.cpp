@@ -1,7 +1,10 @@
-// Rentwick: the program starts in its data folder (the current folder), runs the
-// start-up, opens its windows and ends through the closing window's Exit.
+// Rentwick: the program chooses its data folder (app/data_folder.h), runs the start-up on
+// it, opens its windows and ends through the closing window's Exit; File > Open Data
+// Folder... closes everything and starts again on another folder.
 
 #include "app/closing_window.h"
+#include "app/data_folder.h"
+#include "app/data_folder_screens.h"
 #include "app/screen_table.h"
 #include "app/startup.h"
 #include "app/startup_window.h"
@@ -15,33 +18,28 @@
 #include "store/session.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include <filesystem>
+#include <iostream>
 
-int main(int argc, char* argv[])
+namespace {
+
+// exec()'s code when another data folder was chosen: the run ends and the next one starts.
+constexpr int kSwitchFolder = 0x5157;
+
+constexpr const char* kUsage =
+    "Usage: rentwick [DIR]\n"
+    "Starts Rentwick on the data in DIR. Without DIR: on the current folder when it holds\n"
+    "Rentwick's data, otherwise on the data folder used last (the first start asks).\n";
+
+// One run of the program on an opened (locked) data folder. `next` receives the folder to
+// go on with when the user switched folders.
+int runOnFolder(rw::QtPrompter& prompter, rw::OpenedFolder& opened,
+                rw::RememberedFolders& remembered, std::optional<rw::OpenedFolder>& next)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Rentwick");
-    // The program ends through the closing window's Exit, not when a window closes.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    rw::QtPrompter prompter;
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::current_path(ec);
-
-    auto lock = rw::FolderLock::acquire(folder);
-    if (!lock) {
-        prompter.tell("Rentwick is already running on the data in \"" + folder.string() +
-                          "\" (or that folder cannot be written).\n\nOnly one copy of the "
-                          "program may work on the same data at a time.",
-                      rw::Icon::Critical);
-        return 1;
-    }
-    if (auto damaged = rw::damagedSettingsMessage(folder)) {
-        prompter.tell(*damaged, rw::Icon::Critical);
-        return 1;
-    }
-
+    const std::filesystem::path folder = opened.folder;
     rw::SystemClock clock;
     rw::Session session;
     session.folder = folder;
@@ -105,6 +103,23 @@ int main(int argc, char* argv[])
     }
 
     rw::openReminders(mainWindow, screens);
+    rw::attachDataFolderMenu(mainWindow, folder, remembered, rw::systemFolderChooser(),
+                             [&](const std::filesystem::path& chosen) {
+                                 std::error_code same;
+                                 if (std::filesystem::equivalent(chosen, folder, same))
+                                     return;
+                                 rw::OpenedFolder other =
+                                     rw::openDataFolder(std::filesystem::absolute(chosen));
+                                 if (!other.ok()) {
+                                     prompter.tell(other.refusal + "\n\nThe data folder \"" +
+                                                       folder.string() + "\" stays open.",
+                                                   rw::Icon::Warning);
+                                     return;
+                                 }
+                                 next = std::move(other);
+                                 mainWindow.close();
+                                 QApplication::exit(kSwitchFolder);
+                             });
 
     closingWindow.show();
     mainWindow.show();
@@ -114,5 +129,78 @@ int main(int argc, char* argv[])
     }
     mainWindow.raise();
     mainWindow.activateWindow();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    prompter.setParent(nullptr);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Rentwick");
+    QApplication::setApplicationName("Rentwick");
+    QApplication::setApplicationVersion(QString::fromStdString(rw::versionText()));
+    // The launcher entry's name ties the windows to it (Wayland's app id).
+    QGuiApplication::setDesktopFileName("org.rentwick.Rentwick");
+    QIcon icon;
+    for (const char* size : {"32", "64", "256"})
+        icon.addFile(QString(":/icons/rentwick-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    // The program ends through the closing window's Exit, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::optional<std::filesystem::path> argument;
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "rentwick " << rw::versionText() << "\n";
+        return 0;
+    }
+    if (args.size() > 1 || (args.size() == 1 && args[0].startsWith('-'))) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    if (args.size() == 1)
+        argument = args[0].toStdString();
+
+    rw::QtPrompter prompter;
+    rw::RememberedFolders remembered;
+    std::error_code ec;
+    const rw::StartFolder start = rw::chooseStartFolder(argument, std::filesystem::current_path(ec),
+                                                        remembered.lastUsed().toStdString());
+
+    rw::OpenedFolder opened;
+    if (start.source == rw::FolderSource::FirstStart) {
+        // Asked until a folder opens or the user cancels.
+        for (;;) {
+            rw::FirstStartDialog ask(QDir::homePath().toStdString(), start.folder, prompter,
+                                     rw::systemFolderChooser());
+            if (ask.exec() != QDialog::Accepted)
+                return 0;
+            opened = rw::openDataFolder(ask.folder());
+            if (opened.ok())
+                break;
+            prompter.tell(opened.refusal, rw::Icon::Warning);
+        }
+    } else {
+        opened = rw::openDataFolder(start.folder);
+        if (!opened.ok()) {
+            prompter.tell(opened.refusal, rw::Icon::Critical);
+            return 1;
+        }
+    }
+
+    for (;;) {
+        remembered.remember(opened.folder);
+        std::optional<rw::OpenedFolder> next;
+        const int code = runOnFolder(prompter, opened, remembered, next);
+        if (code != kSwitchFolder || !next)
+            return code;
+        opened = std::move(*next);
+    }
 }

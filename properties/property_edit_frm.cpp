@@ -167,6 +167,10 @@ void PropertyEditFrm::buildMenus()
     };
     m_fileMenu = menuBar()->addMenu("&File");
     m_fileMenu->setObjectName("mnuFile");
+    // Switching folders is attached by the program (app/); the menu only holds its place.
+    addAction(m_fileMenu, "mnuOpenDataFolder", "&Open Data Folder...")->setEnabled(false);
+    m_fileMenu->addMenu("Recent &Folders")->setObjectName("mnuRecentFolders");
+    m_fileMenu->addSeparator();
     addAction(m_fileMenu, "mnuBackup", "&Backup");
     addAction(m_fileMenu, "mnuRestore", "&Restore");
     addAction(m_fileMenu, "mnuExport", "&Export")->setEnabled(false);

@@ -8,7 +8,7 @@ cd "$here"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libssl-dev fonts-liberation fonts-dejavu-core poppler-utils
-          clang-format clang-tidy)
+          clang-format clang-tidy desktop-file-utils appstream dpkg-dev)
 
 install_missing() {
     local missing=()

@@ -109,6 +109,11 @@ void TestBatchCli::usageAndWrongArguments()
     const Run help = batch(dir, {"--help"});
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains("post-bills") && help.out.contains("print-bills --pdf FILE"));
+    // Both posting runs name the option that overrides the refusal on their usage line.
+    for (const QString& line : help.out.split('\n'))
+        if (line.startsWith("  rentwick-batch post-bills") ||
+            line.startsWith("  rentwick-batch print-bills"))
+            QVERIFY2(line.contains("[--again]"), qPrintable(line));
     QCOMPARE(batch(dir, {"print-bills"}).exitCode, 2);
     QCOMPARE(batch(dir, {"post-bills", "--pdf", "x.pdf"}).exitCode, 2);
     const Run empty = batch(dir, {"post-bills"});
@@ -129,7 +134,11 @@ void TestBatchCli::postBillsOnceThenAskedToConfirm()
     // The same month again: refused unless asked for.
     const Run second = batch(dir, {"post-bills"});
     QCOMPARE(second.exitCode, 3);
-    QVERIFY(second.err.contains("Bills have already been posted this month."));
+    // No question a script cannot answer: the refusal says how to go on.
+    QVERIFY2(second.err.contains("Bills have already been posted in the month of ") &&
+                 second.err.contains("Use --again to post them again.") &&
+                 !second.err.contains("?"),
+             qPrintable(second.err));
     QCOMPARE(ledgerEntries(dir), 2);
     QCOMPARE(batch(dir, {"post-bills", "--again"}).exitCode, 0);
     QCOMPARE(ledgerEntries(dir), 4);
