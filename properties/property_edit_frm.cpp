@@ -186,7 +186,7 @@ void PropertyEditFrm::buildMenus()
     addAction(m_fileMenu, "mnuRestore", "&Restore");
     addAction(m_fileMenu, "mnuExport", "&Export")->setEnabled(false);
     m_fileMenu->addSeparator();
-    connect(addAction(m_fileMenu, "mnuEXIT", "&Exit"), &QAction::triggered, this, &QWidget::close);
+    connect(addAction(m_fileMenu, "mnuEXIT", "E&xit"), &QAction::triggered, this, &QWidget::close);
 
     m_editMenu = menuBar()->addMenu("&Edit");
     m_editMenu->setObjectName("mnuEdit");
@@ -204,7 +204,7 @@ void PropertyEditFrm::buildMenus()
     manager->setEnabled(false);
     addAction(m_editMenu, "mnuLedger", "&Ledger")->setEnabled(false);
     addAction(m_editMenu, "mnuGlobalMessage", "&Billing Message(Global)")->setEnabled(false);
-    addAction(m_editMenu, "mnuChangeMessage", "&Property Message")->setEnabled(false);
+    addAction(m_editMenu, "mnuChangeMessage", "Property M&essage")->setEnabled(false);
     addAction(m_editMenu, "mnuReminder", "&Reminders")->setEnabled(false);
     addAction(m_editMenu, "mnuConfigure", "&Configure");
 
