@@ -8,6 +8,7 @@
 #include "guidance/setup_wizard_frame.h"
 #include "ledger/ledger_entry.h"
 #include "platform/clock.h"
+#include "platform/qt_placement.h"
 #include "properties/details_tab.h"
 #include "properties/property_edit_frm.h"
 #include "receipts/receipts_entry.h"
@@ -20,6 +21,7 @@
 #include "store/session.h"
 #include "tenants/tenants_entry.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 
 namespace rw {
@@ -105,6 +107,7 @@ QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
                           std::span<const ScreenRow> rows)
 {
     context.parent = &window;
+    QCoreApplication::instance()->installEventFilter(new CentreOverAnchor(window));
     context.dataChanged = [&window, &context](DataChange what) {
         if (what == DataChange::Reminders) {
             showDueReminders(window, context);

@@ -130,7 +130,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
 
     auto* cancel = namedButton(this, "cmdCancel", "Cancel");
     auto* exportButton = namedButton(this, "cmdExport", "&Export");
-    auto* exitButton = namedButton(this, "cmdExit", "&Exit");
+    auto* exitButton = namedButton(this, "cmdExit", "E&xit");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);

@@ -38,9 +38,10 @@ void runBatchWithProgress(const ScreenContext& c, const BatchRun& run,
     std::unique_ptr<ScreenPrinter> printer;
     std::shared_ptr<PrintDocument> job;
     if (run.mode == BillingMode::PrintAll) {
+        const std::string title = printTitle("Invoices", c.clock.today());
         printer = c.printers();
-        printer->choose(c.parent);
-        job = printer->startJob();  // one job: every invoice of the run, one per page
+        printer->choose(c.parent, title);
+        job = printer->startJob(title);  // one job: every invoice of the run, one per page
     }
     ProcessingBillsWindow progress(c.parent);
     progress.show();

@@ -156,11 +156,13 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     if (!result.printFailure.empty())
         result.finalMessage =
             (result.posted > 0 ? kUpdatedButNotPrinted : kNotPrinted) + result.printFailure;
-    else if (printing)
+    else if (printing && !(printer && printer->declined()))
         result.finalMessage = post ? kSentAndUpdated : kSentToPrinter;
-    else
+    else if (post)
         result.finalMessage = kLedgerUpdated;
-    tell(result.finalMessage);
+    // Bills looked at in the preview and not printed, and nothing posted: nothing to say.
+    if (!result.finalMessage.empty())
+        tell(result.finalMessage);
     return result;
 }
 

@@ -281,6 +281,15 @@ void BillingScreen::showShown()
     for (int i = 0; i < 4; ++i)
         m_addressee[i]->setText(qs(b.Addressee[static_cast<std::size_t>(i)]));
     m_propertyId->setText(qs(b.PropertyCode));
+    if (m_tenants->count() > 0) {
+        // The tenant box follows the property shown, whichever way it was reached.
+        const QSignalBlocker block(m_tenants);
+        const int at = m_tenants->findText(qs(b.TenantCode));
+        if (at >= 0)
+            m_tenants->setCurrentIndex(at);
+        else
+            m_tenants->setEditText(qs(b.TenantCode));
+    }
     m_propertyName->setText(qs(b.PropertyName));
     m_propertyAddress1->setText(qs(b.PropertyAddress1));
     m_table->showBill(b);
@@ -343,9 +352,10 @@ void BillingScreen::print()
 {
     if (refusedAsDamaged())
         return;
+    const std::string title = printTitle("Invoice " + m_shown.bill.PropertyCode, m_clock.today());
     if (!m_printer) {
         m_printer = m_printers();
-        m_printer->choose(this);
+        m_printer->choose(this, title);
     }
     // The invoice carries the messages as they stand in the boxes.
     Bill bill = m_shown.bill;
@@ -353,16 +363,10 @@ void BillingScreen::print()
     bill.GlobalMessage = m_globalMessage->text().toStdString();
     bill.PropertyMessage = m_propertyMessage->text().toStdString();
     const LandlordRecord settings = loadSettings(m_session.folder);
-    const auto job = m_printer->startJob();
-    if (const auto why = job->openOutput()) {
-        m_prompter.tell("The bill cannot be printed: " + *why, Icon::Critical);
+    if (!printJob(*m_printer, m_prompter, "bill", title, [&](PrintDocument& doc) {
+            printInvoice(doc, settings, bill, m_session.PeriodCommencing);
+        }))
         return;
-    }
-    printInvoice(*job, settings, bill, m_session.PeriodCommencing);
-    if (const auto why = job->closeOutput()) {
-        m_prompter.tell("The bill could not be printed: " + *why, Icon::Critical);
-        return;
-    }
     m_prompter.tell("Bill Sent to Printer ");
     m_lateFee->hide();
 }

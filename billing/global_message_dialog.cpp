@@ -24,6 +24,7 @@ GlobalMessageDialog::GlobalMessageDialog(std::filesystem::path folder, Prompter&
     caption->setAlignment(Qt::AlignCenter);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName("GlobalMessageTxt");
+    m_text->setTabChangesFocus(true);
     m_text->setMaximumHeight(70);
     // The box takes at most the 80 characters a bill line holds.
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {

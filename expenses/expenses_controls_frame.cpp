@@ -232,7 +232,7 @@ ExpensesControls layOutExpensesControls(QDialog& window)
     c.cmdOk = namedButton(&window, "cmdOk", "&Ok");
     c.addCmd = namedButton(&window, "AddCmd", "&Add");
     c.cmdPrint = namedButton(&window, "cmdPrint", "&Print");
-    c.cmdExit = namedButton(&window, "cmdExit", "&Exit");
+    c.cmdExit = namedButton(&window, "cmdExit", "E&xit");
     for (QPushButton* b : {c.cmdOk, c.addCmd, c.cmdPrint, c.cmdExit})
         buttons->addWidget(b);
     buttons->addStretch();

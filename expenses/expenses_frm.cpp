@@ -407,15 +407,16 @@ void ExpensesFrm::print()
 {
     if (m_adding)
         return;
+    const std::string title = printTitle("Expenses", m_context.clock.today());
     auto printer = m_context.printers();
-    if (!printer->chooseOrCancel(this))
+    if (!printer->chooseOrCancel(this, title))
         return;
     const std::filesystem::path& folder = m_context.session.folder;
     const LandlordRecord settings = loadSettings(folder);
     const std::vector<ExpenseRecord> expenses = readExpenses(folder);
     const std::string today =
         formatDataDate(m_context.clock.today(), m_order, m_context.clock.shortDatePattern());
-    printJob(*printer, m_context.prompter, "expense listing", [&](PrintDocument& doc) {
+    printJob(*printer, m_context.prompter, "expense listing", title, [&](PrintDocument& doc) {
         printExpenseReport(doc, settings, expenses, m_filter, m_order, today);
     });
 }

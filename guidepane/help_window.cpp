@@ -75,6 +75,7 @@ HelpWindow::HelpWindow(Prompter& prompter, std::filesystem::path helpFile, QWidg
 
     m_pane = new QTextEdit(this);
     m_pane->setObjectName("RichTextBox1");
+    m_pane->setTabChangesFocus(true);
     m_pane->setReadOnly(true);
     m_pane->setAcceptRichText(false);
 

@@ -30,14 +30,14 @@ void buildMenus(QMenuBar* bar, HistoryControls& c)
     file->setObjectName("mnuFile");
     c.mnuExport = namedAction(file, "mnuExport", "&Export");
     c.mnuPrintCopyReceipt = namedAction(file, "mnuPrintCopyReceipt", "Print Copy Receipt");
-    c.mnuExit = namedAction(file, "mnuExit", "&Exit");
+    c.mnuExit = namedAction(file, "mnuExit", "E&xit");
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("mnuEditMenu");
     c.mnuEdit = namedAction(edit, "mnuEdit", "&Edit");
     c.mnuAdd = namedAction(edit, "mnuAdd", "&Add");
     c.mnuDelete = namedAction(edit, "mnuDelete", "&Delete");
     c.mnuSort = namedAction(edit, "mnuSort", "&Sort");
-    QMenu* archive = edit->addMenu("&Archive");
+    QMenu* archive = edit->addMenu("A&rchive");
     archive->setObjectName("mnuArchive");
     c.mnuSendToArchive = namedAction(archive, "mnuSendToArchive", "&Send to Archive");
     c.mnuViewArchive = namedAction(archive, "mnuViewArchive", "&View Archive");
@@ -128,7 +128,7 @@ HistoryControls layOutHistoryControls(QDialog& window)
     c.print2 = namedButton(&window, "Print2Cmd", "Print Report");
     c.copyReceipt = namedButton(&window, "CopyReceiptCmd", "Print Copy Receipt");
     c.printCmd = namedButton(&window, "PrintCmd", "Print");
-    c.cmdExit = namedButton(&window, "cmdExit", "&Exit");
+    c.cmdExit = namedButton(&window, "cmdExit", "E&xit");
     for (QPushButton* b : {c.cmdOk, c.command1, c.cmdOk2, c.cmdCancel2, c.print2, c.copyReceipt,
                            c.printCmd, c.cmdExit})
         buttons->addWidget(b);

@@ -657,10 +657,12 @@ void HistoryFrm::printCopyReceipt()
     receipt.tenant = tenantWithCode(folder, receipt.entry.TenantCode);
     receipt.amountDue = balanceBeforeInView(m_dateView, m_dateViewNumbers, n);
     const LandlordRecord settings = loadSettings(folder);
+    const std::string title =
+        printTitle("Receipt " + trim(receipt.entry.PropertyCode), m_context.clock.today());
     auto printer = m_context.printers();
-    if (printer->chooseOrCancel(this)) {
-        auto job = printer->startJob();
-        rw::printCopyReceipt(*job, settings, receipt);
+    if (printer->chooseOrCancel(this, title)) {
+        printJob(*printer, m_context.prompter, "receipt", title,
+                 [&](PrintDocument& doc) { rw::printCopyReceipt(doc, settings, receipt); });
     }
     endReprint();
 }
@@ -679,18 +681,17 @@ void HistoryFrm::printReport()
         m_printing = false;
         return;
     }
+    const std::string title = printTitle("Ledger", m_context.clock.today());
     auto printer = m_context.printers();
-    if (!printer->chooseOrCancel(this)) {
+    if (!printer->chooseOrCancel(this, title)) {
         m_printing = false;
         return;
     }
     m_printing = true;
     fillAndSelectLast();
     const LandlordRecord settings = loadSettings(folder);
-    {
-        auto job = printer->startJob();
-        printLedgerReport(*job, settings, dates, m_listing);
-    }
+    printJob(*printer, m_context.prompter, "report", title,
+             [&](PrintDocument& doc) { printLedgerReport(doc, settings, dates, m_listing); });
     m_printing = false;
     fillAndSelectLast();
 }

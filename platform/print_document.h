@@ -121,8 +121,14 @@ public:
     //   complete). Nothing when done, else the reason; asking again gives the same answer.
     virtual std::optional<std::string> openOutput() { return std::nullopt; }
     virtual std::optional<std::string> closeOutput() { return std::nullopt; }
+    // The user looked at the job in a preview and chose not to print it: closeOutput()
+    // delivered nothing, and that is no failure.
+    virtual bool declined() const { return false; }
 
 protected:
+    // Holds a job's drawing for a preview and plays it onto the printer's own document.
+    friend class DeferredPrintDocument;
+
     PrintDocument() = default;
     // Copied only as part of an implementation (a recording is a value); never sliced.
     PrintDocument(const PrintDocument&) = default;

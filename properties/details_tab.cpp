@@ -86,6 +86,7 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_address3 = box(this, "txtSUBURB", PropertyRecord::kAddress3.maxLength());
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName("TxtPropDescription");
+    m_description->setTabChangesFocus(true);
     m_description->setMaximumHeight(54);
     m_position = new QLabel(this);
     m_position->setObjectName("txtPAGE_NO");
@@ -288,7 +289,7 @@ void DetailsTab::showPicture(const std::string& path)
     if (image.isNull())
         return;
     m_image->setPixmap(QPixmap::fromImage(image).scaled(
-        m_image->size() - QSize(4, 4), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_image->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_picturePath = path;
     m_hasPicture = true;
 }

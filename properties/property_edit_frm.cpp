@@ -1,5 +1,7 @@
 #include "properties/property_edit_frm.h"
 
+#include "platform/qt_placement.h"
+
 #include "platform/clock.h"
 #include "platform/qt_choosers.h"
 #include "properties/agent_tab.h"
@@ -23,7 +25,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <QKeySequence>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -79,7 +83,13 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     auto* layout = new QVBoxLayout(centre);
     layout->addWidget(m_sortFrame);
     layout->addWidget(m_pages, 1);
-    setCentralWidget(centre);
+    // A screen too small for the tabs (a large scaling) scrolls them instead of cutting them.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("mainScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(centre);
+    setCentralWidget(scroll);
 
     buildMenus();
     buildToolbar();
@@ -100,6 +110,12 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     connect(m_rental, &RentalTab::advancedRequested, this, [this] { showAdvanced(0); });
     connect(m_rental, &RentalTab::moreRequested, this, [this] { showAdvanced(3); });
     auto back = [this] { m_pages->setCurrentIndex(0); };
+    // The purchaser tab turns Edit > Property Message off; back on the property's own tabs it
+    // is offered again.
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == 0)
+            m_actions["mnuChangeMessage"]->setEnabled(m_messageWired);
+    });
     connect(m_owner, &OwnerTab::backRequested, this, back);
     connect(m_agent, &AgentTab::backRequested, this, back);
     connect(m_purchaser, &PurchaserTab::backRequested, this, back);
@@ -116,8 +132,7 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
             m_editMenu->setEnabled(true);
             m_actions["mnuSortProperties"]->setEnabled(!purchaser);
             m_actions["mnuAdd"]->setEnabled(!purchaser);
-            if (purchaser)
-                m_actions["mnuChangeMessage"]->setEnabled(false);
+            m_actions["mnuChangeMessage"]->setEnabled(m_messageWired && !purchaser);
             switch (tab) {
             case 0: m_owner->fill(); break;
             case 1: m_agent->fill(); break;
@@ -137,7 +152,7 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     });
     connect(m_sortFrame, &SortFrame::okPressed, this, &PropertyEditFrm::finishSort);
     connect(m_sortFrame, &SortFrame::cancelPressed, this, &PropertyEditFrm::endSort);
-    resize(940, 660);
+    resizeWithin(*this, QSize(940, 660));
     reload();
 }
 
@@ -175,7 +190,7 @@ void PropertyEditFrm::buildMenus()
     addAction(m_fileMenu, "mnuRestore", "&Restore");
     addAction(m_fileMenu, "mnuExport", "&Export")->setEnabled(false);
     m_fileMenu->addSeparator();
-    connect(addAction(m_fileMenu, "mnuEXIT", "&Exit"), &QAction::triggered, this, &QWidget::close);
+    connect(addAction(m_fileMenu, "mnuEXIT", "E&xit"), &QAction::triggered, this, &QWidget::close);
 
     m_editMenu = menuBar()->addMenu("&Edit");
     m_editMenu->setObjectName("mnuEdit");
@@ -193,7 +208,7 @@ void PropertyEditFrm::buildMenus()
     manager->setEnabled(false);
     addAction(m_editMenu, "mnuLedger", "&Ledger")->setEnabled(false);
     addAction(m_editMenu, "mnuGlobalMessage", "&Billing Message(Global)")->setEnabled(false);
-    addAction(m_editMenu, "mnuChangeMessage", "&Property Message")->setEnabled(false);
+    addAction(m_editMenu, "mnuChangeMessage", "Property M&essage")->setEnabled(false);
     addAction(m_editMenu, "mnuReminder", "&Reminders")->setEnabled(false);
     addAction(m_editMenu, "mnuConfigure", "&Configure");
 
@@ -219,10 +234,15 @@ void PropertyEditFrm::buildToolbar()
         {"BtnReports", {"Reports", "Get Reports"}},
         {"BtnReminders", {"Reminders", "Edit Reminders"}},
     };
+    // The toolbar's buttons take no keyboard focus: Ctrl+1 to Ctrl+7 reach them, in order.
+    int key = Qt::Key_1;
     for (const auto& [name, texts] : buttons) {
         auto* a = m_toolbar->addAction(texts.first);
         a->setObjectName(name);
-        a->setToolTip(texts.second);
+        const QKeySequence shortcut(Qt::CTRL | static_cast<Qt::Key>(key++));
+        a->setShortcut(shortcut);
+        a->setToolTip(
+            QString("%1 (%2)").arg(texts.second, shortcut.toString(QKeySequence::NativeText)));
         a->setEnabled(false);
         m_actions[name] = a;
     }
@@ -251,6 +271,8 @@ bool PropertyEditFrm::setAction(const QString& name, std::function<void()> actio
         guarded(action);
     });
     a->setEnabled(true);
+    if (name == "mnuChangeMessage")
+        m_messageWired = true;
     applyGate();
     return true;
 }
@@ -334,7 +356,7 @@ void PropertyEditFrm::fillFirstTab()
     if (m_session.CurrentPropertyNo <= 0)
         m_session.CurrentPropertyNo = 1;
     const std::int32_t n = m_session.CurrentPropertyNo;
-    m_details->setBrowseEnabled(n != 1, n != m_session.PropertyCount);
+    m_details->setBrowseEnabled(n > 1, n < m_session.PropertyCount);
     m_state.buffer = readProperty(m_session, n);
     FirstTabFields f = firstTabFields(m_state.buffer);
     if (m_state.addingNew)

@@ -89,6 +89,7 @@ private:
     const Clock& m_clock;
     RegisterState m_state;
     int m_shownTab = 0;
+    bool m_messageWired = false;  // Edit > Property Message has its screen
 
     QStackedWidget* m_pages;
     QTabWidget* m_tabs;

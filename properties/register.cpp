@@ -76,6 +76,9 @@ bool lessBytes(std::string_view a, std::string_view b)
 
 std::string positionText(std::int32_t current, std::int32_t count)
 {
+    // An empty register: the first property is being added, and there is nothing "of 0".
+    if (count <= 0)
+        return "   Record  " + std::to_string(current) + " (new)";
     return "   Record  " + std::to_string(current) + " of  " + std::to_string(count);
 }
 

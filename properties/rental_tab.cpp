@@ -104,6 +104,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
 
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName("txtRentalComments");
+    m_comments->setTabChangesFocus(true);
     auto* insertDateButton = namedButton(this, "cmdDate", "Insert Date");
     auto* commentBox = new QVBoxLayout;
     commentBox->addWidget(new QLabel("Comments", this));
@@ -117,6 +118,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
 
     m_message = new QPlainTextEdit(this);
     m_message->setObjectName("txtPropertyMessage");
+    m_message->setTabChangesFocus(true);
     m_message->setReadOnly(true);
     m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 3 + 12);
     auto* changeMessageButton = namedButton(this, "CmdChangeMessage", "Change/Write Message");

@@ -403,10 +403,12 @@ void ReceiptsFrm::enter()
 
 bool ReceiptsFrm::printForm(const ReceiptForm& form)
 {
+    const std::string title =
+        printTitle("Receipt " + trim(m_propertyCode->text().toStdString()), m_clock.today());
     auto printer = m_printers();
-    if (!printer->chooseOrCancel(this))
+    if (!printer->chooseOrCancel(this, title))
         return false;
-    return printJob(*printer, m_prompter, "receipt",
+    return printJob(*printer, m_prompter, "receipt", title,
                     [&](PrintDocument& doc) { printReceipt(doc, form); });
 }
 

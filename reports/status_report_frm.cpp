@@ -242,13 +242,14 @@ void StatusReportFrm::apply()
 
 void StatusReportFrm::print()
 {
+    const std::string title = printTitle("Status Report", m_context.clock.today());
     auto printer = m_context.printers();
-    if (!printer->chooseOrCancel(this))
+    if (!printer->chooseOrCancel(this, title))
         return;
     showingErrors(m_context.prompter, [&] {
         const LandlordRecord settings = loadSettings(m_context.session.folder);
         const bool printed =
-            printJob(*printer, m_context.prompter, "report", [&](PrintDocument& doc) {
+            printJob(*printer, m_context.prompter, "report", title, [&](PrintDocument& doc) {
                 printStatusReport(doc, m_rows, unpaidOnly(), settings.HeadingLine1,
                                   m_context.clock.today());
             });

@@ -313,8 +313,12 @@ void TransactionsFrm::ok()
 
 void TransactionsFrm::print()
 {
+    const std::string name = m_built.type == ReportType::Expenses ? "Expenses Report"
+                             : m_built.type == ReportType::Ledger ? "Ledger Report"
+                                                                  : "Income Report";
+    const std::string title = printTitle(name, m_context.clock.today());
     auto printer = m_context.printers();
-    if (!printer->chooseOrCancel(this))
+    if (!printer->chooseOrCancel(this, title))
         return;
     showingErrors(m_context.prompter, [&] {
         const LandlordRecord settings = loadSettings(m_context.session.folder);
@@ -325,7 +329,7 @@ void TransactionsFrm::print()
         QTemporaryDir scratch;
         const QString chartFile = scratch.filePath("chart.png");
         const bool chart = scratch.isValid() && m_chart->saveForPrint(chartFile);
-        printJob(*printer, m_context.prompter, "report", [&](PrintDocument& doc) {
+        printJob(*printer, m_context.prompter, "report", title, [&](PrintDocument& doc) {
             printTransactionsReport(doc, m_report, m_built.type, heading,
                                     chart ? chartFile.toStdString() : std::string());
         });

@@ -14,7 +14,8 @@ namespace rw::test {
 
 struct PrinterLog {
     int chosen = 0;
-    bool cancel = false;  // the dialog before a print is cancelled
+    bool cancel = false;              // the dialog before a print is cancelled
+    std::vector<std::string> titles;  // what each dialog and job was called, in order
     std::vector<std::shared_ptr<RecordingPrintDocument>> jobs;
 
     ScreenPrinterFactory factory()
@@ -53,14 +54,19 @@ struct PrinterLog {
 
     struct Printer : ScreenPrinter {
         explicit Printer(PrinterLog& log) : m_log(log) {}
-        void choose(QWidget*) override { ++m_log.chosen; }
-        bool chooseOrCancel(QWidget*) override
+        void choose(QWidget*, const std::string& title) override
         {
             ++m_log.chosen;
+            m_log.titles.push_back(title);
+        }
+        bool chooseOrCancel(QWidget* parent, const std::string& title) override
+        {
+            choose(parent, title);
             return !m_log.cancel;
         }
-        std::shared_ptr<PrintDocument> startJob() override
+        std::shared_ptr<PrintDocument> startJob(const std::string& title) override
         {
+            m_log.titles.push_back(title);
             m_log.jobs.push_back(std::make_shared<RecordingPrintDocument>());
             return m_log.jobs.back();
         }

@@ -226,14 +226,20 @@ void TestBillingScreens::screenStartsAtTheFirstPropertyAndRestoresTheMainPositio
     QCOMPARE(tenants->itemText(1), QString());  // the vacant property
     QVERIFY(!child<QPushButton>(*screen, "cmdPrevious")->isEnabled());
 
+    QCOMPARE(tenants->currentText(), QString("TA"));
     clickEnabled(*screen, "cmdNext");
     QCOMPARE(f.s.CurrentPropertyNo, 2);
     QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
     QCOMPARE(text(*screen, "lblTenantName"), QString());
+    QCOMPARE(tenants->currentText(), QString());  // the tenant box follows the arrows
     clickEnabled(*screen, "cmdNext");
+    QCOMPARE(tenants->currentText(), QString("TC"));
     QVERIFY(!child<QPushButton>(*screen, "cmdNext")->isEnabled());
     clickEnabled(*screen, "cmdPrevious");
     QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
+    QCOMPARE(tenants->currentText(), QString());
+    clickEnabled(*screen, "cmdPrevious");
+    QCOMPARE(tenants->currentText(), QString("TA"));
 
     clickEnabled(*screen, "cmdExit");
     QCOMPARE(f.s.CurrentPropertyNo, 5);
@@ -414,6 +420,9 @@ void TestBillingScreens::editedMessagesArePrintedButNotStored()
     clickEnabled(*screen, "cmdPrint");
     clickEnabled(*screen, "cmdPrint");
     QCOMPARE(f.printers.chosen, 1);  // the printer is chosen once per screen
+    // The dialog and each job are named for the invoice and the day.
+    const std::string title = rw::printTitle("Invoice A1", f.clock.today());
+    QCOMPARE(f.printers.titles, (std::vector<std::string>{title, title, title}));
     QCOMPARE(f.printers.jobs.size(), std::size_t(2));
     QVERIFY(f.printers.printed("Office shut until 4 Jan"));
     QVERIFY(f.printers.printed("Welcome aboard"));
@@ -570,8 +579,8 @@ void TestBillingScreens::damagedChargeIsNeitherPrintedNorPosted()
 // Prints to a PDF file in a folder that does not exist, through the real printer service.
 struct UnwritablePdf : rw::ScreenPrinter {
     explicit UnwritablePdf(std::string f) : file(std::move(f)) {}
-    void choose(QWidget*) override {}
-    std::shared_ptr<rw::PrintDocument> startJob() override
+    void choose(QWidget*, const std::string&) override {}
+    std::shared_ptr<rw::PrintDocument> startJob(const std::string&) override
     {
         rw::PrinterChoice choice;
         choice.pdfFile = file;

@@ -65,6 +65,7 @@ private slots:
     void anExistingCodeTypedWhileAddingMovesNowhere();
     void level2EditingIsLockedWhenProtected();
     void emptyRegisterOpensAdding();
+    void propertyMessageIsOfferedAgainAfterThePurchaserTab();
 };
 
 void TestMainWindow::positionTextAndBrowseButtons()
@@ -271,12 +272,51 @@ void TestMainWindow::emptyRegisterOpensAdding()
     rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
     window.show();
     QCOMPARE(window.windowTitle(), QString("Edit Rental Properties"));
+    // Nothing to browse to, and no "of 0".
+    QCOMPARE(child<QLabel>(window, "txtPAGE_NO")->text(), QString("   Record  1 (new)"));
+    QVERIFY(!child<QPushButton>(window, "cmdNext")->isEnabled());
+    QVERIFY(!child<QPushButton>(window, "cmdPrevious")->isEnabled());
     child<QComboBox>(window, "cboPropertyId")->setEditText("FIRST");
     child<QLineEdit>(window, "txtTenCode_Tab1")->setText("T1");
     child<QLineEdit>(window, "txtDescription")->setText("First One");
     click(window, "cmdSAVE1");
     QCOMPARE(reg.session.PropertyCount, 1);
     QCOMPARE(reg.bytes().size(), 1144);
+}
+
+void TestMainWindow::propertyMessageIsOfferedAgainAfterThePurchaserTab()
+{
+    Register reg(2);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    int opened = 0;
+    QVERIFY(window.setAction("mnuChangeMessage", [&opened] { ++opened; }));
+    window.show();
+    auto* message = window.findChild<QAction*>("mnuChangeMessage");
+    auto* advanced = child<QTabWidget>(window, "SSTab2");
+    // Left by the Back button, and by another tab of the window.
+    for (const bool byBack : {true, false}) {
+        click(window, "CmdAdvanced");
+        advanced->setCurrentIndex(2);
+        QVERIFY(!message->isEnabled());
+        advanced->setCurrentIndex(0);
+        QVERIFY(message->isEnabled());
+        advanced->setCurrentIndex(2);
+        if (byBack)
+            click(window, "CmdBack7");
+        else
+            child<QTabWidget>(window, "SSTab1")->setCurrentIndex(0);
+        QVERIFY(message->isEnabled());
+    }
+    message->trigger();
+    QCOMPARE(opened, 1);
+
+    // Never wired (no billing): it stays off throughout.
+    rw::PropertyEditFrm bare(reg.session, reg.prompter, reg.clock);
+    bare.show();
+    click(bare, "CmdAdvanced");
+    child<QTabWidget>(bare, "SSTab2")->setCurrentIndex(2);
+    click(bare, "CmdBack7");
+    QVERIFY(!bare.findChild<QAction*>("mnuChangeMessage")->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindow)

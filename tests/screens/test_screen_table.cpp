@@ -250,6 +250,14 @@ void TestScreenTable::modelessScreensOpenOverTheWindow()
     QCOMPARE(shown(static_cast<rw::AboutBox*>(nullptr)), 1);
     trigger("mnuExport");
     QCOMPARE(shown(static_cast<rw::ExportScreen*>(nullptr)), 1);
+    // Each opens centred over the main window, not in the corner of the screen.
+    const QPoint middle = window.frameGeometry().center();
+    for (QWidget* w : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow() || !w->isVisible())
+            continue;
+        const QPoint off = w->frameGeometry().center() - middle;
+        QVERIFY2(off.manhattanLength() <= 2, w->metaObject()->className());
+    }
     // A second Backup brings the open screen forward instead of opening another.
     trigger("mnuBackup");
     trigger("mnuBackup");

@@ -55,6 +55,7 @@ struct Register {
 TEST(PropertyRegister, PositionTextHasOneBlankBeforeEachNumber)
 {
     EXPECT_EQ(positionText(3, 12), "   Record  3 of  12");
+    EXPECT_EQ(positionText(1, 0), "   Record  1 (new)");
 }
 
 TEST(PropertyRegister, CodeListRebuildClearsLateFeeYesButOpeningDoesNot)
