@@ -17,6 +17,7 @@ namespace {
 std::vector<std::string> encoded(const std::vector<rw::ReminderRecord>& records)
 {
     std::vector<std::string> out;
+    out.reserve(records.size());
     for (const auto& r : records) {
         out.push_back(r.encode());
     }
