@@ -6,11 +6,16 @@
 #include "store/record_file.h"
 #include "store/text.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <system_error>
 
 namespace rw {
 namespace {
+
+constexpr double kLargestAmount = std::numeric_limits<float>::max();
 
 struct CsvRecord {
     int row = 0;
@@ -140,9 +145,16 @@ ReceiptImport readReceiptCsv(std::string_view text, DateOrder order,
         }
         const std::string amountText = get(r, "amount");
         const auto typed = typedAmount(amountText);
-        receipt.amount = typed && !typed->empty() ? std::strtod(typed->c_str(), nullptr) : 0;
         if (!typed || typed->empty()) {
             fail("the amount \"" + amountText + "\" is not a number");
+            break;
+        }
+        // Read whatever the locale's decimal point; a figure beyond a Single (as the ledger
+        // stores it) would be posted as infinity.
+        const auto read =
+            std::from_chars(typed->data(), typed->data() + typed->size(), receipt.amount);
+        if (read.ec != std::errc() || std::fabs(receipt.amount) > kLargestAmount) {
+            fail("the amount " + amountText + " is too large");
             break;
         }
         if (receipt.amount <= 0) {

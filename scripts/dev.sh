@@ -8,7 +8,7 @@ cd "$here"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libssl-dev fonts-liberation fonts-dejavu-core poppler-utils
-          clang-format clang-tidy desktop-file-utils appstream dpkg-dev)
+          clang-format clang-tidy clang-14 libclang-rt-14-dev desktop-file-utils appstream dpkg-dev)
 
 install_missing() {
     local missing=()
@@ -57,9 +57,11 @@ test)
     bash scripts/tidy-changed.sh "${RW_TIDY_BASE:-}"
     (cd build && ctest -j "$jobs" --output-on-failure --timeout 300)
     # The plain libraries and their unit tests again under AddressSanitizer and
-    # UndefinedBehaviorSanitizer.
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRW_PLAIN_ONLY=ON \
-        -DRW_SANITIZE=ON >/dev/null
+    # UndefinedBehaviorSanitizer, built by clang together with the fuzz
+    # targets, whose seeds in fuzz/corpus are replayed as tests there.
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DRW_PLAIN_ONLY=ON -DRW_SANITIZE=ON -DRW_FUZZ=ON >/dev/null
     cmake --build build-asan -j "$jobs"
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest -j "$jobs" --output-on-failure --timeout 300)

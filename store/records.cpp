@@ -380,6 +380,10 @@ consteval bool tilesRecord()
     return c.ok && c.pos == R::kLength;
 }
 
+// clang before 15 cannot evaluate libstdc++'s constexpr std::string (its default constructor
+// sets a union member through an array element), nor has libc++ 14 a constexpr std::string:
+// there the gcc build makes the check.
+#if !defined(__clang__) || __clang_major__ >= 15
 static_assert(tilesRecord<LandlordRecord>());
 static_assert(tilesRecord<PropertyRecord>());
 static_assert(tilesRecord<TenantRecord>());
@@ -389,6 +393,7 @@ static_assert(tilesRecord<AgentRecord>());
 static_assert(tilesRecord<UserFieldsRecord>());
 static_assert(tilesRecord<ReminderRecord>());
 static_assert(tilesRecord<ExpenseRecord>());
+#endif
 
 }  // namespace
 

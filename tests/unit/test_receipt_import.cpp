@@ -58,6 +58,11 @@ TEST(ReceiptImport, OneBadRowRefusesTheWholeFileNamingItsRow)
         {"01/03/2026,A1,", "row 3: the amount \"\" is not a number"},
         {"01/03/2026,A1,0",
          "row 3: the amount 0 is not above 0 (a refund is entered on the Receipts screen)"},
+        // Beyond a Single, and beyond a double: either would be posted as infinity.
+        {"01/03/2026,A1,1" + std::string(39, '0'),
+         "row 3: the amount 1" + std::string(39, '0') + " is too large"},
+        {"01/03/2026,A1,1" + std::string(400, '0'),
+         "row 3: the amount 1" + std::string(400, '0') + " is too large"},
     };
     for (const auto& c : cases) {
         const std::string text =
