@@ -252,6 +252,8 @@ void removeRewriteLeftovers(const fs::path& folder, const std::string& name)
 void undoFile(const fs::path& folder, const Saved& f)
 {
     const fs::path path = folder / f.name;
+    // A rewrite killed part way leaves its temporary file, whether the file existed or not.
+    removeRewriteLeftovers(folder, f.name);
     if (!f.existed) {
         removeIfThere(path);
         return;
@@ -286,7 +288,6 @@ void undoFile(const fs::path& folder, const Saved& f)
         break;
     }
     }
-    removeRewriteLeftovers(folder, f.name);
 }
 
 // Undoes what the journal records and removes it. Nothing when there was no journal or a
