@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ranges>
 #include <string_view>
 
 namespace rw {
@@ -301,8 +300,9 @@ std::optional<JournalKind> undo(const fs::path& folder)
     }
     const auto parsed = parse(readWholeFile(journal));
     if (parsed) {
-        for (const Saved& f : std::ranges::reverse_view(parsed->files))
-            undoFile(folder, f);
+        // Last saved first, so a file saved twice ends as it was before the first save.
+        for (std::size_t i = parsed->files.size(); i > 0; --i)
+            undoFile(folder, parsed->files[i - 1]);
         syncFolder(folder);
     }
     removeIfThere(journal);
