@@ -45,13 +45,13 @@ ReportChoices parseReportChoices(const std::vector<std::string>& lines, DateOrde
             c.start = dateAfter(line, 10, defaultStart);
         else if (startsWith(line, "DateEnd="))
             c.end = dateAfter(line, 8, today);
-        if (startsWith(line, "IncludeCharges="))
+        else if (startsWith(line, "IncludeCharges="))
             c.charges = startsWith(line, "IncludeCharges=yes");
-        if (startsWith(line, "IncludeReceipts="))
+        else if (startsWith(line, "IncludeReceipts="))
             c.receipts = startsWith(line, "IncludeReceipts=yes");
-        if (startsWith(line, "Totals="))
+        else if (startsWith(line, "Totals="))
             c.totalsOnly = startsWith(line, "Totals=yes");
-        if (startsWith(line, "LastReportType=")) {
+        else if (startsWith(line, "LastReportType=")) {
             if (line.ends_with("Income")) {
                 c.type = ReportType::Income;
                 if (c.by == ReportBy::Description) {
@@ -64,7 +64,9 @@ ReportChoices parseReportChoices(const std::vector<std::string>& lines, DateOrde
                     c.by = ReportBy::Property;
             }
         }
-        if (line.ends_with("operty"))
+        // Only lines Ok does not rewrite may set the grouping: a damaged date or type line
+        // ending in a grouping word would otherwise choose it once and lose it on saving.
+        else if (line.ends_with("operty"))
             c.by = ReportBy::Property;
         else if (line.ends_with("Tenant"))
             c.by = ReportBy::Tenant;

@@ -149,6 +149,20 @@ TEST(ReportChoicesFile, UnreadableDatesFallBackToTheDefaults)
     EXPECT_EQ(c.by, ReportBy::Property);
 }
 
+TEST(ReportChoicesFile, ADamagedKeyLineEndingInAGroupingWordDoesNotChooseTheGrouping)
+{
+    // Ok rewrites these lines, so a grouping read from their endings would be lost on saving.
+    const Lines lines = {"LastReportBy=Property", "Tenant", "DateStart=01/01/2025 Description",
+                         "LastReportType=Income Property"};
+    const ReportChoices c =
+        parseReportChoices(lines, DateOrder::DayFirst, day(2025, 7, 1), day(2026, 12, 16));
+    EXPECT_EQ(c.by, ReportBy::Tenant);
+    EXPECT_FALSE(c.incomeByDescriptionAsked);
+    const Lines written = choicesWritten(lines, c, DateOrder::DayFirst, "dd/MM/yyyy");
+    EXPECT_EQ(parseReportChoices(written, DateOrder::DayFirst, day(2025, 7, 1), day(2026, 12, 16)),
+              c);
+}
+
 TEST(ReportChoicesFile, WrittenThroughTheFileAndReadBack)
 {
     test::TempFolder dir;
