@@ -1,8 +1,13 @@
 #pragma once
 // Records and typed tenants with just the fields the register tests look at.
 
+#include "store/data_files.h"
+#include "store/record_file.h"
 #include "store/records.h"
 #include "tenants/tenant_register.h"
+
+#include <array>
+#include <filesystem>
 
 #include <string>
 #include <utility>
@@ -47,6 +52,35 @@ inline ExpenseRecord expense(std::string code, std::string date, std::string exp
     e.Cost = cost;
     e.PayTo = std::move(payTo);
     return e;
+}
+
+// Properties A1, B2, C3 let to the given tenant codes (empty: vacant), each with rent of
+// 500.00, 501.00, 502.00 at 10 % tax and a one-time repair charge of 80.00; the tenants
+// are written too. The billing tests bill these.
+inline void writeThreeBilledProperties(const std::filesystem::path& folder,
+                                       const std::array<const char*, 3>& tenantCodes)
+{
+    TypedFile<PropertyRecord> properties(folder, files::kProperty);
+    TypedFile<TenantRecord> tenants(folder, files::kTenant);
+    const std::array<const char*, 3> codes = {"A1", "B2", "C3"};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        PropertyRecord p =
+            propertyRecord(codes[i], std::string("Property ") + codes[i], tenantCodes[i]);
+        p.ChargeDesc[1] = "Rent";
+        p.ChargeAmount[1] = 500.0f + static_cast<float>(i);
+        p.ChargeTaxPct[1] = 10.0f;
+        p.ChargeDesc[4] = "Repairs";
+        p.ChargeAmount[4] = 80.0f;
+        properties.append(p);
+    }
+    for (const char* code : tenantCodes) {
+        if (*code == '\0')
+            continue;
+        TenantRecord t;
+        t.TenantCode = code;
+        t.TenantName = std::string("Tenant ") + code;
+        tenants.append(t);
+    }
 }
 
 // What the tenant screen hands over for a new tenant with the required fields filled.

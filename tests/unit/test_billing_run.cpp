@@ -1,6 +1,7 @@
 #include "billing/billing_run.h"
 #include "ledger/ledger.h"
 #include "platform/recording_print_document.h"
+#include "record_builders.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -28,28 +29,7 @@ struct Period {
         s.folder = dir.path();
         s.DateFormat = DateOrder::DayFirst;
         createSettings(dir.path());
-        TypedFile<PropertyRecord> properties(dir.path(), files::kProperty);
-        TypedFile<TenantRecord> tenants(dir.path(), files::kTenant);
-        const char* codes[] = {"A1", "B2", "C3"};
-        const char* tenantCodes[] = {"TA", "", "TC"};
-        for (int i = 0; i < 3; ++i) {
-            PropertyRecord p = PropertyRecord::blank();
-            p.PropertyCode = codes[i];
-            p.PropertyName = std::string("Property ") + codes[i];
-            p.TenantCode = tenantCodes[i];
-            p.ChargeDesc[1] = "Rent";
-            p.ChargeAmount[1] = 500.0f + static_cast<float>(i);
-            p.ChargeTaxPct[1] = 10.0f;
-            p.ChargeDesc[4] = "Repairs";
-            p.ChargeAmount[4] = 80.0f;
-            properties.append(p);
-        }
-        for (const char* code : {"TA", "TC"}) {
-            TenantRecord t;
-            t.TenantCode = code;
-            t.TenantName = std::string("Tenant ") + code;
-            tenants.append(t);
-        }
+        test::writeThreeBilledProperties(dir.path(), {"TA", "", "TC"});
         s.PropertyCount = 3;
         s.TenantCount = 2;
     }

@@ -2,6 +2,7 @@
 #include "billing/posting.h"
 #include "ledger/ledger_book.h"
 #include "receipts/receipt.h"
+#include "record_builders.h"
 #include "reports/status_report.h"
 #include "store/atomic_file.h"
 #include "store/data_files.h"
@@ -184,29 +185,12 @@ struct Portfolio {
     Portfolio()
     {
         createSettings(dir.path());
-        TypedFile<PropertyRecord> properties(dir.path(), files::kProperty);
-        TypedFile<TenantRecord> tenants(dir.path(), files::kTenant);
+        test::writeThreeBilledProperties(dir.path(), {"TA", "TB", "TC"});
         TypedFile<HistoryRecord> history(dir.path(), files::kHistory);
-        const char* codes[] = {"A1", "B2", "C3"};
-        const char* tenantCodes[] = {"TA", "TB", "TC"};
-        for (int i = 0; i < 3; ++i) {
-            PropertyRecord p = PropertyRecord::blank();
-            p.PropertyCode = codes[i];
-            p.PropertyName = std::string("Property ") + codes[i];
-            p.TenantCode = tenantCodes[i];
-            p.ChargeDesc[1] = "Rent";
-            p.ChargeAmount[1] = 500.0f + static_cast<float>(i);
-            p.ChargeTaxPct[1] = 10.0f;
-            p.ChargeDesc[4] = "Repairs";
-            p.ChargeAmount[4] = 80.0f;
-            properties.append(p);
-            TenantRecord t;
-            t.TenantCode = tenantCodes[i];
-            t.TenantName = std::string("Tenant ") + tenantCodes[i];
-            tenants.append(t);
+        for (const char* code : {"A1", "B2", "C3"}) {
             HistoryRecord e;
-            e.PropertyCode = codes[i];
-            e.TenantCode = tenantCodes[i];
+            e.PropertyCode = code;
+            e.TenantCode = std::string("T") + code[0];
             e.EntryDate = "01/11/2026";
             e.Description = "Rent";
             e.Charged = 500.0f;
