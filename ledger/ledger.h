@@ -13,10 +13,10 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace rw {
@@ -158,7 +158,15 @@ private:
     std::int32_t m_previous = -1;       // the previous entry's state: bills come in runs
     std::vector<RawCode> m_rawSlots;    // size a power of 2, state -1 free
     std::size_t m_rawCount = 0;
-    std::set<std::string, std::less<>> m_markerDates;  // as stored, one of each
+    // As stored, one of each; a hashed set, as every marker of the ledger is looked up.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const
+        {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_set<std::string, TextHash, std::equal_to<>> m_markerDates;
     std::int32_t m_count = 0;
 };
 

@@ -40,30 +40,33 @@ public:
     explicit Figure(Cents c)
     {
         const std::int64_t v = c.value();
+        std::uint64_t size =
+            v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
         const bool negative = v < 0;
-        const std::uint64_t size =
-            negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
-        auto count = static_cast<std::size_t>(end - digits);
-        char* out = m_text;
-        if (size != 0 && negative)
-            *out++ = '-';
-        if (size != 0 && count > 2)
-            out = std::copy(digits, digits + count - 2, out);
-        m_point = static_cast<int>(out - m_text) + 1;
-        *out++ = '.';
-        *out++ = count >= 2 && size != 0 ? digits[count - 2] : '0';
-        *out++ = size != 0 ? digits[count - 1] : '0';
-        m_length = static_cast<std::size_t>(out - m_text);
+        // Written from the right: two decimals, the point, the whole part (none below 1).
+        char* out = m_text + sizeof m_text;
+        *--out = static_cast<char>('0' + size % 10);
+        size /= 10;
+        *--out = static_cast<char>('0' + size % 10);
+        size /= 10;
+        *--out = '.';
+        char* const point = out;
+        while (size != 0) {
+            *--out = static_cast<char>('0' + size % 10);
+            size /= 10;
+        }
+        if (negative)
+            *--out = '-';
+        m_begin = static_cast<std::size_t>(out - m_text);
+        m_point = static_cast<int>(point - out) + 1;
     }
-    std::string_view view() const { return {m_text, m_length}; }
+    std::string_view view() const { return {m_text + m_begin, sizeof m_text - m_begin}; }
     // Position, counted from 1, of the point in the text.
     int p() const { return m_point; }
 
 private:
     char m_text[32];
-    std::size_t m_length = 0;
+    std::size_t m_begin = sizeof m_text;  // an offset: the figure is copied by value
     int m_point = 0;
 };
 
@@ -99,17 +102,77 @@ Figure M6(Cents c) { return Figure(c); }
 Figure M7(Cents c) { return Figure(c); }
 int p(Cents c) { return Figure(c).p(); }
 
-// A text field as getText reads it, padded to `width` characters: plain ASCII as it stands.
-void putPadded(std::string& out, std::string_view record, FieldSpan field, std::size_t width)
+// A field of plain ASCII with no NUL: its bytes are what getText gives, padded to the
+// field's width. Eight bytes at a time (the last eight overlapping): widths of 8 and more.
+template <FieldSpan Field>
+bool plainField(std::string_view record)
 {
-    if (const auto ascii = asciiText(record, field.offset, field.width);
-        ascii && ascii->size() <= width) {
-        out.append(*ascii);
-        out.append(width - ascii->size(), ' ');
-        return;
-    }
-    out += padRight(getText(record, field.offset, field.width), width);
+    static_assert(Field.width >= 8);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kTops = 0x8080808080808080ULL;
+    if (record.size() < Field.offset + Field.width)
+        return false;
+    const char* const p = record.data() + Field.offset;
+    std::uint64_t odd = 0;
+    const auto look = [&](std::size_t i) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        odd |= (w & kTops) | ((w - kOnes) & ~w & kTops);  // a top bit set, or a NUL
+    };
+    for (std::size_t i = 0; i + 8 <= Field.width; i += 8)
+        look(i);
+    if constexpr (Field.width % 8 != 0)
+        look(Field.width - 8);
+    return odd == 0;
 }
+
+// An entry's lines, gathered in a small buffer and added to the report text at once.
+class LineBuffer {
+public:
+    explicit LineBuffer(std::string& out) : m_out(out) {}
+    ~LineBuffer() { flush(); }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    void put(std::string_view s)
+    {
+        if (s.size() > sizeof m_text - m_used) {
+            flush();
+            if (s.size() > sizeof m_text) {
+                m_out.append(s);
+                return;
+            }
+        }
+        std::memcpy(m_text + m_used, s.data(), s.size());
+        m_used += s.size();
+    }
+    // S(n): none below zero.
+    void spaces(int count)
+    {
+        if (count <= 0)
+            return;
+        const auto n = static_cast<std::size_t>(count);
+        if (n > sizeof m_text - m_used) {
+            flush();
+            if (n > sizeof m_text) {
+                m_out.append(n, ' ');
+                return;
+            }
+        }
+        std::memset(m_text + m_used, ' ', n);
+        m_used += n;
+    }
+
+private:
+    void flush()
+    {
+        m_out.append(m_text, m_used);
+        m_used = 0;
+    }
+    std::string& m_out;
+    char m_text[512];
+    std::size_t m_used = 0;
+};
 
 // Values worked out from the raw bytes of a short fixed-width field (a code, a date): a
 // ledger repeats a few thousand of them, so each distinct one is worked out once.
@@ -146,9 +209,16 @@ private:
         Value value{};
         bool used = false;
     };
+    // One cache sees one field, so one width: for 8 to 16 bytes the first eight and the
+    // last eight (overlapping) tell every byte apart, in two plain loads.
     static Key keyOf(std::string_view raw)
     {
         Key k;
+        if (raw.size() >= 8 && raw.size() <= 16) {
+            std::memcpy(&k.a, raw.data(), 8);
+            std::memcpy(&k.b, raw.data() + raw.size() - 8, 8);
+            return k;
+        }
         char bytes[16] = {};
         std::memcpy(bytes, raw.data(), std::min(raw.size(), sizeof bytes));
         std::memcpy(&k.a, bytes, 8);
@@ -507,35 +577,53 @@ private:
             sectionTotal();
     }
 
-    void amountLine(std::string_view label, int spaces, Cents amount)
+    void amountLine(LineBuffer& out, std::string_view label, int spaces, Cents amount)
     {
         const Figure f(amount);
-        append(m_lines, m_prefix, label, S(spaces - f.p()), f, NL);
+        out.put(m_prefix);
+        out.put(label);
+        out.spaces(spaces - f.p());
+        out.put(f.view());
+        out.put(NL);
     }
 
     void lines(const HistoryView& v, Cents charged, Cents tax, Cents received)
     {
         const std::string_view bytes = v.bytes();
-        m_prefix.assign(6, ' ');
-        putPadded(m_prefix, bytes, HistoryRecord::kEntryDate, 10);
-        m_prefix.append(2, ' ');
-        putPadded(m_prefix, bytes, HistoryRecord::kPropertyCode, 10);
-        m_prefix.append(2, ' ');
+        // The date and code columns, then the description's; plain fields as they stand.
+        constexpr FieldSpan kDate = HistoryRecord::kEntryDate;
+        constexpr FieldSpan kCode = HistoryRecord::kPropertyCode;
+        if (plainField<kDate>(bytes) && plainField<kCode>(bytes)) {
+            m_prefix.assign(30, ' ');
+            std::memcpy(m_prefix.data() + 6, bytes.data() + kDate.offset, kDate.width);
+            std::memcpy(m_prefix.data() + 18, bytes.data() + kCode.offset, kCode.width);
+        } else {
+            m_prefix.assign(6, ' ');
+            m_prefix += padRight(getText(bytes, kDate.offset, kDate.width), 10);
+            m_prefix.append(2, ' ');
+            m_prefix += padRight(getText(bytes, kCode.offset, kCode.width), 10);
+            m_prefix.append(2, ' ');
+        }
+        LineBuffer out(m_lines);
         if (receiptsOnly(m_member)) {
             if (received != Cents())
-                amountLine(trim(v.Description()), m_member == Member::TenantReceipts ? 40 : 44,
+                amountLine(out, trim(v.Description()), m_member == Member::TenantReceipts ? 40 : 44,
                            received);
             return;
         }
-        m_desc.clear();
-        putPadded(m_desc, bytes, HistoryRecord::kDescription, 30);
+        constexpr FieldSpan kDesc = HistoryRecord::kDescription;
+        const std::string_view desc =
+            plainField<kDesc>(bytes)
+                ? bytes.substr(kDesc.offset, kDesc.width)
+                : std::string_view(
+                      m_desc = padRight(getText(bytes, kDesc.offset, kDesc.width), kDesc.width));
         if (charged != Cents()) {
-            amountLine(m_desc, 8, charged);
+            amountLine(out, desc, 8, charged);
             if (tax != Cents())
-                amountLine(m_s.taxName, 35, tax);
+                amountLine(out, m_s.taxName, 35, tax);
         }
         if (!chargesOnly(m_member) && received != Cents())
-            amountLine(m_desc, m_member == Member::TenantBoth ? 19 : 20, received);
+            amountLine(out, desc, m_member == Member::TenantBoth ? 19 : 20, received);
     }
 
     void sectionTotal()

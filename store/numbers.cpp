@@ -245,7 +245,7 @@ std::int64_t toCents(double amount)
     return unitsToInt(d.negative, roundedUnits(d, 2));
 }
 
-std::int64_t toCentsQuick(double amount)
+std::int64_t toCentsQuickRest(double amount)
 {
     // A Single's shortest text is within half its step of it: under 2^17 that is at most
     // 1/256, so with the 1/2000 below the text is still nearer than 1/200 to the cent.

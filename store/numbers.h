@@ -2,6 +2,7 @@
 // Numbers as the program shows and reads them: amount masks, the leading-number parse,
 // whole-number rounding and the plain general number text.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,21 @@ namespace rw {
 std::int64_t toCents(double amount);
 // The same figure, without going through text when the amount is within a twentieth of a
 // cent of a whole cent (the decimal it stands for is then nearer than half a cent to it).
-std::int64_t toCentsQuick(double amount);
+// Inline for a ledger's common cases, as reports take it for every amount of every entry:
+// a blank amount, and one under 2^17 near a whole cent; toCentsQuickRest does the rest.
+std::int64_t toCentsQuickRest(double amount);
+inline std::int64_t toCentsQuick(double amount)
+{
+    if (amount == 0)
+        return 0;
+    if (std::fabs(amount) < 131072.0) {
+        const double units = amount * 100.0;
+        const auto whole = static_cast<std::int64_t>(units + (units < 0 ? -0.5 : 0.5));
+        if (std::fabs(units - static_cast<double>(whole)) < 0.05)
+            return whole;
+    }
+    return toCentsQuickRest(amount);
+}
 
 // Formats through an amount mask of number signs, a point and two zeros ("####.00",
 // "#####.00", "#######.00", "###.00", "##.00"): no grouping, nothing before the point

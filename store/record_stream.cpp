@@ -113,14 +113,8 @@ std::optional<std::string_view> HistoryView::asciiEntryDate() const
 {
     return asciiAt(m_bytes, HistoryRecord::kEntryDate);
 }
-float HistoryView::Charged() const { return getSingle(m_bytes, HistoryRecord::kChargedOffset); }
-float HistoryView::TaxCharged() const
-{
-    return getSingle(m_bytes, HistoryRecord::kTaxChargedOffset);
-}
-float HistoryView::Received() const { return getSingle(m_bytes, HistoryRecord::kReceivedOffset); }
 
-bool HistoryView::descriptionStartsWith(std::string_view ascii) const
+bool HistoryView::descriptionStartsWithRest(std::string_view ascii) const
 {
     // Bytes of 128 and above decode to characters outside ASCII, and the text ends at a
     // NUL, so equal bytes are exactly an equal decoded beginning.

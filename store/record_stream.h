@@ -4,9 +4,12 @@
 // of a ledger entry that decodes a field only when asked, and an appender that keeps one
 // handle for an operation. Errors throw StoreError.
 
+#include "store/codec.h"
 #include "store/records.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -54,18 +57,37 @@ public:
     std::string TenantCode() const;
     std::string EntryDate() const;
     std::string Description() const;
-    float Charged() const;
-    float TaxCharged() const;
-    float Received() const;
+    float Charged() const { return single(HistoryRecord::kChargedOffset); }
+    float TaxCharged() const { return single(HistoryRecord::kTaxChargedOffset); }
+    float Received() const { return single(HistoryRecord::kReceivedOffset); }
     // The same texts without a copy when they are plain ASCII (see asciiText).
     std::optional<std::string_view> asciiPropertyCode() const;
     std::optional<std::string_view> asciiTenantCode() const;
     std::optional<std::string_view> asciiEntryDate() const;
-    // The description begins with this plain ASCII text (compared on the bytes).
-    bool descriptionStartsWith(std::string_view ascii) const;
+    // The description begins with this plain ASCII text (compared on the bytes). The first
+    // byte is looked at inline: a ledger is asked this of every entry.
+    bool descriptionStartsWith(std::string_view ascii) const
+    {
+        constexpr std::size_t at = HistoryRecord::kDescription.offset;
+        if (!ascii.empty() && m_bytes.size() > at && m_bytes[at] != ascii.front())
+            return false;
+        return descriptionStartsWithRest(ascii);
+    }
     HistoryRecord decode() const { return HistoryRecord::decode(m_bytes); }
 
 private:
+    bool descriptionStartsWithRest(std::string_view ascii) const;
+    // Inline: a report reads three amounts of every entry of the ledger.
+    float single(std::size_t offset) const
+    {
+        static_assert(std::endian::native == std::endian::little);  // the files' order
+        if (m_bytes.size() < offset + sizeof(float))
+            return getSingle(m_bytes, offset);
+        float value = 0;
+        std::memcpy(&value, m_bytes.data() + offset, sizeof value);
+        return value;
+    }
+
     std::string_view m_bytes;
 };
 
