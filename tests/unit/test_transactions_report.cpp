@@ -9,6 +9,7 @@
 #include "reports/report_print.h"
 #include "reports/transactions_report.h"
 #include "store/data_files.h"
+#include "store/text.h"
 #include "store/text_file.h"
 #include "temp_folder.h"
 
@@ -227,6 +228,29 @@ TEST_F(ReportFixture, ChargeFiguresOfEverySizeAndSignMatchTheMask)
     const std::string expected =
         "      10/03/2026  A\u00e91         Rent ";  // 10 characters for the code
     EXPECT_EQ(accented->substr(0, expected.size()), expected);
+}
+
+TEST_F(ReportFixture, DescriptionsAreListedAsReadWhateverTheirBytes)
+{
+    // Plain descriptions are copied from the file as they stand; one cut by a NUL or with a
+    // letter outside ASCII goes through the text reader, and both land in the same column.
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Rent", "Rent"},
+        {std::string("Rent\0junk", 9), "Rent"},
+        {"Caf\u00e9 hire", "Caf\u00e9 hire"},
+        {std::string(30, 'x'), std::string(30, 'x')}};
+    std::vector<HistoryRecord> entries;
+    for (const auto& [stored, shown] : cases)
+        entries.push_back(test::ledgerEntry("A1", "T1", "10/03/2026", stored, 0, 0, 25));
+    ledger(entries);
+    const Lines lines = linesOf(report(income(true, true)).text);
+    ASSERT_GE(lines.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string expected = "      10/03/2026  A1          " +
+                                     padRight(cases[i].second, 30) + std::string(17, ' ') + "25.00";
+        EXPECT_EQ(lines[i + 1], expected);
+    }
 }
 
 TEST_F(ReportFixture, ReceiptsOnlyListsReceiptsAndNotLateFees)
