@@ -482,8 +482,12 @@ private:
         if (!m_c.totalsOnly) {
             std::error_code ec;
             const auto size = std::filesystem::file_size(ledgerFile, ec);
-            if (!ec)
+            if (!ec) {
                 reserveLarge(m_lines, static_cast<std::size_t>(size / 3 * 2));
+                const auto entries = static_cast<std::size_t>(size / HistoryRecord::kLength + 1);
+                m_entryGroup.reserve(entries);
+                m_entryEnd.reserve(entries);
+            }
         }
         forEachHistoryEntry(ledgerFile, [&](const HistoryView& v) {
             const std::string_view bytes = v.bytes();
