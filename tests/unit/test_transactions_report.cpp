@@ -241,6 +241,7 @@ TEST_F(ReportFixture, DescriptionsAreListedAsReadWhateverTheirBytes)
         {"Caf\u00e9 hire", "Caf\u00e9 hire"},
         {std::string(30, 'x'), std::string(30, 'x')}};
     std::vector<HistoryRecord> entries;
+    entries.reserve(cases.size());
     for (const auto& [stored, shown] : cases)
         entries.push_back(test::ledgerEntry("A1", "T1", "10/03/2026", stored, 0, 0, 25));
     ledger(entries);
