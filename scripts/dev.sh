@@ -29,7 +29,10 @@ install_missing() {
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # Optimised, without debug information, which adds about 40 % to the compile time
+    # (RW_BUILD_TYPE=RelWithDebInfo brings it back).
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${RW_BUILD_TYPE:-Release}" \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
     cmake --build build -j "$jobs"
 }
 
