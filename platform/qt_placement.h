@@ -23,6 +23,21 @@ inline void resizeWithin(QWidget& window, QSize wanted)
     window.resize(wanted);
 }
 
+// Moves a top-level window back within the screen it is on, where it ran past an edge.
+inline void keepOnScreen(QWidget& window)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    frame.moveLeft(
+        std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+    frame.moveTop(
+        std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+    window.move(frame.topLeft());
+}
+
 // Moves a top-level window to the middle of the screen it is on (the primary screen
 // before it is shown).
 inline void centreOnScreen(QWidget& window)

@@ -104,7 +104,7 @@ ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter, c
     layout->setMenuBar(menuBar);
     layout->addWidget(scrollingPart(body, this, "configurationScroll"), 1);
     layout->addLayout(buttons);
-    resizeWithin(*this, sizeHint().expandedTo(QSize(600, 0)));
+    fitToContents(*this, QSize(600, 0));
 
     connect(m_fontAction, &QAction::triggered, this, &ConfigurationScreen::chooseFont);
     connect(m_tabs, &QTabWidget::currentChanged, this, &ConfigurationScreen::tabChanged);
