@@ -7,6 +7,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/prompter.h"
 #include "properties/property_edit_frm.h"
+#include "reminders/reminder_view_frm.h"
 #include "settings/configuration_screen.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -336,6 +337,20 @@ void TestWindowFit::showingOrHidingAPartMovesNothingElse()
         QCOMPARE(exporting.size(), exportSize);
     }
     QVERIFY(tenants->isVisible());
+
+    // The reminder list's sort frame.
+    rw::ReminderViewFrm reminders(f.session.folder, f.session.DateFormat, f.prompter, f.clock, "P1",
+                                  0);
+    reminders.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reminders));
+    auto* reminderSort = child<QWidget>(reminders, "fraSort");
+    const QSize reminderSize = reminders.size();
+    before = placesBesides(reminders, reminderSort);
+    click(reminders, "cmdSort");
+    QVERIFY(reminderSort->isVisible());
+    jumps = moved(before, placesBesides(reminders, reminderSort));
+    QVERIFY2(jumps.isEmpty(), qPrintable("reminder sort: " + jumps.join(", ")));
+    QCOMPARE(reminders.size(), reminderSize);
 }
 
 int main(int argc, char** argv)
