@@ -145,7 +145,11 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     m_boxPages = new QStackedWidget(this);
     m_boxPages->addWidget(m_tenantFrame);
     m_boxPages->addWidget(m_propertyFrame);
-    m_boxPages->addWidget(new QWidget(m_boxPages));
+    // The ledger has no boxes to tick: its page says what goes out instead.
+    auto* ledgerNote = namedLabel(m_boxPages, "lblLedgerExport",
+                                  "The ledger's entries go out as CSV, one line each.");
+    ledgerNote->setAlignment(Qt::AlignCenter);
+    m_boxPages->addWidget(ledgerNote);
     keepRoomWhenHidden(m_formatFrame);
 
     auto* layout = new QVBoxLayout(this);
