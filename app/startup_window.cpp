@@ -15,7 +15,7 @@ StartupWindow::StartupWindow(QWidget* parent) : QWidget(parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    resize(640, 480);
+    resizeWithin(*this, QSize(640, 480));
 }
 
 void StartupWindow::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "backup/backup.h"
 #include "platform/qt_choosers.h"
+#include "platform/qt_placement.h"
 #include "screens/drive_list.h"
 #include "store/store_error.h"
 
@@ -102,7 +103,7 @@ BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
     layout->addLayout(frames);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    resize(720, sizeHint().height());
+    resizeWithin(*this, QSize(720, sizeHint().height()));
 
     connect(browseButton, &QPushButton::clicked, this, &BackupScreen::browse);
     connect(m_backupDrive, &QComboBox::activated, this, &BackupScreen::chooseDrive);

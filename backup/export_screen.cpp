@@ -3,6 +3,7 @@
 #include "platform/qt_choosers.h"
 #include "screens/drive_list.h"
 #include "screens/screen_helpers.h"
+#include "screens/window_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace rw {
@@ -29,7 +31,8 @@ constexpr std::array<const char*, 4> kPropertyBoxNames = {"Check12", "Check13", 
                                                           "Check16"};
 constexpr std::array<bool, 4> kPropertyBoxTicked = {false, true, true, true};
 
-// A frame of tick boxes in two columns, filled down the first column first.
+// A frame of tick boxes in three columns, filled down the first column first (in two, the
+// tenant boxes made the window too tall for a small screen).
 template <std::size_t N>
 QGroupBox* boxFrame(QWidget* parent, const char* title, const char* name,
                     const std::array<const char*, N>& captions,
@@ -39,7 +42,7 @@ QGroupBox* boxFrame(QWidget* parent, const char* title, const char* name,
     auto* frame = new QGroupBox(title, parent);
     frame->setObjectName(name);
     auto* grid = new QGridLayout(frame);
-    const std::size_t perColumn = (N + 1) / 2;
+    const std::size_t perColumn = (N + 2) / 3;
     for (std::size_t i = 0; i < N; ++i) {
         boxes[i] = new QCheckBox(captions[i], frame);
         boxes[i]->setObjectName(names[i]);
@@ -137,10 +140,21 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     buttons->addWidget(exportButton);
     buttons->addWidget(exitButton);
 
+    // The tenant boxes, the property boxes and the ledger's nothing take turns in one place of
+    // one size, so switching moves none of the controls under them.
+    m_boxPages = new QStackedWidget(this);
+    m_boxPages->addWidget(m_tenantFrame);
+    m_boxPages->addWidget(m_propertyFrame);
+    // The ledger has no boxes to tick: its page says what goes out instead.
+    auto* ledgerNote = namedLabel(m_boxPages, "lblLedgerExport",
+                                  "The ledger's entries go out as CSV, one line each.");
+    ledgerNote->setAlignment(Qt::AlignCenter);
+    m_boxPages->addWidget(ledgerNote);
+    keepRoomWhenHidden(m_formatFrame);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kind);
-    layout->addWidget(m_tenantFrame);
-    layout->addWidget(m_propertyFrame);
+    layout->addWidget(m_boxPages);
     layout->addWidget(format);
     layout->addWidget(destination);
     layout->addStretch();
@@ -164,23 +178,19 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     m_folder->setText(QString::fromStdString(m_session.folder.string()));
     m_tenants->setChecked(true);
     choose(ExportSource::Tenants);
-    resize(520, sizeHint().height());
+    fitToContents(*this, QSize(520, 0));
 }
 
 void ExportScreen::choose(ExportSource source)
 {
     m_source = source;
     const bool ledger = source == ExportSource::Ledger;
-    m_tenantFrame->setVisible(source == ExportSource::Tenants);
-    m_propertyFrame->setVisible(source == ExportSource::Properties);
+    m_boxPages->setCurrentIndex(ledger ? 2 : source == ExportSource::Tenants ? 0 : 1);
     m_formatFrame->setVisible(!ledger);  // the ledger goes out as CSV only
     m_session.ExportKind = ledger                            ? kLedgerExportKind
                            : source == ExportSource::Tenants ? kTenantExportKind
                                                              : kPropertyExportKind;
     m_fileName->setText(QString::fromStdString(defaultExportFileName(source, m_format)));
-    // The window fits the frames of this kind: the ledger has no boxes to tick.
-    layout()->activate();
-    resize(width(), sizeHint().height());
 }
 
 void ExportScreen::chooseLedger(const LedgerFilter& filter)

@@ -16,6 +16,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QStackedWidget;
 
 namespace rw {
 
@@ -47,6 +48,7 @@ private:
     QRadioButton* m_csv;
     QGroupBox* m_tenantFrame;
     QGroupBox* m_propertyFrame;
+    QStackedWidget* m_boxPages;
     std::array<QCheckBox*, kTenantExportBoxes.size()> m_tenantBoxes{};
     std::array<QCheckBox*, kPropertyExportBoxes.size()> m_propertyBoxes{};
     QComboBox* m_drive;

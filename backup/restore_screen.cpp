@@ -2,6 +2,7 @@
 
 #include "backup/backup.h"
 #include "platform/qt_choosers.h"
+#include "platform/qt_placement.h"
 #include "screens/drive_list.h"
 #include "store/store_error.h"
 
@@ -75,7 +76,7 @@ RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompte
     layout->addLayout(grid);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    resizeWithin(*this, QSize(560, sizeHint().height()));
 
     m_storedSource = QString::fromStdString(storedBackupFolder(m_dataFolder));
     m_sourceFolder->setText(m_storedSource);

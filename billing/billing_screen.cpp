@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "screens/screen_helpers.h"
+#include "screens/window_fit.h"
 #include "store/dates.h"
 #include "store/numbers.h"
 #include "store/session.h"
@@ -80,6 +81,8 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     m_table = new ChargeTableFrame(this);
     m_lateFee = new LateFeePanelFrame(this);
     m_lateFee->hide();
+    // Shown for some tenants only: the charge table beside it stays where it is.
+    keepRoomWhenHidden(m_lateFee);
     m_apply = new QCheckBox("Apply Charges", this);
     m_apply->setObjectName("Check1");
     m_apply->setChecked(true);
@@ -115,18 +118,25 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     buttons->addWidget(m_post);
     buttons->addWidget(exitButton);
 
+    // The invoice scrolls where the screen is too small for it; Print, Update Ledger and Exit
+    // stay in sight under it.
+    auto* invoice = new QWidget(this);
+    auto* invoiceLayout = new QVBoxLayout(invoice);
+    invoiceLayout->setContentsMargins(0, 0, 0, 0);
+    invoiceLayout->addWidget(m_letterhead);
+    invoiceLayout->addSpacing(8);
+    invoiceLayout->addWidget(buildNavigation());
+    invoiceLayout->addLayout(period);
+    invoiceLayout->addWidget(buildAddressRow());
+    invoiceLayout->addSpacing(6);
+    invoiceLayout->addLayout(lower, 1);
+    invoiceLayout->addSpacing(6);
+    invoiceLayout->addWidget(m_propertyMessage);
+    invoiceLayout->addWidget(m_globalMessage);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(m_letterhead);
-    layout->addSpacing(8);
-    layout->addWidget(buildNavigation());
-    layout->addLayout(period);
-    layout->addWidget(buildAddressRow());
-    layout->addSpacing(6);
-    layout->addLayout(lower, 1);
-    layout->addSpacing(6);
-    layout->addWidget(m_propertyMessage);
-    layout->addWidget(m_globalMessage);
+    layout->addWidget(scrollingPart(invoice, this, "invoiceScroll"), 1);
     layout->addSpacing(6);
     layout->addLayout(buttons);
 
@@ -171,7 +181,7 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
             m_tenants->setCurrentIndex(0);
         showBill(false);
     });
-    resize(sizeHint().expandedTo(QSize(720, 0)));
+    fitToContents(*this, QSize(720, 0));
     centreOnScreen(*this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
 #include "screens/screen_helpers.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ GlobalMessageDialog::GlobalMessageDialog(std::filesystem::path folder, Prompter&
         emit cleared();
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    resize(620, 200);
+    resizeWithin(*this, QSize(620, 200));
 }
 
 void GlobalMessageDialog::save()
@@ -107,7 +108,7 @@ GlobalMessageNotice::GlobalMessageNotice(std::filesystem::path folder, Prompter&
     connect(del, &QPushButton::clicked, this, &GlobalMessageNotice::remove);
     connect(edit, &QPushButton::clicked, this, &GlobalMessageNotice::edit);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    resize(460, 200);
+    resizeWithin(*this, QSize(460, 200));
 }
 
 void GlobalMessageNotice::remove()

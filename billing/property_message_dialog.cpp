@@ -2,6 +2,7 @@
 
 #include "billing/messages.h"
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
 #include "properties/editing_lock.h"
 #include "properties/register.h"
 #include "screens/screen_helpers.h"
@@ -79,7 +80,7 @@ PropertyMessageDialog::PropertyMessageDialog(Session& session, Prompter& prompte
     connect(save, &QPushButton::clicked, this, &PropertyMessageDialog::save);
     connect(cancel, &QPushButton::clicked, m_message, &QLineEdit::clear);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    resize(600, 170);
+    resizeWithin(*this, QSize(600, 170));
 }
 
 void PropertyMessageDialog::show(const QString& code)

@@ -256,10 +256,18 @@ std::string expensePrintLine(const ExpenseRecord& e) { return expenseLine(e, 2, 
 
 std::string expenseListHeading(std::string_view propertyWord)
 {
+    // Over the columns of expenseListLine, for the list's fixed-pitch font.
     const std::string word = trim(propertyWord).empty() ? "Property" : trim(propertyWord);
-    return "       " + word +
-           " ID                Date                           Pay to                         "
-           "            Expense  Description                                Cost";
+    std::string heading = word + " ID";
+    const auto at = [&heading](std::size_t column, std::string_view text) {
+        heading += spaces(heading.size() < column ? column - heading.size() : 1);
+        heading += text;
+    };
+    at(12, "Date");
+    at(25, "Pay to");
+    at(46, "Expense  Description");
+    at(80, "Cost");
+    return heading;
 }
 
 }  // namespace rw

@@ -115,7 +115,8 @@ std::string expenseListLine(const ExpenseRecord& e);
 // The printed line, 82 characters (the same rule for a wide cost).
 std::string expensePrintLine(const ExpenseRecord& e);
 
-// The list heading above the lines, with the property word in place of "Property".
+// The list heading above the lines, each caption over its column in a fixed-pitch font, with
+// the property word in place of "Property".
 std::string expenseListHeading(std::string_view propertyWord);
 
 }  // namespace rw

@@ -213,11 +213,14 @@ ExpensesControls layOutExpensesControls(QDialog& window)
     top->setMenuBar(bar);
     top->addWidget(filters(window, c));
 
+    // The heading in the list's own fixed-pitch font, where the list's text starts: each caption
+    // stands over its column.
     const QFont fixed = registerListFont();
     c.heading = namedLabel(&window, "Label4", "");
-    c.heading->setFont(registerHeadingFont());
+    c.heading->setFont(fixed);
     top->addWidget(c.heading);
     c.list = new QListView(&window);
+    alignHeadingOverList(*c.heading, *c.list);
     c.list->setObjectName("lstExpenses");
     c.list->setFont(fixed);
     c.list->setUniformItemSizes(true);

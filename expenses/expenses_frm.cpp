@@ -3,6 +3,7 @@
 #include "expenses/expense_print.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
 #include "properties/register.h"
 #include "screens/screen_helpers.h"
 #include "store/data_files.h"
@@ -99,7 +100,7 @@ ExpensesFrm::ExpensesFrm(ScreenContext& context)
     connectControls();
     guarded([this] { fillOnOpening(); });
     // 10,065 x 7,725 twips, widened to the 84 columns of the list.
-    resize(sizeHint().expandedTo(QSize(671, 515)));
+    resizeWithin(*this, sizeHint().expandedTo(QSize(671, 515)));
 }
 
 ExpensesFrm::~ExpensesFrm() = default;

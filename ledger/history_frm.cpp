@@ -7,6 +7,7 @@
 #include "ledger/ledger_sort_dialog.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
 #include "properties/register.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
@@ -76,7 +77,7 @@ HistoryFrm::HistoryFrm(ScreenContext& context)
     setModal(true);
     buildControls();
     // Room for the 99 columns of the list and a dozen of its lines.
-    resize(sizeHint().expandedTo(QSize(900, 640)));
+    resizeWithin(*this, sizeHint().expandedTo(QSize(900, 640)));
 }
 
 HistoryFrm::~HistoryFrm() = default;

@@ -23,6 +23,21 @@ inline void resizeWithin(QWidget& window, QSize wanted)
     window.resize(wanted);
 }
 
+// Moves a top-level window back within the screen it is on, where it ran past an edge.
+inline void keepOnScreen(QWidget& window)
+{
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    frame.moveLeft(
+        std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() - frame.width())));
+    frame.moveTop(
+        std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+    window.move(frame.topLeft());
+}
+
 // Moves a top-level window to the middle of the screen it is on (the primary screen
 // before it is shown).
 inline void centreOnScreen(QWidget& window)
@@ -33,6 +48,39 @@ inline void centreOnScreen(QWidget& window)
     QRect frame = window.frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window.move(frame.topLeft());
+}
+
+// Places a side note at the right of `window`, both within the screen: where the two do not
+// fit side by side the window is made narrower (down to its minimum) and moved left, and only
+// then does the note cover the window's right edge.
+inline void placeBeside(QWidget& note, QWidget& window)
+{
+    constexpr int gap = 8;
+    constexpr int frameWidth = 16;  // the window manager's borders
+    note.adjustSize();
+    const int noteWidth = note.width() + frameWidth;
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        note.move(window.frameGeometry().topRight() + QPoint(gap, 0));
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    QRect frame = window.frameGeometry();
+    const int over = frame.width() + gap + noteWidth - room.width();
+    if (over > 0) {
+        const int least = std::max(window.minimumWidth(), window.minimumSizeHint().width());
+        window.resize(std::max(least, window.width() - over), window.height());
+        frame = window.frameGeometry();
+    }
+    const int pastRight = frame.right() + gap + noteWidth - room.right();
+    if (pastRight > 0) {
+        window.move(std::max(room.left(), frame.left() - pastRight), frame.top());
+        frame = window.frameGeometry();
+    }
+    const int x = std::min(frame.right() + gap, room.right() - noteWidth);
+    const int y =
+        std::clamp(frame.top(), room.top(), std::max(room.top(), room.bottom() - note.height()));
+    note.move(std::max(room.left(), x), y);
 }
 
 }  // namespace rw

@@ -87,7 +87,8 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName("TxtPropDescription");
     m_description->setTabChangesFocus(true);
-    m_description->setMaximumHeight(54);
+    // The description takes the height the tabs beside it leave, not an empty band under it.
+    m_description->setMinimumHeight(54);
     m_position = new QLabel(this);
     m_position->setObjectName("txtPAGE_NO");
 
@@ -144,6 +145,8 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     addRow(m_address2Label, m_address2, false);
     addRow(m_address3Label, m_address3, true);
     addRow(m_descriptionLabel, m_description, false);
+    fields->setRowStretch(row - 1, 1);
+    fields->setAlignment(m_descriptionLabel, Qt::AlignLeft | Qt::AlignTop);
     auto* legend = new QLabel("<span style='color:#c00000'>*</span> Essential", this);
     fields->addWidget(legend, row, 2);
 
@@ -167,9 +170,9 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     buttons->addWidget(advanced);
 
     auto* left = new QVBoxLayout;
-    left->addLayout(fields);
+    left->addLayout(fields, 1);
     left->addLayout(browse);
-    left->addStretch();
+    left->addSpacing(12);
     left->addLayout(buttons);
 
     auto* layout = new QHBoxLayout(this);

@@ -17,6 +17,7 @@
 #include "properties/sort_frame.h"
 #include "properties/user_defined_tab.h"
 #include "screens/screen_helpers.h"
+#include "screens/window_fit.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -27,7 +28,6 @@
 
 #include <QKeySequence>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
@@ -77,19 +77,17 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(m_tabs);
     m_pages->addWidget(m_advanced);
+    // The sort frame stands over the window while it is used: shown inside it, it pushed the
+    // tabs down and grew the window.
     m_sortFrame = new SortFrame(this);
+    m_sortFrame->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_sortFrame->setWindowTitle(m_sortFrame->title());
     m_sortFrame->hide();
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
-    layout->addWidget(m_sortFrame);
     layout->addWidget(m_pages, 1);
     // A screen too small for the tabs (a large scaling) scrolls them instead of cutting them.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName("mainScroll");
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(centre);
-    setCentralWidget(scroll);
+    setCentralWidget(scrollingPart(centre, this, "mainScroll"));
 
     buildMenus();
     buildToolbar();
@@ -152,7 +150,7 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     });
     connect(m_sortFrame, &SortFrame::okPressed, this, &PropertyEditFrm::finishSort);
     connect(m_sortFrame, &SortFrame::cancelPressed, this, &PropertyEditFrm::endSort);
-    resizeWithin(*this, QSize(940, 660));
+    fitToContents(*this, QSize(940, 0));
     reload();
 }
 

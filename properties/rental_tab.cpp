@@ -3,6 +3,7 @@
 #include "properties/comments.h"
 #include "properties/editing_lock.h"
 #include "screens/screen_helpers.h"
+#include "screens/window_fit.h"
 #include "store/dates.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -132,6 +133,8 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     m_lateFee->setObjectName("ChkLateFee");
     m_lateFee->setToolTip("Tick Box if you want a late fee to apply to this property.");
     m_lateFeeControls = new QWidget(m_lateFeeFrame);
+    // Unticking hides the late-fee boxes in room kept for them: nothing under them moves.
+    keepRoomWhenHidden(m_lateFeeControls);
     auto* c = m_lateFeeControls;
     m_byPeriod = new QRadioButton("Charge", c);
     m_byPeriod->setObjectName("OptionGroupCharge1");

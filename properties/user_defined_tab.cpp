@@ -3,6 +3,7 @@
 #include "properties/editing_lock.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
+#include "screens/screen_helpers.h"
 #include "store/session.h"
 #include "store/text.h"
 
@@ -23,6 +24,10 @@ UserDefinedTab::UserDefinedTab(Session& session, Prompter& prompter, QWidget* pa
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
+    // What each column holds: the descriptions are shared by every property, the data is this
+    // property's own.
+    grid->addWidget(namedLabel(this, "lblUserLabelsHeading", "Description (all properties)"), 0, 0);
+    grid->addWidget(namedLabel(this, "lblUserValuesHeading", "Data for this property"), 0, 1);
     for (std::size_t i = 0; i < kUserFieldCount; ++i) {
         const QByteArray labelName = "UserLblTxt" + QByteArray::number(static_cast<int>(i));
         const QByteArray valueName = "UserTxt" + QByteArray::number(static_cast<int>(i));
@@ -32,7 +37,7 @@ UserDefinedTab::UserDefinedTab(Session& session, Prompter& prompter, QWidget* pa
         m_values[i] =
             textBox(this, valueName.constData(), UserFieldsRecord::kFieldValue.maxLength(), 44);
         m_values[i]->setToolTip("Enter Data");
-        const int row = static_cast<int>(i);
+        const int row = static_cast<int>(i) + 1;
         grid->addWidget(m_labels[i], row, 0);
         grid->addWidget(m_values[i], row, 1);
     }

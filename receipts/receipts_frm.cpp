@@ -67,7 +67,7 @@ ReceiptsFrm::ReceiptsFrm(Session& session, Prompter& prompter, const Clock& cloc
     buildControls();
     guarded([this] { fillOnOpening(); });
     // 9420 x 7245 twips.
-    resize(sizeHint().expandedTo(QSize(628, 483)));
+    resizeWithin(*this, sizeHint().expandedTo(QSize(628, 483)));
     centreOnScreen(*this);
 }
 

@@ -145,6 +145,13 @@ std::string reminderListLine(const ReminderRecord& r, DateOrder order,
     return line;
 }
 
+std::string reminderListHeading()
+{
+    // The columns of reminderListLine: the date at 1, the property at 15, the message at 25,
+    // the days (right-aligned) ending at 58, the repeat and its mark from 62.
+    return " Date          Property  Message                      Days    Status";
+}
+
 std::vector<std::string> propertyCodesOf(const std::filesystem::path& folder)
 {
     std::vector<std::string> out;

@@ -56,6 +56,9 @@ std::string dueLine(const ReminderRecord& r, const Date& occurrence, int days);
 std::string reminderListLine(const ReminderRecord& r, DateOrder order,
                              std::string_view systemPattern);
 
+// The heading over those lines, each caption over its column in a fixed-pitch font.
+std::string reminderListHeading();
+
 // The trimmed codes of "Property.dat" in file order (the editor's property box), and the
 // code of record n ("" when there is none).
 std::vector<std::string> propertyCodesOf(const std::filesystem::path& folder);

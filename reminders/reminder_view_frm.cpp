@@ -2,11 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
 #include "reminders/reminder_book.h"
 #include "reminders/reminder_edit_dialog.h"
 #include "screens/screen_helpers.h"
+#include "screens/window_fit.h"
 
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,14 +18,6 @@
 #include <QVBoxLayout>
 
 namespace rw {
-
-namespace {
-
-constexpr const char* kColumnHeader =
-    "            Date                                    Message                              "
-    "            Days in Advance                      Status";
-
-}  // namespace
 
 ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, Prompter& prompter,
                                  const Clock& clock, std::string shownCode, std::int32_t selected,
@@ -59,12 +52,16 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     heading->setFont(big);
-    auto* columns = new QLabel(kColumnHeader, this);
+    // The column captions in the list's own fixed-pitch font, each over its column.
+    const QFont fixed = registerListFont();
+    auto* columns = new QLabel(qs(reminderListHeading()), this);
     columns->setObjectName("lblColumns");
+    columns->setFont(fixed);
 
     m_list = new QListWidget(this);
     m_list->setObjectName("List1");
-    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_list->setFont(fixed);
+    alignHeadingOverList(*columns, *m_list);
     m_list->setMinimumWidth(m_list->fontMetrics().horizontalAdvance(QString(82, QChar('M'))) + 30);
 
     m_sortFrame = new QGroupBox("Sort by", this);
@@ -81,6 +78,8 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
     sortLayout->addStretch();
     sortLayout->addWidget(sortOk);
     m_sortFrame->hide();
+    // Shown by Sort in room kept for it: the window neither grows nor moves its buttons.
+    keepRoomWhenHidden(m_sortFrame);
 
     auto* addButton = namedButton(this, "cmdAdd", "Add");
     auto* deleteButton = namedButton(this, "cmdDelete", "&Delete");
@@ -117,7 +116,7 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
     showingErrors(m_prompter, [&] { ReminderBook(m_folder).open(); });
     list();
     selectLine(m_selected);
-    resize(sizeHint().width(), 460);
+    resizeWithin(*this, QSize(sizeHint().width(), 460));
 }
 
 void ReminderViewFrm::list()

@@ -1,6 +1,7 @@
 #include "reports/transactions_frm.h"
 
 #include "platform/clock.h"
+#include "platform/qt_placement.h"
 #include "reports/report_chart_frame.h"
 #include "reports/report_print.h"
 #include "screens/screen_helpers.h"
@@ -123,9 +124,11 @@ void TransactionsFrm::buildControls()
     startLabel->setBuddy(m_start);
     auto* endLabel = namedLabel(choices, "Label6", "&End Date");
     endLabel->setBuddy(m_end);
+    // The two dates one above the other: side by side they made the window too wide for a
+    // small screen.
     grid->addWidget(startLabel, 0, 3);
-    grid->addWidget(m_start, 1, 3);
-    grid->addWidget(endLabel, 0, 4);
+    grid->addWidget(m_start, 0, 4);
+    grid->addWidget(endLabel, 1, 3);
     grid->addWidget(m_end, 1, 4);
 
     auto* okButton = namedButton(this, "OkCmd", "&Ok");
@@ -154,8 +157,9 @@ void TransactionsFrm::buildControls()
     m_text->setLineWrapMode(QTextEdit::NoWrap);
     m_text->setFont(fixed);
     m_text->setTabChangesFocus(true);
-    // Wide enough for the report's 90 columns.
-    m_text->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(92, 'M')));
+    // The report's 90 columns where the screen has room; on a small screen the text scrolls.
+    const int reportWidth = QFontMetrics(fixed).horizontalAdvance(QString(92, 'M'));
+    m_text->setMinimumWidth(reportWidth / 3);
     m_chart = new ReportChartFrame(this);
 
     auto* headings = new QHBoxLayout;
@@ -170,6 +174,7 @@ void TransactionsFrm::buildControls()
     split->addWidget(m_chart);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({reportWidth, reportWidth * 2 / 3});
 
     auto* top = new QHBoxLayout;
     top->addWidget(choices, 1);
@@ -180,7 +185,7 @@ void TransactionsFrm::buildControls()
     layout->addLayout(headings);
     layout->addWidget(m_dates);
     layout->addWidget(split, 1);
-    resize(1180, 720);
+    resizeWithin(*this, QSize(1180, 720));
 
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { typeChosen(); });
     connect(okButton, &QPushButton::clicked, this, [this] { ok(); });

@@ -10,10 +10,12 @@
 #include <QDate>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QStyle>
 
 #include <exception>
 #include <string>
@@ -40,6 +42,15 @@ inline QFont registerHeadingFont()
     font.setFamilies({"Arial", "Liberation Sans"});
     font.setPointSizeF(8.25);
     return font;
+}
+
+// Starts a heading's text where the text of the list under it starts (past the list's frame
+// and the item margin), so captions written for the list's fixed-pitch columns stand over them.
+inline void alignHeadingOverList(QLabel& heading, const QFrame& list)
+{
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    heading.setIndent(list.frameWidth() + margin);
+    heading.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // A label with its object name.

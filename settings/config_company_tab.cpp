@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_choosers.h"
 #include "screens/drive_list.h"
+#include "screens/window_fit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -55,6 +56,8 @@ ConfigCompanyTab::ConfigCompanyTab(Prompter& prompter, QWidget* parent)
 
     m_choosers = new QWidget(frame);
     m_choosers->setObjectName("fraLogoChoosers");
+    // Ticking the logo on shows the choosers in room kept for them.
+    keepRoomWhenHidden(m_choosers);
     m_drive = new QComboBox(m_choosers);
     m_drive->setObjectName("DrvDrive");
     m_drive->setMinimumWidth(120);

@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
+#include "screens/window_fit.h"
 #include "settings/config_access_tab.h"
 #include "settings/config_backup_tab.h"
 #include "settings/config_company_tab.h"
@@ -91,12 +93,18 @@ ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter, c
     buttons->addWidget(apply);
     buttons->addWidget(exit);
 
+    // The tabs scroll where the screen is too small for them; Apply and Exit stay in sight.
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_tabs, 1);
+    bodyLayout->addWidget(m_panel, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menuBar);
-    layout->addWidget(m_tabs, 1);
-    layout->addWidget(m_panel, 1);
+    layout->addWidget(scrollingPart(body, this, "configurationScroll"), 1);
     layout->addLayout(buttons);
-    resize(660, 560);
+    fitToContents(*this, QSize(600, 0));
 
     connect(m_fontAction, &QAction::triggered, this, &ConfigurationScreen::chooseFont);
     connect(m_tabs, &QTabWidget::currentChanged, this, &ConfigurationScreen::tabChanged);
@@ -170,7 +178,7 @@ void ConfigurationScreen::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_note && !m_note->isVisible()) {
-        m_note->move(frameGeometry().topRight() + QPoint(8, 0));
+        placeBeside(*m_note, *this);
         m_note->show();
     }
 }

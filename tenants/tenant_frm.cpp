@@ -1,5 +1,6 @@
 #include "tenants/tenant_frm.h"
 
+#include "platform/qt_placement.h"
 #include "properties/change_check.h"
 #include "properties/register.h"
 #include "screens/screen_helpers.h"
@@ -68,7 +69,7 @@ TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*
     layout->addLayout(browseRow);
     layout->addWidget(m_progress);
     layout->addLayout(buttonRow);
-    resize(760, 560);
+    resizeWithin(*this, QSize(760, 560));
 
     connect(m_fields, &TenantFieldsFrame::codeChosen, this, [this](const QString& code) {
         guarded([&] { choose(findTenantByCode(m_session, code.toStdString())); });

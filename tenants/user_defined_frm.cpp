@@ -1,6 +1,7 @@
 #include "tenants/user_defined_frm.h"
 
 #include "platform/prompter.h"
+#include "platform/qt_placement.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 
@@ -63,7 +64,7 @@ UserDefinedFrm::UserDefinedFrm(Session& session, Prompter& prompter, std::int32_
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addLayout(buttons);
-    resize(560, sizeHint().height());
+    resizeWithin(*this, QSize(560, sizeHint().height()));
 
     connect(saveButton, &QPushButton::clicked, this, &UserDefinedFrm::save);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);

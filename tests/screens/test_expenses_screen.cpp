@@ -148,7 +148,7 @@ void TestExpensesScreen::opensWithEverythingListedAndTheWordsOfTheSettings()
     QCOMPARE(text(*w, "cboExpenseCode"), QString("All"));
     QCOMPARE(text(*w, "lblChooseProp"), QString("Choose Unit"));
     QCOMPARE(text(*w, "lblPropId"), QString("Unit ID"));
-    QVERIFY(text(*w, "Label4").startsWith("       Unit ID                Date"));
+    QVERIFY(text(*w, "Label4").startsWith("Unit ID     Date"));
     QCOMPARE(child<QAction>(*w, "mnuByProperty")->text(), QString("by &Unit"));
     QCOMPARE(text(*w, "Label7"), QString("$"));
     QCOMPARE(items(*w, "cboPropertyId"), (QStringList{"P1", "P2"}));

@@ -668,7 +668,7 @@ void TestTenantScreens::exportScreenOffersTheLedger()
         screen.show();
         const int tenantsHeight = screen.height();
         QTest::mouseClick(child<QRadioButton>(screen, "Option1_2"), Qt::LeftButton);
-        QVERIFY(screen.height() < tenantsHeight);  // no empty room where the boxes were
+        QCOMPARE(screen.height(), tenantsHeight);  // the window keeps its size: nothing jumps
         QCOMPARE(data.session.ExportKind, std::string(rw::kLedgerExportKind));
         QCOMPARE(text(screen, "FileNameTxt"), QString("History.csv"));
         QVERIFY(!child<QGroupBox>(screen, "fraTenantInfo")->isVisible());

@@ -322,7 +322,13 @@ TEST(ExpenseLines, ScreenAndPrintedLinesKeepTheirColumns)
     EXPECT_EQ(line.substr(25, 18), std::string(18, 'Z'));
     EXPECT_EQ(line.substr(46, 27), std::string(27, 'C'));
     EXPECT_EQ(line.substr(76), "1234567.50");
-    EXPECT_EQ(expenseListHeading("Unit").substr(0, 20), "       Unit ID      ");
+    // Each caption of the heading starts over its column of the line (the cost's ends with it).
+    const std::string heading = expenseListHeading("Unit");
+    EXPECT_EQ(heading.substr(0, 7), "Unit ID");
+    EXPECT_EQ(heading.find("Date"), expenseListLine(e).find("01/03/2026"));
+    EXPECT_EQ(heading.find("Pay to"), expenseListLine(e).find("Plumber"));
+    EXPECT_EQ(heading.find("Expense  Description"), expenseListLine(e).find("Repairs"));
+    EXPECT_EQ(heading.find("Cost") + 4, expenseListLine(e).size());
 }
 
 }  // namespace

@@ -145,6 +145,13 @@ TEST(ReminderLines, ListScreenLineInEitherDateOrder)
                    "  7"
                    "    Repeat Monthly    ");
     EXPECT_EQ(rw::charCount(day), 80U);
+    // Each caption of the heading stands over its column (the days' ends with it).
+    const std::string heading = rw::reminderListHeading();
+    EXPECT_EQ(heading.find("Date"), day.find("5/03"));
+    EXPECT_EQ(heading.find("Property"), day.find("FLAT"));
+    EXPECT_EQ(heading.find("Message"), day.find("Gas"));
+    EXPECT_EQ(heading.find("Days") + 4, day.find("  7") + 3);
+    EXPECT_EQ(heading.find("Status"), day.find("Repeat"));
     // A system pattern of the other order is not used for the data's dates.
     EXPECT_EQ(rw::reminderListLine(r, rw::DateOrder::MonthFirst, "d/MM/yyyy").substr(0, 15),
               " 03/05/2026    ");
