@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "properties/register.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -439,6 +440,8 @@ void ExpensesFrm::exitScreen()
 
 void ExpensesFrm::reject()
 {
+    if (!mayLeaveTypedWork(*this, m_context.prompter))
+        return;
     if (m_adding)
         guarded([this] { cancel(); });
     else
