@@ -41,7 +41,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     description2->setWordWrap(true);
 
     // Default and cancel: Enter and Escape both close the box.
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton("&OK", this);
     ok->setObjectName("cmdOK");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -88,7 +88,7 @@ FirstStartDialog::FirstStartDialog(const fs::path& home, const fs::path& missing
     create->setObjectName("cmdCreateFolder");
     auto* choose = new QPushButton("C&hoose Another Folder...", this);
     choose->setObjectName("cmdChooseFolder");
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton("Ca&ncel", this);  // C is Create's
     cancel->setObjectName("cmdCancel");
     create->setDefault(true);
     create->setFocus();

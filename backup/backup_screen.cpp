@@ -4,6 +4,7 @@
 #include "platform/qt_choosers.h"
 #include "platform/qt_placement.h"
 #include "screens/drive_list.h"
+#include "screens/keys.h"
 #include "store/store_error.h"
 
 #include <QComboBox>
@@ -63,6 +64,7 @@ BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
     bold.setPointSizeF(bold.pointSizeF() * 1.4);
     heading->setFont(bold);
 
+    markAsChoice(*this);  // folders and names for one run: nothing here is stored
     m_sourceFolder = new QLineEdit(this);
     m_sourceFolder->setObjectName("SourceFolderFlb");
     m_sourceFolder->setReadOnly(true);
@@ -77,7 +79,7 @@ BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
     m_backupFolder->setObjectName("BackupFolder");
     m_backupDrive = new QComboBox(this);
     m_backupDrive->setObjectName("BackupDrive");
-    auto* browseButton = new QPushButton("Browse...", this);
+    auto* browseButton = new QPushButton("B&rowse...", this);
     browseButton->setObjectName("cmdBrowse");
     browseButton->setAutoDefault(false);
     auto* destination = folderFrame("Destination Folder (backup to).....", m_backupDrive,
@@ -94,8 +96,8 @@ BackupScreen::BackupScreen(std::filesystem::path dataFolder, Prompter& prompter,
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = addButton(buttons, "Cancel", "cmdCancel", this);
-    auto* backupOnly = addButton(buttons, "Backup", "cmdBackup2", this);
+    auto* cancel = addButton(buttons, "&Cancel", "cmdCancel", this);
+    auto* backupOnly = addButton(buttons, "Bac&kup", "cmdBackup2", this);
     auto* backupAndExit = addButton(buttons, "&Back Up and  Exit", "cmdBackUp", this);
 
     auto* layout = new QVBoxLayout(this);

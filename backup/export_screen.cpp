@@ -2,6 +2,7 @@
 
 #include "platform/qt_choosers.h"
 #include "screens/drive_list.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "screens/window_fit.h"
 
@@ -117,9 +118,10 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     destination->setObjectName("fraDestination");
     m_drive = new QComboBox(destination);
     m_drive->setObjectName("DriveSelected");
+    markAsChoice(*this);  // folders and names for one run: nothing here is stored
     m_folder = new QLineEdit(destination);
     m_folder->setObjectName("DirSelected");
-    auto* browseButton = namedButton(destination, "cmdBrowse", "Browse...");
+    auto* browseButton = namedButton(destination, "cmdBrowse", "&Browse...");
     m_fileName = new QLineEdit(destination);
     m_fileName->setObjectName("FileNameTxt");
     auto* grid = new QGridLayout(destination);
@@ -131,7 +133,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     grid->addWidget(m_fileName, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* cancel = namedButton(this, "cmdCancel", "Cancel");
+    auto* cancel = namedButton(this, "cmdCancel", "&Cancel");
     auto* exportButton = namedButton(this, "cmdExport", "&Export");
     auto* exitButton = namedButton(this, "cmdExit", "E&xit");
     auto* buttons = new QHBoxLayout;

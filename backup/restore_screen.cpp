@@ -4,6 +4,7 @@
 #include "platform/qt_choosers.h"
 #include "platform/qt_placement.h"
 #include "screens/drive_list.h"
+#include "screens/keys.h"
 #include "store/store_error.h"
 
 #include <QComboBox>
@@ -47,9 +48,10 @@ RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompte
 
     m_sourceDrive = new QComboBox(this);
     m_sourceDrive->setObjectName("BackupDriveDlb");
+    markAsChoice(*this);  // folders and names for one run: nothing here is stored
     m_sourceFolder = new QLineEdit(this);
     m_sourceFolder->setObjectName("BackupFolderFlb");
-    auto* browseButton = new QPushButton("Browse...", this);
+    auto* browseButton = new QPushButton("&Browse...", this);
     browseButton->setObjectName("cmdBrowse");
     browseButton->setAutoDefault(false);
 
@@ -68,7 +70,7 @@ RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompte
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* restoreButton = addButton(buttons, "&Restore", "cmdRestoreUp", this);
-    addButton(buttons, "Cancel", "cmdCancel", this);  // does nothing, as it always has
+    addButton(buttons, "&Cancel", "cmdCancel", this);  // does nothing, as it always has
     auto* exitButton = addButton(buttons, "&Exit", "cmdExit", this);
 
     auto* layout = new QVBoxLayout(this);

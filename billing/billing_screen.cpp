@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "screens/window_fit.h"
 #include "store/dates.h"
@@ -83,14 +84,18 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     m_lateFee->hide();
     // Shown for some tenants only: the charge table beside it stays where it is.
     keepRoomWhenHidden(m_lateFee);
-    m_apply = new QCheckBox("Apply Charges", this);
+    m_apply = new QCheckBox("&Apply Charges", this);
     m_apply->setObjectName("Check1");
     m_apply->setChecked(true);
     m_globalMessage = messageBox(this, "txtGlobalMessage");
     m_propertyMessage = messageBox(this, "txtPropertyMessage");
-    auto* printButton = namedButton(this, "cmdPrint", "Print", "Print this Invoice");
-    m_post = namedButton(this, "cmdPost", "Update Ledger", "Post this Invoice to Ledger.");
+    auto* printButton = namedButton(this, "cmdPrint", "&Print", "Print this Invoice");
+    m_post = namedButton(this, "cmdPost", "&Update Ledger", "Post this Invoice to Ledger.");
     auto* exitButton = namedButton(this, "cmdExit", "&Exit");
+    // Tab in reading order: the property's message stands above the global one.
+    setTabOrder(m_apply, m_propertyMessage);
+    setTabOrder(m_propertyMessage, m_globalMessage);
+    setTabOrder(m_globalMessage, printButton);
 
     auto* period = new QHBoxLayout;
     auto* periodHeading = label(this, "lblPeriodCommence");
@@ -155,6 +160,7 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     connect(printButton, &QPushButton::clicked, this, [this] { guarded([this] { print(); }); });
     connect(m_post, &QPushButton::clicked, this, [this] { guarded([this] { post(); }); });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+    leaveOnEscape(*this, m_prompter, [this] { accept(); });
 
     // Opening: remember the main window's position, count the files, show property 1.
     m_mainPosition = m_session.CurrentPropertyNo;

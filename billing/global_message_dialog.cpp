@@ -3,6 +3,7 @@
 #include "billing/messages.h"
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 
 #include <QHBoxLayout>
@@ -32,12 +33,13 @@ GlobalMessageDialog::GlobalMessageDialog(std::filesystem::path folder, Prompter&
         const QString t = m_text->toPlainText();
         if (t.size() > static_cast<int>(kGlobalMessageMax)) {
             m_text->setPlainText(t.left(static_cast<int>(kGlobalMessageMax)));
+            m_text->document()->setModified(true);  // still typed, not stored
             m_text->moveCursor(QTextCursor::End);
         }
     });
     auto* save = namedButton(this, "cmdSave", "&Save");
     auto* cancel = namedButton(this, "cmdCancel", "&Cancel");
-    auto* exit = namedButton(this, "cmdExit2", "Exit");
+    auto* exit = namedButton(this, "cmdExit2", "E&xit");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -58,6 +60,7 @@ GlobalMessageDialog::GlobalMessageDialog(std::filesystem::path folder, Prompter&
         emit cleared();
     });
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    leaveOnEscape(*this, m_prompter, [this] { accept(); });
     resizeWithin(*this, QSize(620, 200));
 }
 
@@ -65,8 +68,10 @@ void GlobalMessageDialog::save()
 {
     showingErrors(m_prompter, [&] {
         const std::string text = m_text->toPlainText().toStdString();
-        if (saveGlobalMessage(m_folder, text, m_prompter))
+        if (saveGlobalMessage(m_folder, text, m_prompter)) {
+            typedWorkKept(*this);
             emit saved(QString::fromStdString(readGlobalMessage(m_folder)));
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt_placement.h"
 #include "properties/editing_lock.h"
 #include "properties/register.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/session.h"
 
@@ -80,6 +81,7 @@ PropertyMessageDialog::PropertyMessageDialog(Session& session, Prompter& prompte
     connect(save, &QPushButton::clicked, this, &PropertyMessageDialog::save);
     connect(cancel, &QPushButton::clicked, m_message, &QLineEdit::clear);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    leaveOnEscape(*this, m_prompter, [this] { accept(); });
     resizeWithin(*this, QSize(600, 170));
 }
 
@@ -105,8 +107,10 @@ void PropertyMessageDialog::save()
         const QString code = m_property->currentText();
         const std::int16_t kind = m_once->isChecked() ? 1 : 2;
         if (savePropertyMessage(m_session, code.toStdString(), m_message->text().toStdString(),
-                                kind))
+                                kind)) {
+            typedWorkKept(*this);
             emit messageSaved(code.trimmed());
+        }
     } catch (const std::exception& e) {
         m_prompter.tell(e.what(), Icon::Critical);
     }

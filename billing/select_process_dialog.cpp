@@ -4,6 +4,7 @@
 #include "billing/messages.h"
 #include "platform/clock.h"
 #include "platform/qt_placement.h"
+#include "screens/keys.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 
@@ -90,6 +91,7 @@ SelectProcessDialog::SelectProcessDialog(const Session& session, Prompter& promp
     auto* heading = new QLabel(QString::fromStdString(settings.PeriodHeading), this);
     heading->setObjectName("lblBillingPeriod");
     m_period = new QLineEdit(this);
+    markAsChoice(*m_period);  // the run's period, not stored data
     m_period->setObjectName("txtBillingPeriod");
     m_period->setMaxLength(23);
     m_period->setText(QString::fromStdString(defaultPeriodText(settings.ChargedBy, clock.today())));

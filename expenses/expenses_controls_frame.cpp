@@ -1,5 +1,6 @@
 #include "expenses/expenses_controls_frame.h"
 
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/records.h"
 
@@ -25,8 +26,6 @@ namespace rw {
 namespace {
 
 constexpr int kListColumns = 84;
-constexpr int kCodeLength = 30;
-constexpr int kPayToLength = 20;
 
 QComboBox* combo(QWidget* parent, const char* name, bool editable, int maxLength = 0)
 {
@@ -94,6 +93,7 @@ QWidget* filters(QDialog& window, ExpensesControls& c)
     c.period = new QGroupBox("Period", box);
     c.period->setObjectName("frmPeriod");
     auto* periodLayout = new QVBoxLayout(c.period);
+    markAsChoice(*c.period);  // the dates listed, not an expense
     c.periodPages = new QStackedWidget(c.period);
     c.periodFields = new QWidget(c.periodPages);
     auto* row = new QHBoxLayout(c.periodFields);
@@ -138,9 +138,9 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     c.date = new QDateEdit(c.editFields);
     c.date->setObjectName("DTPicker1");
     c.date->setCalendarPopup(true);
-    c.cboExpense = combo(c.editFields, "cboExpense", true, kCodeLength);
+    c.cboExpense = combo(c.editFields, "cboExpense", true, ExpenseRecord::kExpenseCode.maxLength());
     c.cboExpense->setMinimumContentsLength(24);
-    c.cboPayTo = combo(c.editFields, "cboPayTo", true, kPayToLength);
+    c.cboPayTo = combo(c.editFields, "cboPayTo", true, ExpenseRecord::kPayTo.maxLength());
     c.cboPayTo->setMinimumContentsLength(18);
     c.moneySymbol = namedLabel(c.editFields, "Label7", "");
     c.cost = new QLineEdit(c.editFields);
@@ -178,7 +178,7 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     auto* buttons = new QHBoxLayout;
     c.cmdSave = namedButton(c.editFields, "cmdSave", "&Save");
     c.cmdCancel = namedButton(c.editFields, "cmdCancel", "&Cancel");
-    c.cmdDelete = namedButton(c.editFields, "cmdDelete", "Delete");
+    c.cmdDelete = namedButton(c.editFields, "cmdDelete", "&Delete");
     buttons->addWidget(c.cmdSave);
     buttons->addWidget(c.cmdCancel);
     buttons->addWidget(c.cmdDelete);

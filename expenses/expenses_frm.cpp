@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "properties/register.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -440,6 +441,8 @@ void ExpensesFrm::exitScreen()
 
 void ExpensesFrm::reject()
 {
+    if (!mayLeaveTypedWork(*this, m_context.prompter))
+        return;
     if (m_adding)
         guarded([this] { cancel(); });
     else

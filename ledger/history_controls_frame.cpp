@@ -1,6 +1,7 @@
 #include "ledger/history_controls_frame.h"
 
 #include "ledger/history_edit_frame.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ void buildMenus(QMenuBar* bar, HistoryControls& c)
     QMenu* file = bar->addMenu("&File");
     file->setObjectName("mnuFile");
     c.mnuExport = namedAction(file, "mnuExport", "&Export");
-    c.mnuPrintCopyReceipt = namedAction(file, "mnuPrintCopyReceipt", "Print Copy Receipt");
+    c.mnuPrintCopyReceipt = namedAction(file, "mnuPrintCopyReceipt", "Print Cop&y Receipt");
     c.mnuExit = namedAction(file, "mnuExit", "E&xit");
     QMenu* edit = bar->addMenu("&Edit");
     edit->setObjectName("mnuEditMenu");
@@ -59,6 +60,7 @@ HistoryControls layOutHistoryControls(QDialog& window)
     c.property = new QComboBox(&window);
     c.property->setObjectName("cboProperty");
     c.property->setEditable(true);
+    markAsChoice(*c.property);  // which ledger is listed
     c.property->setInsertPolicy(QComboBox::NoInsert);
     c.property->setToolTip("Select Property to View");
     c.property->setMinimumContentsLength(12);
@@ -125,8 +127,8 @@ HistoryControls layOutHistoryControls(QDialog& window)
     c.command1 = namedButton(&window, "Command1", "Ok");
     c.cmdOk2 = namedButton(&window, "CmdOK2", "Ok");
     c.cmdCancel2 = namedButton(&window, "cmdCancel2", "&Cancel");
-    c.print2 = namedButton(&window, "Print2Cmd", "Print Report");
-    c.copyReceipt = namedButton(&window, "CopyReceiptCmd", "Print Copy Receipt");
+    c.print2 = namedButton(&window, "Print2Cmd", "Print &Report");
+    c.copyReceipt = namedButton(&window, "CopyReceiptCmd", "Print Cop&y Receipt");
     c.printCmd = namedButton(&window, "PrintCmd", "Print");
     c.cmdExit = namedButton(&window, "cmdExit", "E&xit");
     for (QPushButton* b : {c.cmdOk, c.command1, c.cmdOk2, c.cmdCancel2, c.print2, c.copyReceipt,

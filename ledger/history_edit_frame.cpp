@@ -40,24 +40,24 @@ HistoryEditFrame::HistoryEditFrame(QWidget* parent) : QGroupBox(parent)
     m_pages->addWidget(m_fields);
     m_pages->addWidget(m_cover);
 
-    m_propId = field("txtPropId", 10);
-    m_tenantId = field("txtTenantId", 10);
+    m_propId = field("txtPropId", HistoryRecord::kPropertyCode.maxLength());
+    m_tenantId = field("txtTenantId", HistoryRecord::kTenantCode.maxLength());
     m_date = new QDateEdit(m_fields);
     m_date->setObjectName("DTPicker1");
     m_date->setCalendarPopup(true);
     connect(m_date, &QDateEdit::dateChanged, this, [this] { m_modified = true; });
-    m_description = field("txtDescription", 30);
+    m_description = field("txtDescription", HistoryRecord::kDescription.maxLength());
     m_charges = field("txtPermCharges", 20);
     m_tax = field("txtTax", 20);
     m_receipts = field("txtReceipts", 20);
-    m_ref = field("txtRef", 16);
+    m_ref = field("txtRef", HistoryRecord::kReference.maxLength());
     m_lblPropId = caption("lblPropId", "Property ID", m_fields);
     m_lblTenantId = caption("lblTenantId", "Tenant ID", m_fields);
     m_lblTax = caption("lblTax", "Tax", m_fields);
 
     m_save = namedButton(m_fields, "cmdSave", "&Save");
     m_cancel = namedButton(m_fields, "cmdCancel", "&Cancel");
-    m_delete = namedButton(m_fields, "cmdDelete", "Delete");
+    m_delete = namedButton(m_fields, "cmdDelete", "&Delete");
 
     auto* grid = new QGridLayout(m_fields);
     const auto row = [grid](int r, QLabel* label, QWidget* box, QLabel* label2, QWidget* box2) {

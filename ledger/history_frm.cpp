@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "properties/register.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
@@ -426,7 +427,7 @@ void HistoryFrm::setPeriod(bool on)
 {
     m_from->setEnabled(on);
     m_to->setEnabled(on);
-    m_cmdClear->setText(on ? "Disable Dates" : "Enable Dates");
+    m_cmdClear->setText(on ? "Disable Da&tes" : "Enable Da&tes");
 }
 
 void HistoryFrm::periodToggle()
@@ -590,14 +591,16 @@ void HistoryFrm::exitScreen()
 
 void HistoryFrm::reject()
 {
-    if (m_adding || (!m_edit->covered() && m_edit->modified()))
-        guarded([this] { cancelEdit(); });
-    else if (m_selectingArchiveEnd)
+    if (m_adding || (!m_edit->covered() && m_edit->modified())) {
+        if (mayLeaveTypedWork(*m_edit, m_context.prompter))
+            guarded([this] { cancelEdit(); });
+    } else if (m_selectingArchiveEnd) {
         guarded([this] { cancel2(); });
-    else if (m_reprinting)
+    } else if (m_reprinting) {
         guarded([this] { endReprint(); });
-    else
+    } else {
         exitScreen();
+    }
 }
 
 // --- Printing ----------------------------------------------------------------------

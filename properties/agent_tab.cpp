@@ -51,7 +51,7 @@ AgentTab::AgentTab(Session& session, Prompter& prompter, QWidget* parent)
     top->addWidget(m_propertyName);
 
     const FootButtons foot =
-        footButtons(this, "Save", "CmdSaveAgent", "CmdCancelAgent", "CmdBackAgent");
+        footButtons(this, "&Save", "CmdSaveAgent", "CmdCancelAgent", "CmdBackAgent");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

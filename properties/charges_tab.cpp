@@ -3,6 +3,7 @@
 #include "properties/descriptions.h"
 #include "properties/editing_lock.h"
 #include "screens/screen_helpers.h"
+#include "store/records.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
@@ -108,6 +109,7 @@ ChargesTab::ChargesTab(Session& session, Prompter& prompter, const Clock& /*cloc
             auto* c = new QComboBox(this);
             c->setObjectName(QString("OneTimeChargeCbox%1").arg(n - 3));
             c->setEditable(true);
+            c->lineEdit()->setMaxLength(PropertyRecord::kChargeDesc.maxLength());
             c->setInsertPolicy(QComboBox::NoInsert);
             c->setCompleter(nullptr);
             c->setFont(fixed);

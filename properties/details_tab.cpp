@@ -104,10 +104,10 @@ DetailsTab::DetailsTab(QWidget* parent) : QWidget(parent)
     m_next = namedButton(this, "cmdNext", ">>");
     auto* add = namedButton(this, "AddPropertyCmd", "+", "Add a New Property");
     auto* del = namedButton(this, "DelPropertyCmd", "-", "Delete this Property");
-    m_save = namedButton(this, "cmdSAVE1", "Save");
+    m_save = namedButton(this, "cmdSAVE1", "&Save");
     m_cancel = namedButton(this, "CmdCancel", "&Cancel");
-    auto* advanced = namedButton(this, "CmdAdvanced", "Advanced >>");
-    auto* picture = namedButton(this, "CmdInsertPicture", "Insert/Remove Picture");
+    auto* advanced = namedButton(this, "CmdAdvanced", "A&dvanced >>");
+    auto* picture = namedButton(this, "CmdInsertPicture", "Insert/Remove &Picture");
     for (auto* b : {m_previous, m_next, add, del})
         b->setFixedWidth(40);
 

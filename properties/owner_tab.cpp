@@ -91,7 +91,7 @@ OwnerTab::OwnerTab(Session& session, Prompter& prompter, QWidget* parent)
     middle->addWidget(owner, 1);
     middle->addLayout(sale);
 
-    const FootButtons foot = footButtons(this, "Save", "CmdSave5", "CmdCancel5", "CmdBack5");
+    const FootButtons foot = footButtons(this, "&Save", "CmdSave5", "CmdCancel5", "CmdBack5");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

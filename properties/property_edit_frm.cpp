@@ -196,7 +196,7 @@ void PropertyEditFrm::buildMenus()
     property->setObjectName("mnuProperty");
     connect(addAction(property, "mnuAdd", "&Add"), &QAction::triggered, this,
             &PropertyEditFrm::add);
-    connect(addAction(property, "mnuDeleteProperty", "Delete"), &QAction::triggered, this,
+    connect(addAction(property, "mnuDeleteProperty", "&Delete"), &QAction::triggered, this,
             &PropertyEditFrm::remove);
     connect(addAction(property, "mnuSortProperties", "&Sort"), &QAction::triggered, this,
             &PropertyEditFrm::startSort);

@@ -132,7 +132,7 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     middle->addLayout(price);
     middle->addStretch();
 
-    const FootButtons foot = footButtons(this, "Save", "CmdSave7", "CmdCancel7", "CmdBack7");
+    const FootButtons foot = footButtons(this, "&Save", "CmdSave7", "CmdCancel7", "CmdBack7");
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

@@ -2,6 +2,7 @@
 
 #include "properties/comments.h"
 #include "properties/editing_lock.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "screens/window_fit.h"
 #include "store/dates.h"
@@ -106,7 +107,8 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName("txtRentalComments");
     m_comments->setTabChangesFocus(true);
-    auto* insertDateButton = namedButton(this, "cmdDate", "Insert Date");
+    typeTabOnCtrlTab(*m_comments);
+    auto* insertDateButton = namedButton(this, "cmdDate", "&Insert Date");
     auto* commentBox = new QVBoxLayout;
     commentBox->addWidget(new QLabel("Comments", this));
     commentBox->addWidget(m_comments, 1);
@@ -122,7 +124,7 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
     m_message->setTabChangesFocus(true);
     m_message->setReadOnly(true);
     m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * 3 + 12);
-    auto* changeMessageButton = namedButton(this, "CmdChangeMessage", "Change/Write Message");
+    auto* changeMessageButton = namedButton(this, "CmdChangeMessage", "Change/Write &Message");
     auto* messageRow = new QHBoxLayout;
     messageRow->addWidget(m_message, 1);
     messageRow->addWidget(changeMessageButton, 0, Qt::AlignTop);
@@ -175,10 +177,10 @@ RentalTab::RentalTab(Session& session, Prompter& prompter, const Clock& clock, Q
 
     m_previous = namedButton(this, "CmdPrevious2", "<<");
     m_next = namedButton(this, "CmdNext2", ">>");
-    auto* saveButton = namedButton(this, "CmdSave2", "Save");
+    auto* saveButton = namedButton(this, "CmdSave2", "&Save");
     auto* cancelButton = namedButton(this, "Command2", "&Cancel");
-    auto* advancedButton = namedButton(this, "CmdAdvanced2", "Advanced >>");
-    auto* moreButton = namedButton(this, "CmdMore", "More.......");
+    auto* advancedButton = namedButton(this, "CmdAdvanced2", "A&dvanced >>");
+    auto* moreButton = namedButton(this, "CmdMore", "M&ore.......");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);

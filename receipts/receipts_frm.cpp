@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "receipts/receipt_preview_frame.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
@@ -147,8 +148,8 @@ void ReceiptsFrm::buildControls()
     m_print->setObjectName("PrintChk");
     m_post = new QCheckBox("Update Ledger on \"Ok\"", this);
     m_post->setObjectName("PostChk");
-    auto* enterButton =
-        namedButton(this, "cmdProcess", "Enter", "Click to process Receipt and calculate Balance.");
+    auto* enterButton = namedButton(this, "cmdProcess", "E&nter",
+                                    "Click to process Receipt and calculate Balance.");
     auto* cancelButton = namedButton(this, "CancelCmd", "&Cancel");
     auto* exitButton = namedButton(this, "cmdCancel", "&Exit");
     auto* previewButton =
@@ -228,6 +229,7 @@ void ReceiptsFrm::buildControls()
     connect(enterButton, &QPushButton::clicked, this, [this] { guarded([this] { enter(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { clearEntry(); });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
+    leaveOnEscape(*this, m_prompter, [this] { accept(); });
     connect(previewButton, &QPushButton::clicked, this, [this] { preview(); });
 }
 

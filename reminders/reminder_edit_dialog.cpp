@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "reminders/reminder_book.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/text.h"
 
@@ -29,8 +30,8 @@ namespace rw {
 
 namespace {
 
-constexpr int kMessageMax = 80;
-constexpr int kCodeMax = 12;
+constexpr int kMessageMax = ReminderRecord::kReminderMessage.maxLength();
+constexpr int kCodeMax = ReminderRecord::kReminderProperty.maxLength();
 
 // The days-ahead box as a whole number; nothing for anything else.
 std::optional<std::int16_t> wholeNumber(const std::string& text)
@@ -92,6 +93,7 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
         if (t.size() > kMessageMax) {
             QApplication::beep();
             m_message->setPlainText(t.left(kMessageMax));
+            m_message->document()->setModified(true);  // still typed, not stored
             m_message->moveCursor(QTextCursor::End);
         }
     });
@@ -130,8 +132,8 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
     grid->addLayout(days, 4, 1, 1, 2);
     grid->addWidget(m_suppress, 5, 1);
 
-    auto* cancel = namedButton(this, "cmdCancel", "Cancel");
-    m_save = namedButton(this, "cmdSave", "Save");
+    auto* cancel = namedButton(this, "cmdCancel", "&Cancel");
+    m_save = namedButton(this, "cmdSave", "&Save");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancel);
@@ -144,6 +146,7 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
             [this](const QDate& d) { m_save->setEnabled(d != noDate()); });
     connect(m_save, &QPushButton::clicked, this, &ReminderEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    leaveOnEscape(*this, m_prompter, [this] { reject(); });
 
     m_record = newReminder(today, shownCode);
     if (m_recordNo > 0) {

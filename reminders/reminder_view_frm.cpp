@@ -41,10 +41,11 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
         a->setObjectName(name);
         return a;
     };
-    connect(menuAction("mnuAdd", "Add"), &QAction::triggered, this, &ReminderViewFrm::add);
-    connect(menuAction("mnuDelete", "Delete"), &QAction::triggered, this, &ReminderViewFrm::remove);
-    connect(menuAction("mnuEdit", "Edit"), &QAction::triggered, this, &ReminderViewFrm::edit);
-    connect(menuAction("mnuSort", "Sort"), &QAction::triggered, this, &ReminderViewFrm::sort);
+    connect(menuAction("mnuAdd", "&Add"), &QAction::triggered, this, &ReminderViewFrm::add);
+    connect(menuAction("mnuDelete", "&Delete"), &QAction::triggered, this,
+            &ReminderViewFrm::remove);
+    connect(menuAction("mnuEdit", "&Edit"), &QAction::triggered, this, &ReminderViewFrm::edit);
+    connect(menuAction("mnuSort", "&Sort"), &QAction::triggered, this, &ReminderViewFrm::sort);
 
     auto* heading = new QLabel("Reminders", this);
     heading->setObjectName("lblHeading");
@@ -81,7 +82,7 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
     // Shown by Sort in room kept for it: the window neither grows nor moves its buttons.
     keepRoomWhenHidden(m_sortFrame);
 
-    auto* addButton = namedButton(this, "cmdAdd", "Add");
+    auto* addButton = namedButton(this, "cmdAdd", "&Add");
     auto* deleteButton = namedButton(this, "cmdDelete", "&Delete");
     auto* editButton = namedButton(this, "cmdEdit", "&Edit");
     auto* sortButton = namedButton(this, "cmdSort", "&Sort");

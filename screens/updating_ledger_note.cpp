@@ -49,7 +49,7 @@ UpdatingLedgerNote::UpdatingLedgerNote(std::filesystem::path folder, Prompter& p
 
     m_dontShow = new QCheckBox("Don't Show this Window again.", this);
     m_dontShow->setObjectName("chkDontShow");
-    auto* ok = new QPushButton("Ok", this);
+    auto* ok = new QPushButton("&Ok", this);
     ok->setObjectName("cmdOk");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &UpdatingLedgerNote::onOk);

@@ -32,7 +32,7 @@ ConfigBackupTab::ConfigBackupTab(Prompter& prompter, QWidget* parent)
     m_drive->setObjectName("DriveListBox1");
     m_folder = new QLineEdit(frame);
     m_folder->setObjectName("DirListBox1");
-    auto* browse = new QPushButton("Browse...", frame);
+    auto* browse = new QPushButton("&Browse...", frame);
     browse->setObjectName("cmdBackupBrowse");
     browse->setAutoDefault(false);
 

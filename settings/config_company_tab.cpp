@@ -35,7 +35,7 @@ constexpr std::array<const char*, 3> kPositionCaptions = {
 ConfigCompanyTab::ConfigCompanyTab(Prompter& prompter, QWidget* parent)
     : QWidget(parent), m_prompter(prompter)
 {
-    auto* manager = new QPushButton("Edit Manager/Company Details", this);
+    auto* manager = new QPushButton("&Edit Manager/Company Details", this);
     manager->setObjectName("ManagerCmd");
     manager->setAutoDefault(false);
 
@@ -63,7 +63,7 @@ ConfigCompanyTab::ConfigCompanyTab(Prompter& prompter, QWidget* parent)
     m_drive->setMinimumWidth(120);
     m_folder = new QLineEdit(m_choosers);
     m_folder->setObjectName("DirDirectory");
-    auto* browse = new QPushButton("Browse...", m_choosers);
+    auto* browse = new QPushButton("&Browse...", m_choosers);
     browse->setObjectName("cmdLogoBrowse");
     browse->setAutoDefault(false);
     m_files = new QListWidget(m_choosers);

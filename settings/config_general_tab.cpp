@@ -1,6 +1,7 @@
 #include "settings/config_general_tab.h"
 
 #include "settings/font_line_edit.h"
+#include "store/records.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +30,10 @@ ConfigGeneralTab::ConfigGeneralTab(QWidget* parent) : QWidget(parent)
 {
     m_billTitle = new FontLineEdit(this);
     m_billTitle->setObjectName("txtBillDesc");
-    m_billTitle->setMaxLength(15);
+    m_billTitle->setMaxLength(LandlordRecord::kBillTitle.maxLength());
 
-    m_periodHeading = shortBox(new QLineEdit(this), "TxtBillingPeriod", 20, 22);
+    m_periodHeading = shortBox(new QLineEdit(this), "TxtBillingPeriod",
+                               LandlordRecord::kPeriodHeading.maxLength(), 22);
 
     m_chargedBy = new QComboBox(this);
     m_chargedBy->setObjectName("cboPeriods");
@@ -45,7 +47,8 @@ ConfigGeneralTab::ConfigGeneralTab(QWidget* parent) : QWidget(parent)
     m_dateFormat->setObjectName("DateFormatCbo");
     m_dateFormat->addItems({kDateFormatDayFirst, kDateFormatMonthFirst});
 
-    m_moneySymbol = shortBox(new QLineEdit(this), "TxtMoneySymbol", 5, 6);
+    m_moneySymbol = shortBox(new QLineEdit(this), "TxtMoneySymbol",
+                             LandlordRecord::kMoneySymbol.maxLength(), 6);
     m_taxName = shortBox(new QLineEdit(this), "TaxDescTxt", 5, 6);
 
     m_postNow = new QCheckBox("Enter Receipts immediately to Ledger", this);

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
+#include "screens/keys.h"
 #include "screens/window_fit.h"
 #include "settings/config_access_tab.h"
 #include "settings/config_backup_tab.h"
@@ -69,7 +70,7 @@ ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter, c
     setModal(true);
 
     auto* menuBar = new QMenuBar(this);
-    m_fontAction = menuBar->addAction("Font");
+    m_fontAction = menuBar->addAction("&Font");
     m_fontAction->setObjectName("mnuFont");
 
     m_tabs = new QTabWidget(this);
@@ -86,8 +87,8 @@ ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter, c
     m_panel = new ManagerInfoPanel(this);
     m_panel->hide();
 
-    auto* apply = button("Apply", "CmdApply", this);
-    auto* exit = button("Exit", "cmdExit", this);
+    auto* apply = button("&Apply", "CmdApply", this);
+    auto* exit = button("E&xit", "cmdExit", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(apply);
@@ -183,7 +184,12 @@ void ConfigurationScreen::showEvent(QShowEvent* event)
     }
 }
 
-void ConfigurationScreen::reject() {}
+// Escape leaves as Exit does, once typed settings not applied may go.
+void ConfigurationScreen::reject()
+{
+    if (mayLeaveTypedWork(*this, m_prompter))
+        leave();
+}
 
 void ConfigurationScreen::done(int result)
 {
@@ -207,7 +213,8 @@ void ConfigurationScreen::apply()
 {
     if (!m_bufferRead)
         return;
-    guarded([this] { applyConfiguration(m_buffer, collect(), m_session, m_prompter); });
+    if (guarded([this] { applyConfiguration(m_buffer, collect(), m_session, m_prompter); }))
+        typedWorkKept(*this);
 }
 
 void ConfigurationScreen::leave()

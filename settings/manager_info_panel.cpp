@@ -1,6 +1,7 @@
 #include "settings/manager_info_panel.h"
 
 #include "settings/font_line_edit.h"
+#include "store/records.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -59,11 +60,11 @@ ManagerInfoPanel::ManagerInfoPanel(QWidget* parent) : QGroupBox("Manager Info.",
     // The business code has no place on screen but travels with the letterhead.
     m_code = new QLineEdit(this);
     m_code->setObjectName("txtLL_CODE");
-    m_code->setMaxLength(10);
+    m_code->setMaxLength(LandlordRecord::kBusinessCode.maxLength());
     m_code->hide();
     connect(m_code, &QLineEdit::textEdited, this, &ManagerInfoPanel::checkCodeKey);
 
-    auto* exit = new QPushButton("Exit", this);
+    auto* exit = new QPushButton("&Exit", this);
     exit->setObjectName("ExitCmd");
     exit->setAutoDefault(false);
     connect(exit, &QPushButton::clicked, this, [this] {

@@ -79,10 +79,10 @@ PasswordsDialog::PasswordsDialog(Session& session, Prompter& prompter, QWidget* 
     m_level1 = passwordBox("TextLevel1", frame);
     m_level2 = passwordBox("TextLevel2", frame);
     auto* note = new QLabel("Administrator has total access.", frame);
-    auto* save = new QPushButton("Save", this);
+    auto* save = new QPushButton("&Save", this);
     save->setObjectName("cmdSave");
     save->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton("&Cancel", this);
     cancel->setObjectName("cmdCancel");
 
     auto* grid = new QVBoxLayout(frame);

@@ -114,7 +114,7 @@ constexpr void singleSlots(Io& io, std::size_t off, A& slots)
 template <class Io, RecordOf<LandlordRecord> R>
 constexpr void fields(Io& io, R& r)
 {
-    io.text(0, 10, r.BusinessCode);
+    text(io, LandlordRecord::kBusinessCode, r.BusinessCode);
     io.text(10, 40, r.HeadingLine1);
     io.text(50, 30, r.HeadingFont1);
     io.single(80, r.HeadingSize1);
@@ -138,12 +138,12 @@ constexpr void fields(Io& io, R& r)
     io.text(510, 60, r.PasswordHashes);
     io.raw(570, 44, r.Reserved1);
     io.raw(614, 4, r.Reserved2);
-    io.text(618, 15, r.BillTitle);
+    text(io, LandlordRecord::kBillTitle, r.BillTitle);
     io.text(633, 30, r.BillTitleFont);
     io.single(663, r.BillTitleSize);
     io.text(667, 10, r.BillTitleItalic);
-    io.text(677, 5, r.MoneySymbol);
-    io.text(682, 20, r.PeriodHeading);
+    text(io, LandlordRecord::kMoneySymbol, r.MoneySymbol);
+    text(io, LandlordRecord::kPeriodHeading, r.PeriodHeading);
     io.text(702, 10, r.DataVersion);
     io.text(712, 5, r.PostReceiptsNow);
     io.text(717, 5, r.AlwaysPrintReceipts);
@@ -213,7 +213,7 @@ constexpr void fields(Io& io, R& r)
     io.text(190, 10, r.LeaseEnd);
     io.text(200, 10, r.RentReview);
     io.text(210, 20, r.PaymentDue);
-    textSlots(io, 230, 40, r.ChargeDesc);
+    textSlots(io, PropertyRecord::kChargeDesc, r.ChargeDesc);
     singleSlots(io, 510, r.ChargeAmount);
     singleSlots(io, 538, r.ChargeTaxPct);
     io.int16(566, r.BillMessageKind);
@@ -274,7 +274,7 @@ constexpr void fields(Io& io, R& r)
     io.single(HistoryRecord::kTaxChargedOffset, r.TaxCharged);
     io.single(HistoryRecord::kReceivedOffset, r.Received);
     io.single(76, r.Reserved2);
-    io.text(80, 16, r.Reference);
+    text(io, HistoryRecord::kReference, r.Reference);
     io.text(96, 74, r.Memo);
 }
 
@@ -330,10 +330,10 @@ template <class Io, RecordOf<ReminderRecord> R>
 constexpr void fields(Io& io, R& r)
 {
     io.real(0, r.ReminderDate);
-    io.text(8, 80, r.ReminderMessage);
+    text(io, ReminderRecord::kReminderMessage, r.ReminderMessage);
     io.int16(88, r.DaysAhead);
     io.int16(90, r.RepeatKind);
-    io.text(92, 12, r.ReminderProperty);
+    text(io, ReminderRecord::kReminderProperty, r.ReminderProperty);
     io.int16(104, r.Suppressed);
     io.raw(106, 2, r.Reserved1);
     io.raw(108, 2, r.Reserved2);

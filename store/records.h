@@ -82,6 +82,10 @@ struct LandlordRecord {
     static constexpr std::size_t kTenantWordOffset = 1541;
     // The labels of the user-defined property values: the first slot's place.
     static constexpr FieldSpan kPropertyFieldLabel{874, 50};
+    static constexpr FieldSpan kBusinessCode{0, 10};
+    static constexpr FieldSpan kBillTitle{618, 15};
+    static constexpr FieldSpan kMoneySymbol{677, 5};
+    static constexpr FieldSpan kPeriodHeading{682, 20};
 
     Text BusinessCode;
     Text HeadingLine1;
@@ -172,6 +176,8 @@ struct PropertyRecord {
     static constexpr FieldSpan kAddress1{80, 40};
     static constexpr FieldSpan kAddress2{120, 40};
     static constexpr FieldSpan kAddress3{160, 20};
+    // The charge descriptions: the first slot's place; each slot is one width further on.
+    static constexpr FieldSpan kChargeDesc{230, 40};
     static constexpr FieldSpan kLateFeeYesNo{668, 3};
     static constexpr FieldSpan kOwnerName{830, 40};
     static constexpr FieldSpan kOwnerAddress1{870, 40};
@@ -282,6 +288,7 @@ struct HistoryRecord {
     static constexpr FieldSpan kTenantCode{10, 10};
     static constexpr FieldSpan kEntryDate{20, 10};
     static constexpr FieldSpan kDescription{30, 30};
+    static constexpr FieldSpan kReference{80, 16};
     static constexpr std::size_t kChargedOffset = 60;  // Singles
     static constexpr std::size_t kTaxChargedOffset = 68;
     static constexpr std::size_t kReceivedOffset = 72;
@@ -403,6 +410,9 @@ struct UserFieldsRecord {
 // One dated reminder of "reminder.dat".
 struct ReminderRecord {
     static constexpr std::size_t kLength = 110;
+
+    static constexpr FieldSpan kReminderMessage{8, 80};
+    static constexpr FieldSpan kReminderProperty{92, 12};
 
     double ReminderDate = 0;  // day serial: whole days since 30 December 1899
     Text ReminderMessage;

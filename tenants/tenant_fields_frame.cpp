@@ -1,4 +1,5 @@
 #include "tenants/tenant_fields_frame.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ TenantFieldsFrame::TenantFieldsFrame(QWidget* parent) : QWidget(parent)
     m_comments = new QPlainTextEdit(this);
     m_comments->setObjectName("txtTenantComments");
     m_comments->setTabChangesFocus(true);
+    typeTabOnCtrlTab(*m_comments);
 
     auto* rented = new QGroupBox("Property", this);
     rented->setObjectName("fraRentedProperty");

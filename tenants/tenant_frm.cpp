@@ -3,6 +3,7 @@
 #include "platform/qt_placement.h"
 #include "properties/change_check.h"
 #include "properties/register.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
@@ -40,10 +41,10 @@ TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*
     m_delete = namedButton(this, "Command3", "-", "Delete this Tenant");
     for (auto* b : {m_previous, m_next, m_add, m_delete})
         b->setFixedWidth(40);
-    auto* moreButton = namedButton(this, "Command1", "More......");
+    auto* moreButton = namedButton(this, "Command1", "&More......");
     m_save = namedButton(this, "cmdSaveTen", "&Save");
     m_cancel = namedButton(this, "CmdCancel4", "&Cancel");
-    m_exit = namedButton(this, "ExitCmd", "Exit");
+    m_exit = namedButton(this, "ExitCmd", "E&xit");
     m_progress = new QProgressBar(this);
     m_progress->setObjectName("ProgressBar1");
     m_progress->hide();
@@ -85,6 +86,11 @@ TenantFrm::TenantFrm(Session& session, Prompter& prompter, const Clock& /*clock*
     connect(m_cancel, &QPushButton::clicked, this, &TenantFrm::cancel);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(moreButton, &QPushButton::clicked, this, &TenantFrm::more);
+    // A new tenant has its own save question on the way out; edits of a shown one get this.
+    onEscape(*this, [this] {
+        if (m_state.adding || mayLeaveTypedWork(*this, m_prompter))
+            reject();
+    });
 
     guarded([&] {
         applyGate();

@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
 
@@ -49,10 +50,10 @@ UserDefinedFrm::UserDefinedFrm(Session& session, Prompter& prompter, std::int32_
     grid->setColumnStretch(0, 25);
     grid->setColumnStretch(1, 40);
 
-    auto* saveButton = new QPushButton("Save", this);
+    auto* saveButton = new QPushButton("&Save", this);
     saveButton->setObjectName("SaveCmd");
     saveButton->setAutoDefault(false);
-    auto* exitButton = new QPushButton("Exit", this);
+    auto* exitButton = new QPushButton("E&xit", this);
     exitButton->setObjectName("ExitCmd");
     exitButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -68,6 +69,7 @@ UserDefinedFrm::UserDefinedFrm(Session& session, Prompter& prompter, std::int32_
 
     connect(saveButton, &QPushButton::clicked, this, &UserDefinedFrm::save);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    leaveOnEscape(*this, m_prompter, [this] { reject(); });
 
     try {
         if (m_recordNo > 0)
@@ -105,6 +107,7 @@ void UserDefinedFrm::save()
             return;
         m_pairs = m_recordNo > 0 ? readUserPairs(m_session, m_recordNo) : pairs;
         m_saved = true;
+        typedWorkKept(*this);
     } catch (const std::exception& e) {
         m_prompter.tell(e.what(), Icon::Critical);
     }

@@ -342,7 +342,7 @@ void TestBillingScreens::applyChargesTakesTheChargesOutAndBack()
     auto screen = f.screen();
     auto* apply = child<QCheckBox>(*screen, "Check1");
     QVERIFY(apply->isChecked());
-    QCOMPARE(apply->text(), QString("Apply Charges"));
+    QCOMPARE(apply->text(), QString("&Apply Charges"));
     apply->click();
     QCOMPARE(text(*screen, "lblGROSS_TOTAL2"), QString("0"));
     QCOMPARE(text(*screen, "lblTAX_TOTAL2"), QString("0"));

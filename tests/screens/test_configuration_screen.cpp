@@ -129,10 +129,8 @@ void TestConfigurationScreen::exitWithoutApplyWritesTheRecordBackUnchanged()
         QCOMPARE(texts, QStringList({rw::kFirstRunNote1, rw::kFirstRunNote2, rw::kFirstRunNote3}));
     }
 
-    // Escape does not leave: only Exit does, and Exit writes the buffer.
+    // Escape, with nothing typed, leaves as Exit does, and writes the buffer.
     QTest::keyClick(&screen, Qt::Key_Escape);
-    QVERIFY(screen.isVisible());
-    click(screen, "cmdExit");
     QVERIFY(!screen.isVisible());
     QVERIFY(!note || !note->isVisible());
     QVERIFY(prompter.asked.empty());

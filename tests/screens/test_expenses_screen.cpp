@@ -7,6 +7,7 @@
 #include "expenses/expenses_frm.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "screens/keys.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -352,6 +353,13 @@ void TestExpensesScreen::escapeCancelsAnAddThenCloses()
     showActive(*w);
     clickEnabled(*w, "AddCmd");
     type(*w, "cboExpense", "Roof");
+    // What was typed goes only when the user says so; No keeps the entry.
+    r.prompter.script(rw::Answer::No);
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    QCOMPARE(r.prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
+    QVERIFY(!covered(*w));
+    QCOMPARE(text(*w, "cboExpense"), QString("Roof"));
+    r.prompter.script(rw::Answer::Yes);
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QVERIFY(w->isVisible());
     QVERIFY(covered(*w));

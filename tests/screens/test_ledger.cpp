@@ -11,6 +11,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
+#include "screens/keys.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
@@ -177,7 +178,7 @@ void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
     QCOMPARE(text(*frm, "txtReceipts"), QString(".00"));
     QCOMPARE(text(*frm, "cboProperty"), QString("All"));
     QCOMPARE(items(*frm, "cboProperty"), (QStringList{"All", "P1", "P2"}));
-    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Enable Dates"));
+    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Enable Da&tes"));
     QVERIFY(!child<QDateEdit>(*frm, "DateFromTxt")->isEnabled());
     QCOMPARE(text(*frm, "lblTax"), QString("GST"));
     QVERIFY(text(*frm, "Label4").contains("GST"));
@@ -366,8 +367,10 @@ void TestLedgerScreen::keyboardOnlyEditAndEscape()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QString("txtReceipts"));
     QTest::keyClicks(QApplication::focusWidget(), "x");
-    // Escape while editing cancels: the typed text goes, the entry is shown as on file.
+    // Escape while editing cancels once the typed text may go: the entry is shown as on file.
+    l.prompter.script(rw::Answer::Yes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(l.prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
     QVERIFY(frm->isVisible());
     QCOMPARE(text(*frm, "txtReceipts"), QString("50.00"));
     QCOMPARE(l.history().read(4)->Received, 50.0f);
@@ -390,7 +393,7 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     Ledger l;
     auto frm = l.screen();
     click(*frm, "cmdClear");
-    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Disable Dates"));
+    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Disable Da&tes"));
     QCOMPARE(child<QDateEdit>(*frm, "DateFromTxt")->date(), QDate(2004, 3, 1));  // earliest
     QCOMPARE(child<QDateEdit>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));   // today
     child<QDateEdit>(*frm, "DateToTxt")->setDate(QDate(2004, 3, 31));
@@ -403,7 +406,7 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     // Add switches the period off and lists every entry; Cancel leaves the ledger as it was.
     const std::string before = l.bytes();
     trigger(*frm, "mnuAdd");
-    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Enable Dates"));
+    QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Enable Da&tes"));
     QCOMPARE(rows(*frm), 6);
     QVERIFY(!covered(*frm));
     click(*frm, "cmdCancel");

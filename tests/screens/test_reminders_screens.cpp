@@ -11,6 +11,7 @@
 #include "reminders/reminder_book.h"
 #include "reminders/reminder_edit_dialog.h"
 #include "reminders/reminder_view_frm.h"
+#include "screens/keys.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -330,11 +331,13 @@ void TestRemindersScreens::addThenCancelThenEditOpensTheSelected()
     // Saved at its own record number.
     QCOMPARE(f.messages(), QStringList({"First", "Second, edited"}));
 
-    // A double-click on a line edits that one; Escape leaves the editor unsaved.
+    // A double-click on a line edits that one; Escape leaves the editor unsaved once the
+    // typed text may go.
     bool opened = false;
     inEditor([&](rw::ReminderEditDialog& editor) {
         opened = message(editor) == "First";
         typeMessage(editor, "Not kept");
+        f.prompter.script(rw::Answer::Yes);
         QTest::keyClick(&editor, Qt::Key_Escape);
     });
     QListWidget& lines1 = list1(view);
@@ -342,6 +345,7 @@ void TestRemindersScreens::addThenCancelThenEditOpensTheSelected()
     QTest::mouseClick(lines1.viewport(), Qt::LeftButton, {}, first);
     QTest::mouseDClick(lines1.viewport(), Qt::LeftButton, {}, first);
     QVERIFY(opened);
+    QCOMPARE(f.prompter.texts().back(), std::string(rw::kLeaveTypedQuestion));
     QCOMPARE(f.messages(), QStringList({"First", "Second, edited"}));
 }
 
