@@ -30,7 +30,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
 #include <map>
 #include <set>
 
@@ -194,11 +193,11 @@ void TestWindowFit::everyWindowOfTheTableFitsAtOneAndAHalfTimes()
         std::set<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
             before.insert(w);
-        // A modal window is measured while it is up, then closed; each in turn.
-        bool pending = true;
-        std::function<void()> measureModal = [&] {
-            if (!pending)
-                return;
+        // A modal window is measured while it is up, then closed; each in turn. The timer
+        // dies with this pass, so no later tick reaches its locals.
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
                 if (ours(modal)) {
                     problems << fitProblems(*modal);
@@ -211,12 +210,11 @@ void TestWindowFit::everyWindowOfTheTableFitsAtOneAndAHalfTimes()
                 if (modal->isVisible())
                     modal->hide();
             }
-            QTimer::singleShot(20, measureModal);
-        };
-        QTimer::singleShot(20, measureModal);
+        });
+        watcher.start();
         if (auto* a = window.findChild<QAction*>(action))
             a->trigger();
-        pending = false;
+        watcher.stop();
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (before.count(w) || !w->isVisible() || !ours(w))
                 continue;
