@@ -172,7 +172,10 @@ void ConfigurationScreen::buildFirstRunNote()
         label->setWordWrap(true);
         layout->addWidget(label);
     }
-    m_note->setFixedWidth(260);
+    // Narrow enough to stand beside the window at 150 %, and as tall as its wrapped text.
+    constexpr int noteWidth = 220;
+    m_note->setFixedWidth(noteWidth);
+    m_note->setMinimumHeight(layout->totalHeightForWidth(noteWidth));
 }
 
 void ConfigurationScreen::showEvent(QShowEvent* event)

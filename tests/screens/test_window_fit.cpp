@@ -272,8 +272,12 @@ void TestWindowFit::theFirstStartNoteStaysOnTheScreen()
     QTRY_VERIFY(note->isVisible());
     QVERIFY2(room.contains(note->frameGeometry()), "the note runs off the screen");
     QVERIFY2(room.contains(screen.frameGeometry()), "the screen runs off the screen");
-    // The screen gave way to its minimum so the note covers as little of it as it can.
+    // The screen gave way to its minimum so the note stands beside it, covering nothing.
     QVERIFY(screen.width() < room.width() - 100);
+    QVERIFY2(!note->frameGeometry().intersects(screen.frameGeometry()),
+             "the note covers the screen");
+    // Its wrapped text is shown whole.
+    QVERIFY(note->height() >= note->layout()->totalHeightForWidth(note->width()));
 }
 
 void TestWindowFit::showingOrHidingAPartMovesNothingElse()
