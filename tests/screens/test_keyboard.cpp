@@ -18,6 +18,7 @@
 #include "store/settings.h"
 #include "tenants/tenant_frm.h"
 #include "tests/screens/screen_driver.h"
+#include "tests/screens/window_walk.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -49,58 +50,9 @@ using driver::click;
 using driver::text;
 using driver::type;
 
-// Answers every question with its safe way out (No, Cancel, or OK), and keeps them.
-struct WayOutPrompter : rw::Prompter {
-    std::vector<std::string> asked;
-    bool yes = false;  // answer Yes instead, where Yes is a choice
-    rw::Answer present(const rw::Question& q) override
-    {
-        asked.push_back(q.text);
-        if (yes && (q.buttons == rw::Buttons::YesNo || q.buttons == rw::Buttons::YesNoCancel))
-            return rw::Answer::Yes;
-        switch (q.buttons) {
-        case rw::Buttons::Ok: return rw::Answer::Ok;
-        case rw::Buttons::OkCancel: return rw::Answer::Cancel;
-        case rw::Buttons::YesNo: return rw::Answer::No;
-        case rw::Buttons::YesNoCancel: return rw::Answer::Cancel;
-        }
-        return rw::Answer::Cancel;
-    }
-};
-
-struct Folder {
-    Folder()
-    {
-        session.folder = dir.path().toStdString();
-        rw::createSettings(session.folder);
-        rw::applyCaptionWords(session.folder, true);
-        rw::TypedFile<rw::PropertyRecord> properties(session.folder, rw::files::kProperty);
-        for (int i = 1; i <= 2; ++i) {
-            rw::PropertyRecord p = rw::PropertyRecord::blank();
-            p.PropertyCode = "P" + std::to_string(i);
-            p.PropertyName = "Property " + std::to_string(i);
-            p.TenantCode = "T" + std::to_string(i);
-            p.ChargeDesc[1] = "Rent";  // something to bill
-            p.ChargeAmount[1] = 100;
-            properties.append(p);
-            rw::TenantRecord t;
-            t.TenantCode = p.TenantCode;
-            t.TenantName = "Tenant " + std::to_string(i);
-            rw::TypedFile<rw::TenantRecord>(session.folder, rw::files::kTenant).append(t);
-        }
-        session.PropertyCount = 2;
-        session.CurrentPropertyNo = 1;
-    }
-    QTemporaryDir dir;
-    rw::Session session;
-    WayOutPrompter prompter;
-    rw::FixedClock clock{{2026, 12, 16}};
-};
-
-QString nameOf(const QWidget* w)
-{
-    return QString("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName());
-}
+using walk::Folder;
+using walk::nameOf;
+using walk::WayOutPrompter;
 
 // The & letter of a caption, lower case; none when it has none ("&&" is a plain "&").
 QChar mnemonic(const QString& text)

@@ -15,6 +15,7 @@
 #include "store/settings.h"
 #include "tests/screens/recording_printers.h"
 #include "tests/screens/screen_driver.h"
+#include "tests/screens/window_walk.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -43,56 +44,9 @@ QSize room()
     return QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 48);
 }
 
-struct WayOutPrompter : rw::Prompter {
-    rw::Answer present(const rw::Question& q) override
-    {
-        switch (q.buttons) {
-        case rw::Buttons::Ok: return rw::Answer::Ok;
-        case rw::Buttons::OkCancel: return rw::Answer::Cancel;
-        case rw::Buttons::YesNo: return rw::Answer::No;
-        case rw::Buttons::YesNoCancel: return rw::Answer::Cancel;
-        }
-        return rw::Answer::Cancel;
-    }
-};
-
-struct Folder {
-    Folder()
-    {
-        session.folder = dir.path().toStdString();
-        rw::createSettings(session.folder);
-        rw::applyCaptionWords(session.folder, true);
-        rw::TypedFile<rw::PropertyRecord> properties(session.folder, rw::files::kProperty);
-        for (int i = 1; i <= 2; ++i) {
-            rw::PropertyRecord p = rw::PropertyRecord::blank();
-            p.PropertyCode = "P" + std::to_string(i);
-            p.PropertyName = "Property " + std::to_string(i);
-            p.TenantCode = "T" + std::to_string(i);
-            p.LateFeeOn = -1;
-            p.LateFeeEvery = "7";
-            p.LateFeeAmount = "5";
-            p.ChargeDesc[1] = "Rent";
-            p.ChargeAmount[1] = 100;
-            properties.append(p);
-            rw::TenantRecord t;
-            t.TenantCode = p.TenantCode;
-            t.TenantName = "Tenant " + std::to_string(i);
-            rw::TypedFile<rw::TenantRecord>(session.folder, rw::files::kTenant).append(t);
-        }
-        session.PropertyCount = 2;
-        session.TenantCount = 2;
-        session.CurrentPropertyNo = 1;
-    }
-    QTemporaryDir dir;
-    rw::Session session;
-    WayOutPrompter prompter;
-    rw::FixedClock clock{{2026, 12, 16}};
-};
-
-QString nameOf(const QWidget* w)
-{
-    return QString("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName());
-}
+using walk::Folder;
+using walk::nameOf;
+using walk::WayOutPrompter;
 
 bool ours(const QWidget* w) { return QString(w->metaObject()->className()).startsWith("rw::"); }
 
