@@ -57,9 +57,11 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     m_charges = new ChargesTab(session, prompter, clock, this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("SSTab1");
-    m_tabs->addTab(m_details, "Property Details");
-    m_tabs->addTab(m_rental, "Rental Details");
-    m_tabs->addTab(m_charges, "Charges");
+    // Each page scrolls on its own on a small screen (a large scaling): the tallest one then
+    // does not push the shorter ones' buttons out of sight.
+    m_tabs->addTab(scrollingPart(m_details, this, "detailsScroll"), "Property Details");
+    m_tabs->addTab(scrollingPart(m_rental, this, "rentalScroll"), "Rental Details");
+    m_tabs->addTab(scrollingPart(m_charges, this, "chargesScroll"), "Charges");
     // The charges tab's code box lists the same codes: one list of thousands, not two.
     m_charges->propertyIdList()->setModel(m_details->codeList());
 
@@ -69,10 +71,10 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     m_userDefined = new UserDefinedTab(session, prompter, this);
     m_advanced = new QTabWidget(this);
     m_advanced->setObjectName("SSTab2");
-    m_advanced->addTab(m_owner, "Owner");
-    m_advanced->addTab(m_agent, "Agent");
-    m_advanced->addTab(m_purchaser, "Purchaser");
-    m_advanced->addTab(m_userDefined, "User Defined");
+    m_advanced->addTab(scrollingPart(m_owner, this, "ownerScroll"), "Owner");
+    m_advanced->addTab(scrollingPart(m_agent, this, "agentScroll"), "Agent");
+    m_advanced->addTab(scrollingPart(m_purchaser, this, "purchaserScroll"), "Purchaser");
+    m_advanced->addTab(scrollingPart(m_userDefined, this, "userDefinedScroll"), "User Defined");
 
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(m_tabs);
@@ -86,8 +88,7 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     auto* centre = new QWidget(this);
     auto* layout = new QVBoxLayout(centre);
     layout->addWidget(m_pages, 1);
-    // A screen too small for the tabs (a large scaling) scrolls them instead of cutting them.
-    setCentralWidget(scrollingPart(centre, this, "mainScroll"));
+    setCentralWidget(centre);
 
     buildMenus();
     buildToolbar();

@@ -124,6 +124,7 @@ private slots:
     void theBillingScreenAndConfigurationFit();
     void theFirstStartNoteStaysOnTheScreen();
     void showingOrHidingAPartMovesNothingElse();
+    void propertyDetailsShowsItsButtonsWithoutScrolling();
 };
 
 void TestWindowFit::everyWindowOfTheTableFitsAtOneAndAHalfTimes()
@@ -307,6 +308,22 @@ void TestWindowFit::showingOrHidingAPartMovesNothingElse()
     jumps = moved(before, placesBesides(reminders, reminderSort));
     QVERIFY2(jumps.isEmpty(), qPrintable("reminder sort: " + jumps.join(", ")));
     QCOMPARE(reminders.size(), reminderSize);
+}
+
+void TestWindowFit::propertyDetailsShowsItsButtonsWithoutScrolling()
+{
+    // Each tab scrolls on its own: a taller one does not push Save out of sight on this one.
+    Folder f;
+    rw::PropertyEditFrm window(f.session, f.prompter, f.clock);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* scroll = child<QScrollArea>(window, "detailsScroll");
+    QTRY_VERIFY(scroll->isVisible());
+    for (const char* name : {"cmdSAVE1", "CmdCancel"}) {
+        auto* button = child<QWidget>(window, name);
+        const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown), name);
+    }
 }
 
 int main(int argc, char** argv)
