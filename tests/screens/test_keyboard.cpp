@@ -483,9 +483,9 @@ void TestKeyboard::ctrlTabTypesATabInCommentBoxes()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* rental = child<QPlainTextEdit>(window, "txtRentalComments");
-    auto* tabs = qobject_cast<QTabWidget*>(rental->parentWidget()->parentWidget()->parentWidget());
-    QVERIFY(tabs);
-    tabs->setCurrentWidget(rental->parentWidget());
+    auto* tabs = child<QTabWidget>(window, "SSTab1");
+    tabs->setCurrentIndex(1);  // Rental Details
+    QVERIFY(rental->isVisible());
     const int page = tabs->currentIndex();
     rental->setFocus();
     QTest::keyClicks(rental, "a");
