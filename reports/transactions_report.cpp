@@ -126,13 +126,11 @@ bool plainField(std::string_view record)
     return odd == 0;
 }
 
-// An entry's lines, gathered in a small buffer and added to the report text at once.
+// An entry's lines, gathered in a small buffer and added to the report text at once by
+// flush (not by a destructor: adding to tens of megabytes may throw).
 class LineBuffer {
 public:
     explicit LineBuffer(std::string& out) : m_out(out) {}
-    ~LineBuffer() { flush(); }
-    LineBuffer(const LineBuffer&) = delete;
-    LineBuffer& operator=(const LineBuffer&) = delete;
 
     void put(std::string_view s)
     {
@@ -162,13 +160,13 @@ public:
         std::memset(m_text + m_used, ' ', n);
         m_used += n;
     }
-
-private:
     void flush()
     {
         m_out.append(m_text, m_used);
         m_used = 0;
     }
+
+private:
     std::string& m_out;
     char m_text[512];
     std::size_t m_used = 0;
@@ -613,6 +611,7 @@ private:
             if (received != Cents())
                 amountLine(out, trim(v.Description()), m_member == Member::TenantReceipts ? 40 : 44,
                            received);
+            out.flush();
             return;
         }
         constexpr FieldSpan kDesc = HistoryRecord::kDescription;
@@ -628,6 +627,7 @@ private:
         }
         if (!chargesOnly(m_member) && received != Cents())
             amountLine(out, desc, m_member == Member::TenantBoth ? 19 : 20, received);
+        out.flush();
     }
 
     void sectionTotal()
