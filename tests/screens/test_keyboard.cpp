@@ -380,11 +380,9 @@ private slots:
 void TestKeyboard::everyWindowOfTheTableWorksFromTheKeyboard()
 {
     Folder f;
-    rw::PropertyEditFrm window(f.session, f.prompter, f.clock);
-    rw::ScreenContext context(f.session, f.prompter, f.clock);
-    context.endProgram = [] {};
-    QCOMPARE(rw::attachScreens(window, context), QStringList());
-    window.show();
+    walk::MainWindow main(f);
+    QCOMPARE(main.unattached, QStringList());
+    rw::PropertyEditFrm& window = main.window;
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QStringList problems = keyboardProblems(window);
     const Walk walk = walkTable(window, [&f](QWidget& w) {
@@ -394,7 +392,7 @@ void TestKeyboard::everyWindowOfTheTableWorksFromTheKeyboard()
     problems << walk.problems;
     // The billing screen comes after the run's choice; it is looked at on its own.
     f.session.PeriodCommencing = "January  2027";
-    rw::BillingScreen billing(f.session, f.prompter, f.clock, context.printers, &window);
+    rw::BillingScreen billing(f.session, f.prompter, f.clock, main.context.printers, &window);
     billing.show();
     QVERIFY(QTest::qWaitForWindowActive(&billing));
     problems << keyboardProblems(billing);
@@ -412,11 +410,9 @@ void TestKeyboard::everyWindowOfTheTableWorksFromTheKeyboard()
 void TestKeyboard::escapeNeverDropsTypedWorkSilently()
 {
     Folder f;
-    rw::PropertyEditFrm window(f.session, f.prompter, f.clock);
-    rw::ScreenContext context(f.session, f.prompter, f.clock);
-    context.endProgram = [] {};
-    QCOMPARE(rw::attachScreens(window, context), QStringList());
-    window.show();
+    walk::MainWindow main(f);
+    QCOMPARE(main.unattached, QStringList());
+    rw::PropertyEditFrm& window = main.window;
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QStringList typedInto;
     const Walk walk = walkTable(window, [&](QWidget& w) {

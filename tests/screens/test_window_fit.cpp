@@ -130,11 +130,9 @@ private slots:
 void TestWindowFit::everyWindowOfTheTableFitsAtOneAndAHalfTimes()
 {
     Folder f;
-    rw::PropertyEditFrm window(f.session, f.prompter, f.clock);
-    rw::ScreenContext context(f.session, f.prompter, f.clock);
-    context.endProgram = [] {};
-    QCOMPARE(rw::attachScreens(window, context), QStringList());
-    window.show();
+    walk::MainWindow main(f);
+    QCOMPARE(main.unattached, QStringList());
+    rw::PropertyEditFrm& window = main.window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QStringList problems = fitProblems(window);
 

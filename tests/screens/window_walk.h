@@ -1,16 +1,20 @@
 #pragma once
 // What the tests that walk every window share: a folder with two let properties (with
 // late fees) and their tenants, a prompter that takes the safe way out of every
-// question, and a widget's name for messages.
+// question, the main window with its screens attached, and a widget's name for messages.
 
+#include "app/screen_table.h"
 #include "platform/fixed_clock.h"
 #include "platform/prompter.h"
+#include "properties/property_edit_frm.h"
+#include "screens/screen_context.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -69,6 +73,21 @@ struct Folder {
     rw::Session session;
     WayOutPrompter prompter;
     rw::FixedClock clock{{2026, 12, 16}};
+};
+
+// The main window with every screen of the table attached, shown; `unattached` lists the
+// table's actions the window does not have (none expected).
+struct MainWindow {
+    explicit MainWindow(Folder& f)
+        : window(f.session, f.prompter, f.clock), context(f.session, f.prompter, f.clock)
+    {
+        context.endProgram = [] {};
+        unattached = rw::attachScreens(window, context);
+        window.show();
+    }
+    rw::PropertyEditFrm window;
+    rw::ScreenContext context;
+    QStringList unattached;
 };
 
 inline QString nameOf(const QWidget* w)
