@@ -358,6 +358,30 @@ std::string notAnAmountMessage(std::string_view box, std::string_view typed)
     return text;
 }
 
+bool singleKeepsCents(Cents amount)
+{
+    const float stored = amount.toSingle();
+    return std::isfinite(stored) && Cents::rounded(stored) == amount;
+}
+
+std::string amountNotKeptMessage(std::string_view box, std::string_view typed, Cents amount)
+{
+    std::string text(box);
+    text += ": \"";
+    text += typed;
+    text += "\" cannot be kept to the cent; amounts up to ";
+    text += formatCents(kEveryCentKeptCents, "#######.00");
+    text += " are kept exactly";
+    const float stored = amount.toSingle();
+    if (std::isfinite(stored)) {
+        text += " (";
+        text += formatMask(stored, "#######.00");
+        text += " would be stored)";
+    }
+    text += ".";
+    return text;
+}
+
 double leadingNumber(std::string_view text)
 {
     std::string number;

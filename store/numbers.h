@@ -103,6 +103,18 @@ private:
     std::int64_t m_cents = 0;
 };
 
+// Whether a Single keeps an amount to the cent: the Single nearest to it reads back,
+// rounded as the masks round, as the same cents. Every amount up to kEveryCentKept does;
+// above it a Single's steps are wider than a cent and only some amounts survive (200000.50
+// does, 200000.01 would come back as 200000.02). A box takes an amount only when this holds,
+// so no figure is stored other than the one typed.
+bool singleKeepsCents(Cents amount);
+inline constexpr std::int64_t kEveryCentKeptCents = 13107199;  // 131071.99
+// The refusal of an amount a Single cannot keep, naming the box and the largest amount kept
+// to the cent: Amount: "200000.01" cannot be kept to the cent; amounts up to 131071.99 are
+// kept exactly (200000.02 would be stored).
+std::string amountNotKeptMessage(std::string_view box, std::string_view typed, Cents amount);
+
 // The leading-number parse of typed or stored text: leading blanks skipped, then an
 // optional sign, digits and one decimal point (and an exponent: E or D, optional sign,
 // digits); stops at the first character that does not fit. Blanks (space, tab, line feed)

@@ -356,6 +356,32 @@ TEST(Cents, ArithmeticTextAndSingle)
     }
 }
 
+TEST(Cents, ASingleKeepsEveryCentUpToTheLimitAndOnlySomeAbove)
+{
+    using rw::Cents;
+    // Every cent up to the limit, both signs, reads back from its Single unchanged.
+    for (std::int64_t c = 0; c <= rw::kEveryCentKeptCents; ++c) {
+        ASSERT_TRUE(rw::singleKeepsCents(Cents::count(c))) << c;
+        ASSERT_TRUE(rw::singleKeepsCents(Cents::count(-c))) << c;
+    }
+    struct Case {
+        std::int64_t cents;
+        bool kept;
+    };
+    for (const Case& c : std::vector<Case>{{13107200, true},  // 131072.00
+                                           {13107201, false},
+                                           {20000001, false},  // would be 200000.02
+                                           {20000050, true},
+                                           {123456789, false},  // would be 1234567.88
+                                           {12345678, true},
+                                           {9999999999900, false},
+                                           {-20000001, false}})
+        EXPECT_EQ(rw::singleKeepsCents(Cents::count(c.cents)), c.kept) << c.cents;
+    EXPECT_EQ(rw::amountNotKeptMessage("Amount", "200000.01", Cents::count(20000001)),
+              "Amount: \"200000.01\" cannot be kept to the cent; amounts up to 131071.99 are "
+              "kept exactly (200000.02 would be stored).");
+}
+
 TEST(LeadingNumber, ReadsTheNumberAtTheStart)
 {
     struct Case {
