@@ -364,21 +364,15 @@ bool singleKeepsCents(Cents amount)
     return std::isfinite(stored) && Cents::rounded(stored) == amount;
 }
 
-std::string amountNotKeptMessage(std::string_view box, std::string_view typed, Cents amount)
+std::string amountNotKeptMessage(std::string_view box, std::string_view typed)
 {
     std::string text(box);
     text += ": \"";
     text += typed;
     text += "\" cannot be kept to the cent; amounts up to ";
     text += formatCents(kEveryCentKeptCents, "#######.00");
-    text += " are kept exactly";
-    const float stored = amount.toSingle();
-    if (std::isfinite(stored)) {
-        text += " (";
-        text += formatMask(stored, "#######.00");
-        text += " would be stored)";
-    }
-    text += ".";
+    text += " are kept exactly, larger ones only in some steps. Type the amount again, "
+            "rounded to a figure that is kept (such as a whole number).";
     return text;
 }
 

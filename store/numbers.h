@@ -110,10 +110,9 @@ private:
 // so no figure is stored other than the one typed.
 bool singleKeepsCents(Cents amount);
 inline constexpr std::int64_t kEveryCentKeptCents = 13107199;  // 131071.99
-// The refusal of an amount a Single cannot keep, naming the box and the largest amount kept
-// to the cent: Amount: "200000.01" cannot be kept to the cent; amounts up to 131071.99 are
-// kept exactly (200000.02 would be stored).
-std::string amountNotKeptMessage(std::string_view box, std::string_view typed, Cents amount);
+// The refusal of an amount a Single cannot keep, naming the box and the largest amount up to
+// which every cent is kept.
+std::string amountNotKeptMessage(std::string_view box, std::string_view typed);
 
 // The leading-number parse of typed or stored text: leading blanks skipped, then an
 // optional sign, digits and one decimal point (and an exponent: E or D, optional sign,

@@ -377,9 +377,10 @@ TEST(Cents, ASingleKeepsEveryCentUpToTheLimitAndOnlySomeAbove)
                                            {9999999999900, false},
                                            {-20000001, false}})
         EXPECT_EQ(rw::singleKeepsCents(Cents::count(c.cents)), c.kept) << c.cents;
-    EXPECT_EQ(rw::amountNotKeptMessage("Amount", "200000.01", Cents::count(20000001)),
+    EXPECT_EQ(rw::amountNotKeptMessage("Amount", "200000.01"),
               "Amount: \"200000.01\" cannot be kept to the cent; amounts up to 131071.99 are "
-              "kept exactly (200000.02 would be stored).");
+              "kept exactly, larger ones only in some steps. Type the amount again, rounded to a "
+              "figure that is kept (such as a whole number).");
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStart)
