@@ -90,14 +90,14 @@ void BM_SaveFirstTab(benchmark::State& state)
     rw::ScriptedPrompter prompter;
     rw::RegisterState st;
     p.session.CurrentPropertyNo = p.size / 2;
-    // Opening the window builds the index; the first rebuild clears the late-fee marks.
-    rw::refreshPropertyCodes(p.session);
+    // Opening the window builds the index.
+    rw::propertyCodes(p.session);
     for (auto _ : state) {
         st.buffer = rw::readProperty(p.session, p.session.CurrentPropertyNo);
         rw::FirstTabFields f = rw::firstTabFields(st.buffer);
         f.address1 = "changed";
         rw::saveFirstTab(p.session, st, f, prompter);
-        benchmark::DoNotOptimize(rw::refreshPropertyCodes(p.session));
+        benchmark::DoNotOptimize(rw::propertyCodes(p.session));
         prompter.asked.clear();
     }
 }
@@ -107,10 +107,10 @@ BENCHMARK(BM_SaveFirstTab)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)
 void BM_SortByName(benchmark::State& state)
 {
     auto& p = portfolio(static_cast<int>(state.range(0)));
-    rw::refreshPropertyCodes(p.session);
+    rw::propertyCodes(p.session);
     for (auto _ : state) {
         rw::sortProperties(p.session, rw::SortKey::Name);
-        benchmark::DoNotOptimize(rw::refreshPropertyCodes(p.session));
+        benchmark::DoNotOptimize(rw::propertyCodes(p.session));
     }
 }
 BENCHMARK(BM_SortByName)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

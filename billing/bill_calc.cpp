@@ -1,5 +1,6 @@
 #include "billing/bill_calc.h"
 
+#include "properties/rental_details.h"
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
@@ -53,10 +54,7 @@ std::optional<PropertyRecord> getNextProperty(const std::filesystem::path& folde
     return TypedFile<PropertyRecord>(folder, files::kProperty).read(n);
 }
 
-bool propertyHasLateFee(const PropertyRecord& property)
-{
-    return trim(property.LateFeeYesNo) == "yes";
-}
+bool propertyHasLateFee(const PropertyRecord& property) { return lateFeeShownOn(property); }
 
 std::optional<TenantRecord> findRightTenant(const std::filesystem::path& folder,
                                             std::int32_t tenantCount, std::string_view tenantCode)

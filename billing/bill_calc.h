@@ -22,7 +22,8 @@ namespace rw {
 
 // GetNextProperty: record n of Property.dat; nothing when n is 0 or past the end.
 std::optional<PropertyRecord> getNextProperty(const std::filesystem::path& folder, std::int32_t n);
-// The session flag PropertyHasLateFee: the trimmed LateFeeYesNo is "yes".
+// The session flag PropertyHasLateFee: the property's late fee is on, as Rental Details
+// ticks it (LateFeeOn set with an amount above 0).
 bool propertyHasLateFee(const PropertyRecord& property);
 
 // FindRightTenant: the first of tenants 1..tenantCount whose trimmed code equals the trimmed

@@ -385,7 +385,7 @@ void PropertyEditFrm::showCodes(const std::vector<std::string>& codes, const std
 
 void PropertyEditFrm::rebuildCodes()
 {
-    showCodes(refreshPropertyCodes(m_session), trim(m_details->fields().code));
+    showCodes(propertyCodes(m_session), trim(m_details->fields().code));
 }
 
 bool PropertyEditFrm::checkShownTab()

@@ -93,34 +93,6 @@ std::vector<std::string> propertyCodes(const Session& s)
     return codes;
 }
 
-std::vector<std::string> refreshPropertyCodes(const Session& s)
-{
-    const auto file = propertyFile(s);
-    // Only the records the index knows to hold "yes" are read and written again. A record
-    // that does not read as the index says means the file changed behind it: the index is
-    // read again and the pass starts over (a few times at most).
-    bool stale = true;
-    for (int pass = 0; stale && pass < 3; ++pass) {
-        stale = false;
-        auto& index = propertyIndex(s);
-        const auto n = std::min(index.size(), std::max(s.PropertyCount, 0));
-        for (std::int32_t i = 1; i <= n && !stale; ++i) {
-            if (!index.entries()[static_cast<std::size_t>(i - 1)].lateFeeYes)
-                continue;
-            auto r = file.read(i);
-            if (!r || trim(r->LateFeeYesNo) != "yes") {
-                index.invalidate();
-                stale = true;
-                continue;
-            }
-            r->LateFeeYesNo = "no";
-            file.write(i, *r);
-            index.written(file, i, *r);
-        }
-    }
-    return propertyCodes(s);
-}
-
 std::int32_t countProperties(const Session& s) { return propertyFile(s).count(); }
 
 void storePicturePath(const Session& s, RegisterState& st, const std::string& path)

@@ -58,8 +58,6 @@ std::string positionText(std::int32_t current, std::int32_t count);
 
 // The trimmed codes of records 1..count, in file order.
 std::vector<std::string> propertyCodes(const Session& s);
-// The same, rewriting "yes" in LateFeeYesNo to "no" in every record as it goes.
-std::vector<std::string> refreshPropertyCodes(const Session& s);
 
 // The number of records in Property.dat (the count rule of the record files).
 std::int32_t countProperties(const Session& s);

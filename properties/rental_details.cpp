@@ -132,34 +132,31 @@ void lateFeeBoxClicked(RentalDetailsFields& fields)
 
 namespace {
 
-// Applies the showing rule, and marks a late fee still on "yes" when asked to; true when the
-// record changed.
-bool applyLateFeeRecordRule(PropertyRecord& rec, bool markYes)
+// Applies the showing rule and keeps the text form of the switch in step with it; true when
+// the record changed.
+bool applyLateFeeRecordRule(PropertyRecord& rec)
 {
     bool changed = false;
     if (!lateFeeShownOn(rec) && rec.LateFeeOn != 0) {
         rec.LateFeeOn = 0;
         changed = true;
     }
-    if (markYes && rec.LateFeeOn != 0 && rec.LateFeeYesNo != "yes") {
-        rec.LateFeeYesNo = "yes";
+    const char* yesNo = rec.LateFeeOn != 0 ? "yes" : "no";
+    if (trim(rec.LateFeeYesNo) != yesNo) {
+        rec.LateFeeYesNo = yesNo;
         changed = true;
     }
     return changed;
 }
 
-void rewriteLateFee(const Session& session, bool markYes)
-{
-    auto rec = currentRecord(session);
-    if (rec && applyLateFeeRecordRule(*rec, markYes))
-        writeProperty(session, session.CurrentPropertyNo, *rec);
-}
-
 }  // namespace
 
-void storeLateFeeShowingRule(const Session& session) { rewriteLateFee(session, false); }
-
-void writeLateFeeBoxCleared(const Session& session) { rewriteLateFee(session, true); }
+void storeLateFeeShowingRule(const Session& session)
+{
+    auto rec = currentRecord(session);
+    if (rec && applyLateFeeRecordRule(*rec))
+        writeProperty(session, session.CurrentPropertyNo, *rec);
+}
 
 bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter& prompter)
 {
@@ -192,7 +189,6 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
         rec->PropertyDescription = leftCut(*fields.description, 80);
     // BillMessage is not taken from the read-only box: it can only be older than the record
     // (billing clears a once-only message), and writing it back would bring it back.
-    rec->LateFeeYesNo = fields.lateFeeOn ? "yes" : "no";
     if (!fields.lateFeeOn) {
         rec->LateFeeOn = 0;  // the late-fee fields keep their values
     } else if (fields.form == LateFeeForm::ByPeriod) {
@@ -212,6 +208,8 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
     } else {
         rec->LateFeeOn = 0;
     }
+    // Receipts and billing read both forms of the switch; they say what the tick says.
+    rec->LateFeeYesNo = rec->LateFeeOn != 0 ? "yes" : "no";
     rec->CommencingRent = *rent;
     writeProperty(session, session.CurrentPropertyNo, *rec);
     fields.comments = saveComments(session.folder, files::kRentalComments, trim(rec->PropertyName),

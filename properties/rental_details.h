@@ -74,13 +74,10 @@ LateFeeView lateFeeView(const RentalDetailsFields& fields);
 // all late-fee boxes.
 void lateFeeBoxClicked(RentalDetailsFields& fields);
 
-// Switching to the tab: a LateFeeOn whose amount reads 0 or less is cleared in record
-// CurrentPropertyNo (the handler writes the record back when the box ends up cleared).
+// Switching to the tab, and the check box cleared: a LateFeeOn whose amount reads 0 or less
+// is cleared in record CurrentPropertyNo, and LateFeeYesNo is made to say what LateFeeOn
+// says; the record is written only when that changes it.
 void storeLateFeeShowingRule(const Session& session);
-
-// The handler's record side when the user clears the box: the record is written back with
-// the showing rule applied and LateFeeYesNo "yes" when LateFeeOn stays set.
-void writeLateFeeBoxCleared(const Session& session);
 
 // SaveSecondTab: reads record CurrentPropertyNo, applies the fields, writes it back and saves
 // the comments under the property's name. Blanks the late-fee boxes of the form not saved

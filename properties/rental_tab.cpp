@@ -340,7 +340,7 @@ void RentalTab::lateFeeClicked()
     m_day->setCurrentIndex(m_day->findText(qs(f.dayOfMonth)));
     applyLateFeeView(lateFeeView(f));
     if (!f.lateFeeOn && !editingLocked(m_session))
-        guarded([&] { writeLateFeeBoxCleared(m_session); });
+        guarded([&] { storeLateFeeShowingRule(m_session); });
 }
 
 void RentalTab::formClicked() { applyLateFeeView(lateFeeView(collect())); }

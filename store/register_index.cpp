@@ -91,8 +91,7 @@ std::optional<std::int32_t> KeyPositions::last(const std::string& key, std::int3
 
 PropertyKeys PropertyKeys::of(const PropertyRecord& r)
 {
-    return {trim(r.PropertyCode), trim(r.PropertyName), trim(r.TenantCode),
-            trim(r.LateFeeYesNo) == "yes"};
+    return {trim(r.PropertyCode), trim(r.PropertyName), trim(r.TenantCode)};
 }
 
 TenantKeys TenantKeys::of(const TenantRecord& r)
@@ -115,7 +114,7 @@ PropertyKeys keysOf(std::string_view raw, const PropertyKeys*)
 {
     using P = PropertyRecord;
     return {trimmedField(raw, P::kPropertyCode), trimmedField(raw, P::kPropertyName),
-            trimmedField(raw, P::kTenantCode), trimmedField(raw, P::kLateFeeYesNo) == "yes"};
+            trimmedField(raw, P::kTenantCode)};
 }
 
 TenantKeys keysOf(std::string_view raw, const TenantKeys*)

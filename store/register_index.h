@@ -67,7 +67,6 @@ struct PropertyKeys {
     std::string code;
     std::string name;
     std::string tenantCode;
-    bool lateFeeYes = false;  // LateFeeYesNo reads "yes"
     static PropertyKeys of(const PropertyRecord& r);
 };
 

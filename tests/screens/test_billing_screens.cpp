@@ -99,6 +99,7 @@ struct Portfolio {
     {
         auto p = *properties().read(n);
         p.LateFeeYesNo = yesNo;
+        p.LateFeeOn = std::string_view(yesNo) == "yes" ? -1 : 0;
         p.LateFeeEvery = every;
         p.LateFeeAmount = amount;
         properties().write(n, p);

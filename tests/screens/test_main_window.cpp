@@ -11,6 +11,7 @@
 #include "tests/screens/screen_driver.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -66,6 +67,7 @@ private slots:
     void level2EditingIsLockedWhenProtected();
     void emptyRegisterOpensAdding();
     void propertyMessageIsOfferedAgainAfterThePurchaserTab();
+    void aLateFeeStaysOnWhileOtherPropertiesAreSaved();
 };
 
 void TestMainWindow::positionTextAndBrowseButtons()
@@ -317,6 +319,42 @@ void TestMainWindow::propertyMessageIsOfferedAgainAfterThePurchaserTab()
     child<QTabWidget>(bare, "SSTab2")->setCurrentIndex(2);
     click(bare, "CmdBack7");
     QVERIFY(!bare.findChild<QAction*>("mnuChangeMessage")->isEnabled());
+}
+
+
+void TestMainWindow::aLateFeeStaysOnWhileOtherPropertiesAreSaved()
+{
+    Register reg(2);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    auto* tabs = child<QTabWidget>(window, "SSTab1");
+    tabs->setCurrentIndex(1);
+    click(window, "ChkLateFee");
+    click(window, "OptionGroupCharge2");
+    type(window, "LateFeeAmount2Txt", "50");
+    child<QComboBox>(window, "LateFeeDateCb")->setCurrentText("5th.");
+    click(window, "CmdSave2");
+    const rw::TypedFile<rw::PropertyRecord> file(reg.session.folder, rw::files::kProperty);
+    const auto ticked = file.read(1);
+    QCOMPARE(ticked->LateFeeOn, std::int16_t(-1));
+    QCOMPARE(ticked->LateFeeYesNo, std::string("yes"));
+    const auto first = reg.bytes().left(rw::PropertyRecord::kLength);
+
+    // The other property's details saved, then its charges saved unchanged.
+    tabs->setCurrentIndex(0);
+    click(window, "cmdNext");
+    QCOMPARE(child<QLineEdit>(window, "txtDescription")->text(), QString("Property 2"));
+    click(window, "cmdSAVE1");
+    tabs->setCurrentIndex(2);
+    click(window, "cmdSAVE3");
+    QCOMPARE(reg.bytes().left(rw::PropertyRecord::kLength), first);
+
+    // Back on the first property the tick and both forms of the switch still agree.
+    tabs->setCurrentIndex(0);
+    click(window, "cmdPrevious");
+    tabs->setCurrentIndex(1);
+    QVERIFY(child<QCheckBox>(window, "ChkLateFee")->isChecked());
+    QCOMPARE(file.read(1)->LateFeeYesNo, std::string("yes"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -135,6 +135,8 @@ TEST_F(BillTest, RentOnEmptyLedger)
     p.ChargeTaxPct[1] = 10;
     p.BillMessage = "  Thank you  ";
     p.LateFeeYesNo = "yes";
+    p.LateFeeOn = -1;
+    p.LateFeeAmount = "20";
     addProperty(p);
     addTenant(tenant("T1", "Jo Bloggs"));
 

@@ -58,16 +58,23 @@ TEST(PropertyRegister, PositionTextHasOneBlankBeforeEachNumber)
     EXPECT_EQ(positionText(1, 0), "   Record  1 (new)");
 }
 
-TEST(PropertyRegister, CodeListRebuildClearsLateFeeYesButOpeningDoesNot)
+TEST(PropertyRegister, SavingAnotherPropertyLeavesALateFeeOn)
 {
     auto a = property("A1", "Alpha");
+    a.LateFeeOn = -1;
     a.LateFeeYesNo = "yes";
+    a.LateFeeAmount = "50";
+    a.LateFeeDay = "5th.";
     Register reg({a, property("B1", "Beta")});
-    const std::string before = reg.dir.read("Property.dat");
+    const std::string first = reg.dir.read("Property.dat").substr(0, PropertyRecord::kLength);
+    reg.s.CurrentPropertyNo = 2;
+    RegisterState st;
+    FirstTabFields typed = firstTabFields(*reg.file.read(2));
+    typed.name = "Beta Flats";
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(saveFirstTab(reg.s, st, typed, prompter));
     EXPECT_EQ(propertyCodes(reg.s), (std::vector<std::string>{"A1", "B1"}));
-    EXPECT_EQ(reg.dir.read("Property.dat"), before);
-    EXPECT_EQ(refreshPropertyCodes(reg.s), (std::vector<std::string>{"A1", "B1"}));
-    EXPECT_EQ(trim(reg.file.read(1)->LateFeeYesNo), "no");
+    EXPECT_EQ(reg.dir.read("Property.dat").substr(0, PropertyRecord::kLength), first);
 }
 
 TEST(PropertyRegister, AddingSavesANewRecordWithACleanName)

@@ -129,18 +129,36 @@ TEST_F(RentalDetails, ALateFeeOfZeroShowsTheBoxClearedAndShowingStoresIt)
     EXPECT_EQ(stored().LateFeeYesNo, "no");
 }
 
-TEST_F(RentalDetails, ShowingLeavesALateFeeWithAnAmountAlone)
+TEST_F(RentalDetails, ShowingMakesTheTextSwitchSayWhatTheTickSays)
 {
-    const auto before = dir.read(files::kProperty);
-    storeLateFeeShowingRule(session);
-    EXPECT_EQ(dir.read(files::kProperty), before);
-}
-
-TEST_F(RentalDetails, ClearingTheBoxOfALateFeeStillOnMarksItYes)
-{
-    writeLateFeeBoxCleared(session);
-    EXPECT_EQ(stored().LateFeeOn, -1);
-    EXPECT_EQ(stored().LateFeeYesNo, "yes");
+    struct Case {
+        std::int16_t on;
+        const char* amount;
+        const char* yesNo;
+        std::int16_t onAfter;
+        const char* yesNoAfter;
+    };
+    // A "no" beside a fee that is on was left by an older code-list rebuild; billing and
+    // receipts follow the tick, so the record is brought into step when it is shown.
+    for (const Case& c : std::vector<Case>{{-1, "5", "no", -1, "yes"},
+                                           {-1, "5", "yes", -1, "yes"},
+                                           {-1, "0", "yes", 0, "no"},
+                                           {0, "5", "yes", 0, "no"},
+                                           {0, "5", "no", 0, "no"}}) {
+        auto p = stored();
+        p.LateFeeOn = c.on;
+        p.LateFeeAmount = c.amount;
+        p.LateFeeYesNo = c.yesNo;
+        TypedFile<PropertyRecord>(dir.path(), files::kProperty).write(1, p);
+        storeLateFeeShowingRule(session);
+        EXPECT_EQ(stored().LateFeeOn, c.onAfter) << c.on << c.amount << c.yesNo;
+        EXPECT_EQ(stored().LateFeeYesNo, c.yesNoAfter) << c.on << c.amount << c.yesNo;
+        EXPECT_EQ(stored().LateFeeAmount, c.amount);
+        // Once in step, showing again writes nothing.
+        const auto before = dir.read(files::kProperty);
+        storeLateFeeShowingRule(session);
+        EXPECT_EQ(dir.read(files::kProperty), before);
+    }
 }
 
 TEST_F(RentalDetails, TheCheckBoxBlanksTheBoxesOfTheOtherForm)
@@ -194,6 +212,15 @@ TEST_F(RentalDetails, AClearedBoxKeepsTheLateFeeFields)
     EXPECT_EQ(p.LateFeeYesNo, "no");
     EXPECT_EQ(p.LateFeeEvery, "7");
     EXPECT_EQ(p.LateFeeAmount, "5");
+}
+
+TEST_F(RentalDetails, ATickWithNoFormChosenSavesTheFeeOffInBothForms)
+{
+    auto f = filled();
+    f.form = LateFeeForm::None;
+    ASSERT_TRUE(saveSecondTab(session, f, prompter));
+    EXPECT_EQ(stored().LateFeeOn, 0);
+    EXPECT_EQ(stored().LateFeeYesNo, "no");
 }
 
 TEST_F(RentalDetails, SaveCutsToWidthsAndKeepsWhatTheTabDoesNotEdit)
