@@ -45,6 +45,12 @@ private:
     QLabel* m_taxHeading;
     QLabel* m_prevBalance;
     QLabel* m_sincePaid;
+    QLabel* m_lateFeesCaption;
+    QLabel* m_lateFeesSymbol;
+    QLabel* m_lateFeesSince;
+    QLabel* m_otherChargesCaption;
+    QLabel* m_otherChargesSymbol;
+    QLabel* m_otherChargesSince;
     QLabel* m_chargesTotal;
     QLabel* m_taxTotal;
     QLabel* m_taxTotalSymbol;
