@@ -130,6 +130,7 @@ private slots:
     void updateLedgerPostsEachBillOnceInARun();
     void updateLedgerAsksBeforeBillingAPropertyAgainInTheMonth();
     void vacantPropertyIsNeitherPrintedNorPosted();
+    void lateFeeTakenWithAReceiptIsShownAndDue();
     void applyChargesTakesTheChargesOutAndBack();
     void failedRecalculationIsLoggedAndASuccessfulOneIsNot();
     void aTaxRateThatIsNoAmountIsRefused();
@@ -403,6 +404,39 @@ void TestBillingScreens::vacantPropertyIsNeitherPrintedNorPosted()
     QVERIFY(f.printers.jobs.empty());
     QCOMPARE(f.history().count(), 2);
     QCOMPARE(f.properties().read(2)->ChargeAmount[4], 80.0f);
+}
+
+// A late fee the receipt screen charged since the last bill is on the screen and the invoice,
+// and in the amount due: 550.00 + 80.00 + 100.00 - 50.00 + 22.00.
+void TestBillingScreens::lateFeeTakenWithAReceiptIsShownAndDue()
+{
+    Portfolio f;
+    const auto entry = [](const char* description, float charged, float tax, float received) {
+        rw::HistoryRecord h;
+        h.PropertyCode = "A1";
+        h.EntryDate = "20/11/2026";
+        h.Description = description;
+        h.Charged = charged;
+        h.TaxCharged = tax;
+        h.Received = received;
+        return h;
+    };
+    for (const auto& h : {entry("..    Bill Processed", 0, 0, 0), entry("Late Fee", 20, 2, 0),
+                          entry("Receipt", 0, 0, 50)})
+        f.history().append(h);
+    auto screen = f.screen();
+    QCOMPARE(text(*screen, "lblPrevBal"), QString("100.00"));
+    QCOMPARE(text(*screen, "SincePaidLbl"), QString("50.00"));
+    QCOMPARE(text(*screen, "lblLateFeesSince"), QString("22.00"));
+    QCOMPARE(text(*screen, "lblOtherChargesSince"), QString());
+    QCOMPARE(text(*screen, "txtAmountDue"), QString("702.00"));
+    clickEnabled(*screen, "cmdPrint");
+    QVERIFY(f.printers.printedExactly("Late Fee") && f.printers.printedExactly("22.00"));
+    QVERIFY(f.printers.printedExactly("702.00"));
+    // C3 has nothing charged since a bill: the row stays empty.
+    clickEnabled(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
+    QCOMPARE(text(*screen, "lblLateFeesSince"), QString());
 }
 
 void TestBillingScreens::applyChargesTakesTheChargesOutAndBack()
