@@ -77,7 +77,7 @@ protected:
     // The bill by rescanning the ledger and by the portfolio index: both must agree.
     Bill both(const BillRequest& r) const
     {
-        const Bill scanned = computeBill(r).bill;
+        Bill scanned = computeBill(r).bill;
         const LedgerIndex index = LedgerIndex::read(dir.path());
         BillRequest viaIndex = r;
         viaIndex.ledger = &index;
