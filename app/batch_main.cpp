@@ -73,12 +73,15 @@ constexpr const char* kUsage =
     "--period is the billing period printed on the bills (default the period the billing\n"
     "screen proposes). When password protection is on, the Level 1 password is read from\n"
     "standard input. The PDF file is opened before any bill is posted: when it cannot be\n"
-    "written, nothing is posted. A property with a damaged charge gets no bill; the run\n"
-    "goes on with the others.\n"
+    "written, nothing is posted. A property with a charge that cannot be billed to the cent\n"
+    "(an amount or tax rate that is not a number, or an amount no box keeps to the cent) gets\n"
+    "no bill; the run goes on with the others and names it at the end.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
     "(bills already posted in the month of the bill date: add --again to post them once\n"
     "more; for archive, N outside the ledger's entries; for receipt and receipts, a\n"
-    "receipt or a row that cannot be posted: nothing was posted).\n";
+    "receipt or a row that cannot be posted: nothing was posted), 4 done for post-bills and\n"
+    "print-bills, but some properties were not billed (each named on standard error and in\n"
+    "the closing words).\n";
 
 struct Options {
     std::string command;
@@ -203,14 +206,16 @@ int main(int argc, char* argv[])
         }
         const auto result = rw::runBatch(
             session, run, ledger, pdf ? &*pdf : nullptr, [&](const std::string& message) {
-                const bool closing = message == rw::kSentAndUpdated ||
-                                     message == rw::kSentToPrinter || message == rw::kLedgerUpdated;
+                const bool closing = message.starts_with(rw::kSentToPrinter) ||
+                                     message.starts_with(rw::kLedgerUpdated) ||
+                                     message.starts_with("No bills were made");
                 (closing ? std::cout : std::cerr) << message << "\n";
             });
         // The run has told why on standard error.
         if (!result.printFailure.empty() || result.properties == 0)
             return 1;
-        return 0;
+        // Done, but not every property was billed: the closing words name them.
+        return result.notBilled.empty() ? 0 : 4;
     } catch (const std::exception& e) {
         return rw::batchFail(e.what());
     }

@@ -60,6 +60,10 @@ struct Bill {
     Cents ChargesTotal;
     BillAmount PrevBalance;  // blank when the ledger is empty
     BillAmount SincePaid;    // likewise
+    // Charged since the last bill (a receipt's late fee, an entry added in the ledger): owed
+    // on top of the outstanding balance. The late fees, and whatever else was charged.
+    Cents LateFeesSince;
+    Cents OtherChargesSince;
     bool ApplyCharges = true;
     Cents AmountDue;
     int LateFee = 0;

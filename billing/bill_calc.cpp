@@ -153,7 +153,8 @@ void calculateTotals(Bill& bill)
         bill.NetChargesTax = Cents();
     }
     bill.AmountDue = centsOf(bill.NetCharges) + centsOf(bill.NetChargesTax) +
-                     centsOf(bill.PrevBalance) - centsOf(bill.SincePaid);
+                     centsOf(bill.PrevBalance) - centsOf(bill.SincePaid) +
+                     centsOf(bill.LateFeesSince) + centsOf(bill.OtherChargesSince);
 }
 
 void applyCharges(Bill& bill, bool on)
@@ -175,8 +176,10 @@ OutstandingBalance checkForOutstandingBalance(std::span<const HistoryRecord> led
     if (n <= 0)
         return {};
     const std::int32_t m = findLastBillProcessed(ledger, n, propertyCode);
+    const ChargedCents since = chargedCents(ledger, m + 1, n, propertyCode);
     return {BillAmount::of(Cents::count(billBalanceCents(ledger, m, propertyCode))),
-            BillAmount::of(Cents::count(receivedCents(ledger, m + 1, n, propertyCode)))};
+            BillAmount::of(Cents::count(receivedCents(ledger, m + 1, n, propertyCode))),
+            Cents::count(since.lateFees), Cents::count(since.all - since.lateFees)};
 }
 
 OutstandingBalance checkForOutstandingBalance(const LedgerIndex& index,
@@ -186,7 +189,8 @@ OutstandingBalance checkForOutstandingBalance(const LedgerIndex& index,
         return {};
     const LedgerFigures f = index.figures(propertyCode);
     return {BillAmount::of(Cents::count(f.prevBalanceCents)),
-            BillAmount::of(Cents::count(f.sincePaidCents))};
+            BillAmount::of(Cents::count(f.sincePaidCents)), Cents::count(f.lateFeesSinceCents),
+            Cents::count(f.chargedSinceCents - f.lateFeesSinceCents)};
 }
 
 std::optional<LateFeeFailure> computeLateFee(Bill& bill, const PropertyRecord& property,
@@ -360,6 +364,8 @@ ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecor
         }
         bill.PrevBalance = ob.PrevBalance;
         bill.SincePaid = ob.SincePaid;
+        bill.LateFeesSince = ob.LateFeesSince;
+        bill.OtherChargesSince = ob.OtherChargesSince;
     }
     calculateTotals(bill);
     return out;
@@ -368,9 +374,14 @@ ComputedBill computeFrom(const BillRequest& request, std::optional<PropertyRecor
 
 std::optional<std::string> invalidChargeMessage(const ComputedBill& computed)
 {
-    // 99,999.99 is the widest figure "#####.00" shows.
-    constexpr std::int64_t kWidestCents = 9'999'999;
+    // Far beyond any rent, yet the bill's few figures add up in whole cents without a doubt.
+    constexpr std::int64_t kWidestCents = 10'000'000'000'000;
+    // A figure the rules read back (val) as another one, or one out of all reason.
+    const auto unsound = [](Cents c) {
+        return c.value() > kWidestCents || c.value() < -kWidestCents || c.readBack() != c;
+    };
     bool invalid = false;
+    std::optional<Cents> taxNotKept;
     if (computed.property) {
         const PropertyRecord& p = *computed.property;
         const auto periods = static_cast<float>(computed.bill.PeriodCount);
@@ -378,20 +389,36 @@ std::optional<std::string> invalidChargeMessage(const ComputedBill& computed)
             const auto slot = static_cast<std::size_t>(k);
             const float amount = p.ChargeAmount[slot];
             const float billed = k <= kPermanentLines ? amount * periods : amount;
-            invalid = invalid || !std::isfinite(billed) || !std::isfinite(p.ChargeTaxPct[slot]);
+            if (!std::isfinite(billed) || !std::isfinite(p.ChargeTaxPct[slot])) {
+                invalid = true;
+                continue;
+            }
+            const BillLine& line = computed.bill.Lines[slot];
+            if (line.Net.blank)
+                continue;
+            // The amount is one a box keeps to the cent; the tax is posted as a Single too.
+            const Cents net = Cents::rounded(billed);
+            invalid = invalid || unsound(net) || !singleKeepsCents(net);
+            if (!line.Tax.blank && !singleKeepsCents(line.Tax.cents) && !taxNotKept)
+                taxNotKept = line.Tax.cents;
         }
     }
     for (int k = 1; k <= kLateFeeLine; ++k) {
         const BillLine& line = computed.bill.Lines[static_cast<std::size_t>(k)];
-        for (const BillAmount* figure : {&line.Net, &line.Tax, &line.Total}) {
-            const std::int64_t cents = figure->cents.readBack().value();
-            invalid = invalid || cents > kWidestCents || cents < -kWidestCents;
-        }
+        for (const BillAmount* figure : {&line.Net, &line.Tax, &line.Total})
+            invalid = invalid || unsound(figure->cents);
     }
-    if (!invalid)
-        return std::nullopt;
-    return "Property " + computed.bill.PropertyCode +
-           " has a charge that is not a valid amount; no bill was made for it.";
+    const BillLine& late = computed.bill.Lines[static_cast<std::size_t>(kLateFeeLine)];
+    if (!late.Tax.blank && !singleKeepsCents(late.Tax.cents) && !taxNotKept)
+        taxNotKept = late.Tax.cents;
+    const std::string code = computed.bill.PropertyCode;
+    if (invalid)
+        return "Property " + code +
+               " has a charge that is not a valid amount; no bill was made for it.";
+    if (taxNotKept)
+        return "Property " + code + " has a charge whose tax (" + taxNotKept->format("#######.00") +
+               ") cannot be kept to the cent; no bill was made for it.";
+    return std::nullopt;
 }
 
 std::optional<LateFeeFailure> recalculateLateFee(BillRequest request, ComputedBill& shown,

@@ -42,7 +42,9 @@ void fillAddressee(Bill& bill, const TenantRecord* tenant);
 BillLine chargeLine(const PropertyRecord& property, int k, int periodCount);
 
 // CalculateTotals: TaxTotal, ChargesTotal, NetCharges with its tax figure and AmountDue
-// from the lines and balances as shown. The messages are set when the bill is computed.
+// from the lines and balances as shown. The amount due also takes what was charged since the
+// last bill, so that it is the balance the ledger shows once the bill is posted. The messages are
+// set when the bill is computed.
 void calculateTotals(Bill& bill);
 // The "Apply Charges" box: takes the charges into the amount due or leaves them out.
 void applyCharges(Bill& bill, bool on);
@@ -54,6 +56,8 @@ std::int32_t findLastBillProcessed(std::span<const HistoryRecord> ledger, std::i
 struct OutstandingBalance {
     BillAmount PrevBalance;  // both blank with an empty ledger
     BillAmount SincePaid;
+    Cents LateFeesSince;      // charged after the last marker: receipts' late fees
+    Cents OtherChargesSince;  // and anything else
 };
 // CheckForOutstandingBalance over entries 1..n.
 OutstandingBalance checkForOutstandingBalance(std::span<const HistoryRecord> ledger, std::int32_t n,
@@ -133,14 +137,15 @@ ComputedBill computeBill(const BillRequest& request);
 // The same from record propertyNo as the caller has just read it.
 ComputedBill computeBill(const BillRequest& request, PropertyRecord property);
 
-// A bill that damaged data would make: an amount or tax rate of a charge line that is not
-// a finite number, or a line whose net, tax or total does not fit "#####.00" (more than
-// five digits before the point: a figure of 100,000.00 or more, either sign), the width of
-// the invoice's amount columns. Seven such lines always total within "#######.00", the
-// widest figure the ledger shows. The message names the trimmed property code:
-// "Property P00001 has a charge that is not a valid amount; no bill was made for it."
-// Nothing for a sound bill. Runs skip such a property; the billing screen neither prints
-// nor posts it.
+// A bill that cannot be made to the cent: an amount or tax rate of a charge line that is not
+// a finite number, an amount a Single does not keep to the cent (singleKeepsCents: no box
+// saves one), or a figure out of all reason (beyond 100,000,000,000.00) or that reads back as
+// another: "Property P00001 has a charge that is not a valid amount; no bill was made for
+// it." A tax the ledger could not keep to the cent has its own words: "Property P00001 has a
+// charge whose tax (200000.01) cannot be kept to the cent; no bill was made for it." Nothing
+// for a sound bill, however wide its figures (the invoice moves them on by its Tab rule).
+// Runs skip such a property and name it at the end; the billing screen neither prints nor
+// posts it.
 std::optional<std::string> invalidChargeMessage(const ComputedBill& computed);
 
 // The "Recalculate" button: computeLateFee on the shown bill, then the bill computed again

@@ -34,6 +34,22 @@ std::string defaultPeriodText(const std::string& chargedBy, const Date& today)
     return formatDatePattern(today, "d-MMM-yyyy");
 }
 
+std::string noTenantMessage(const std::string& propertyName)
+{
+    return "No Tenant for " + trim(propertyName) + ". No Bill will be printed";
+}
+
+std::string notBilledMessage(const std::string& done, const std::vector<std::string>& codes,
+                             bool nothingBilled)
+{
+    std::string names;
+    for (const auto& code : codes)
+        names += (names.empty() ? "" : ", ") + code;
+    if (nothingBilled)
+        return "No bills were made; these properties were not billed: " + names;
+    return done + ", except for these properties, which were not billed: " + names;
+}
+
 bool billsPostedInMonthOf(const Session& s, const Date& billDate)
 {
     return LedgerIndex::read(s.folder).billMarkedInMonthOf(billDate, s.DateFormat);
@@ -111,8 +127,7 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
                 continue;
             if (!computed.bill.TenantFound) {
                 const std::string message =
-                    printing ? "No Tenant for " + trim(computed.property->PropertyName) +
-                                   ". No Bill will be printed"
+                    printing ? noTenantMessage(computed.property->PropertyName)
                              : "No Tenant for " + padRight(computed.property->PropertyName, 40) +
                                    " No Bill will be printed";
                 result.noTenant.push_back(message);
@@ -121,6 +136,7 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
             }
             if (auto damaged = invalidChargeMessage(computed)) {
                 result.invalid.push_back(*damaged);
+                result.notBilled.push_back(computed.bill.PropertyCode);
                 tell(*damaged);
                 continue;
             }
@@ -160,6 +176,10 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
         result.finalMessage = post ? kSentAndUpdated : kSentToPrinter;
     else if (post)
         result.finalMessage = kLedgerUpdated;
+    if (!result.notBilled.empty() && result.printFailure.empty() &&
+        !(printing && printer && printer->declined()))
+        result.finalMessage = notBilledMessage(result.finalMessage, result.notBilled,
+                                               result.printed == 0 && result.posted == 0);
     // Bills looked at in the preview and not printed, and nothing posted: nothing to say.
     if (!result.finalMessage.empty())
         tell(result.finalMessage);

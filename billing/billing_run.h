@@ -22,6 +22,10 @@ inline constexpr const char* kLedgerUpdated = "Ledger has been Updated";
 inline constexpr const char* kPostedThisMonth =
     "Bills have already been posted this month. Post again?";
 
+// The refusal of a property without a tenant, as the print-all run and the billing screen
+// say it: "No Tenant for " + the trimmed name + ". No Bill will be printed".
+std::string noTenantMessage(const std::string& propertyName);
+
 enum class BillingMode { PrintAll, ViewEach, PostOnly, MultiplePeriods };
 
 // The period text the "Select Process" dialog proposes for the billing unit.
@@ -37,6 +41,13 @@ inline constexpr const char* kUpdatedButNotPrinted =
 inline constexpr const char* kNotPrinted = "The bills could not be printed: ";
 // A posting run that failed part way is undone whole; the StoreError it ends with starts so.
 inline constexpr const char* kRunUndone = "Nothing was posted (the run has been undone): ";
+
+// The final message of a run that left some properties unbilled (invalidChargeMessage): the
+// run's own words with the properties named, "Ledger has been Updated, except for these
+// properties, which were not billed: P1, P7"; when no bill at all was made, "No bills were
+// made; these properties were not billed: P1, P7".
+std::string notBilledMessage(const std::string& done, const std::vector<std::string>& codes,
+                             bool nothingBilled);
 
 // Some property already has a bill marker dated in the month of `billDate`, the date the
 // bills about to be posted carry (marker dates read in the session's order).
@@ -55,10 +66,11 @@ struct BatchResult {
     int printed = 0;
     int posted = 0;
     int entriesAppended = 0;
-    std::vector<std::string> noTenant;  // the messages, in property order
-    std::vector<std::string> invalid;   // properties skipped for a damaged charge
-    std::string printFailure;           // why printing failed; empty when it did not
-    std::string finalMessage;           // empty when nothing ran
+    std::vector<std::string> noTenant;   // the messages, in property order
+    std::vector<std::string> invalid;    // properties skipped for a damaged charge
+    std::vector<std::string> notBilled;  // their trimmed codes, in property order
+    std::string printFailure;            // why printing failed; empty when it did not
+    std::string finalMessage;            // empty when nothing ran
 };
 
 // Runs the period over every property in record order. A run that posts keeps a journal
@@ -68,8 +80,9 @@ struct BatchResult {
 // message box, the command line writes them out). `printer` is needed for print-all: it is opened
 // before the first property, and when it cannot be the run stops there with the reason, before
 // anything is posted; it is closed before the final message, which tells when the output
-// failed instead of claiming it was printed. `progress(i, n)` follows the properties. Reads
-// the tenants and the ledger once and keeps the figures current as bills are posted.
+// failed instead of claiming it was printed, and names the properties that were not billed.
+// `progress(i, n)` follows the properties. Reads the tenants and the ledger once and keeps the
+// figures current as bills are posted.
 BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,
                      const std::function<void(const std::string&)>& tell,
                      const std::function<void(int, int)>& progress = {});

@@ -1,5 +1,6 @@
 #include "billing/billing_screen.h"
 
+#include "billing/billing_run.h"
 #include "billing/billing_screen_rules.h"
 #include "billing/charge_table_frame.h"
 #include "billing/invoice.h"
@@ -149,8 +150,7 @@ BillingScreen::BillingScreen(Session& session, Prompter& prompter, const Clock& 
     connect(m_next, &QPushButton::clicked, this, [this] { guarded([this] { step(1); }); });
     connect(m_tenants, &QComboBox::activated, this,
             [this](int i) { guarded([this, i] { tenantChosen(i); }); });
-    connect(m_tenants->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { m_post->setEnabled(true); });
+    connect(m_tenants->lineEdit(), &QLineEdit::textEdited, this, [this] { offerPosting(); });
     connect(m_apply, &QCheckBox::toggled, this, [this](bool on) {
         applyCharges(m_shown.bill, on);
         showShown();
@@ -283,6 +283,7 @@ void BillingScreen::showBill(bool keepLine7)
     m_shown = computeBill(request(keepLine7));
     m_previous->setEnabled(m_session.CurrentPropertyNo > 1);
     m_next->setEnabled(m_session.CurrentPropertyNo < m_propertyCount);
+    offerPosting();
     switch (lateFeePanelFor(m_shown)) {
     case LateFeePanel::Show: m_lateFee->show(); break;
     case LateFeePanel::Hide: m_lateFee->hide(); break;
@@ -329,9 +330,13 @@ void BillingScreen::step(int delta)
     m_lateFee->clearBoxes();
 }
 
+void BillingScreen::offerPosting()
+{
+    m_post->setEnabled(!m_postedHere.contains(m_session.CurrentPropertyNo));
+}
+
 void BillingScreen::tenantChosen(int index)
 {
-    m_post->setEnabled(true);
     m_session.CurrentPropertyNo = propertyForTenantCode(
         m_codes, m_tenants->itemText(index).toStdString(), m_session.CurrentPropertyNo);
     showBill(false);
@@ -364,9 +369,27 @@ bool BillingScreen::refusedAsDamaged()
     return damaged.has_value();
 }
 
+bool BillingScreen::refusedAsVacant()
+{
+    if (!m_shown.property || m_shown.bill.TenantFound)
+        return false;
+    m_prompter.tell(noTenantMessage(m_shown.property->PropertyName), Icon::Warning);
+    return true;
+}
+
+bool BillingScreen::confirmedPostingAgain()
+{
+    const QDate d = m_date->date();
+    if (!m_ledger.billMarkedInMonthOf(m_shown.bill.PropertyCode, Date{d.year(), d.month(), d.day()},
+                                      m_session.DateFormat))
+        return true;
+    return m_prompter.ask(kPostedThisMonth, Buttons::YesNo, Icon::Question, kProgramTitle,
+                          Answer::No) == Answer::Yes;
+}
+
 void BillingScreen::print()
 {
-    if (refusedAsDamaged())
+    if (refusedAsVacant() || refusedAsDamaged())
         return;
     const std::string title = printTitle("Invoice " + m_shown.bill.PropertyCode, m_clock.today());
     if (!m_printer) {
@@ -389,13 +412,16 @@ void BillingScreen::print()
 
 void BillingScreen::post()
 {
-    if (refusedAsDamaged())
+    if (m_postedHere.contains(m_session.CurrentPropertyNo) || refusedAsVacant() ||
+        refusedAsDamaged() || !confirmedPostingAgain())
         return;
     // The date in the chooser now, though it changed after the bill was shown.
     m_shown.bill.BillDate = billDate();
     m_session.PostToLedger = true;
-    postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today(), &m_ledger);
-    m_post->setEnabled(false);
+    if (postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today(),
+                       &m_ledger) > 0)
+        m_postedHere.insert(m_session.CurrentPropertyNo);
+    offerPosting();
 }
 
 void BillingScreen::done(int result)

@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ private:
     void lateFeeRecalculate();
     // A bill of a damaged charge is neither printed nor posted: says so.
     bool refusedAsDamaged();
+    // Nor is the bill of a property without a tenant, as in the runs.
+    bool refusedAsVacant();
+    // Posting a bill in a month the property has already been billed for needs a Yes.
+    bool confirmedPostingAgain();
+    // Update Ledger is offered for a bill not yet posted by this screen.
+    void offerPosting();
     void print();
     void post();
     // Runs a slot's work, showing a file error instead of letting it escape.
@@ -76,6 +83,7 @@ private:
     std::vector<std::string> m_codes;  // tenant code of each property, record order
     LandlordRecord m_settings;
     ComputedBill m_shown;
+    std::set<std::int32_t> m_postedHere;  // properties posted since the screen opened
     bool m_restored = false;
 
     LetterheadPreviewFrame* m_letterhead;

@@ -53,6 +53,22 @@ ChargeTableFrame::ChargeTableFrame(QWidget* parent) : QFrame(parent)
     grid->addWidget(symbol(), r, TotalSym);
     m_sincePaid = amount("SincePaidLbl");
     grid->addWidget(m_sincePaid, r, Total);
+    // Charged since the last bill: captioned only when there is such a charge; the row keeps
+    // its room either way.
+    ++r;
+    m_lateFeesCaption = caption(this, "");
+    grid->addWidget(m_lateFeesCaption, r, Desc, Qt::AlignRight);
+    m_lateFeesSymbol = symbol();
+    grid->addWidget(m_lateFeesSymbol, r, NetSym);
+    m_lateFeesSince = amount("lblLateFeesSince");
+    grid->addWidget(m_lateFeesSince, r, Net);
+    m_otherChargesCaption = caption(this, "");
+    grid->addWidget(m_otherChargesCaption, r, TaxSym, 1, 2, Qt::AlignRight);
+    m_otherChargesSymbol = symbol();
+    grid->addWidget(m_otherChargesSymbol, r, TotalSym);
+    m_otherChargesSince = amount("lblOtherChargesSince");
+    grid->addWidget(m_otherChargesSince, r, Total);
+    grid->setRowMinimumHeight(r, m_sincePaid->sizeHint().height());
     grid->setRowMinimumHeight(++r, 10);
 
     ++r;
@@ -181,6 +197,15 @@ void ChargeTableFrame::showBill(const Bill& bill)
     }
     m_prevBalance->setText(QString::fromStdString(bill.PrevBalance.shown()));
     m_sincePaid->setText(QString::fromStdString(bill.SincePaid.shown()));
+    const auto since = [this](QLabel* caption, QLabel* symbol, QLabel* amount, const char* text,
+                              Cents charged) {
+        const bool shown = charged != Cents();
+        caption->setText(shown ? QString(text) : QString());
+        showAmount(symbol, amount, shown ? shownAmount(charged) : std::string());
+    };
+    since(m_lateFeesCaption, m_lateFeesSymbol, m_lateFeesSince, "Late Fee", bill.LateFeesSince);
+    since(m_otherChargesCaption, m_otherChargesSymbol, m_otherChargesSince, "Other Charges",
+          bill.OtherChargesSince);
     m_chargesTotal->setText(QString::fromStdString(shownAmount(bill.ChargesTotal)));
     m_taxTotal->setText(QString::fromStdString(shownAmount(bill.TaxTotal)));
     m_netCharges->setText(QString::fromStdString(shownNetCharges(bill)));

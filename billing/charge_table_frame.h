@@ -1,7 +1,7 @@
 #pragma once
-// The figures of the billing screen: previous balance and payments since, the seven charge
-// rows (description, net, tax, total, each amount with the money symbol), the totals row,
-// the net charges with their tax and the amount due.
+// The figures of the billing screen: previous balance and payments since, what was charged
+// since the last bill, the seven charge rows (description, net, tax, total, each amount with
+// the money symbol), the totals row, the net charges with their tax and the amount due.
 
 #include <QFrame>
 
@@ -45,6 +45,12 @@ private:
     QLabel* m_taxHeading;
     QLabel* m_prevBalance;
     QLabel* m_sincePaid;
+    QLabel* m_lateFeesCaption;
+    QLabel* m_lateFeesSymbol;
+    QLabel* m_lateFeesSince;
+    QLabel* m_otherChargesCaption;
+    QLabel* m_otherChargesSymbol;
+    QLabel* m_otherChargesSince;
     QLabel* m_chargesTotal;
     QLabel* m_taxTotal;
     QLabel* m_taxTotalSymbol;

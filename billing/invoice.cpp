@@ -321,6 +321,19 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
     printEndingIn(doc, 76, outstanding);
     doc.printLine();
 
+    // What was charged since the last bill (a late fee taken with a receipt) is owed as well:
+    // each on a row of its own, so the amount due adds up on the page.
+    for (const auto& [caption, charged] : {std::pair{"Late Fee", bill.LateFeesSince},
+                                           std::pair{"Other Charges", bill.OtherChargesSince}}) {
+        if (charged == Cents())
+            continue;
+        printEndingIn(doc, 64, caption);
+        doc.tab(68);
+        doc.print(symbol);
+        printEndingIn(doc, 76, shownAmount(charged));
+        doc.printLine();
+    }
+
     doc.tab(53);
     doc.print("Net. Charges");
     doc.tab(68);

@@ -125,6 +125,24 @@ std::int64_t receivedCents(std::span<const HistoryRecord> ledger, std::int32_t f
     return paid;
 }
 
+ChargedCents chargedCents(std::span<const HistoryRecord> ledger, std::int32_t from, std::int32_t to,
+                          std::string_view code)
+{
+    const std::string c = trim(code);
+    ChargedCents out;
+    const std::int32_t end = clampedEnd(ledger, to);
+    for (std::int32_t i = std::max<std::int32_t>(from, 1); i <= end; ++i) {
+        const auto& e = entryAt(ledger, i);
+        if (!belongsTo(e, c))
+            continue;
+        const std::int64_t charged = toCents(e.Charged) + toCents(e.TaxCharged);
+        out.all += charged;
+        if (trim(e.Description) == kLateFee)
+            out.lateFees += charged;
+    }
+    return out;
+}
+
 std::int64_t statusBalanceCents(std::span<const HistoryRecord> ledger, std::string_view code)
 {
     const std::string c = trim(code);
@@ -183,6 +201,9 @@ LedgerFigures rescanFigures(std::span<const HistoryRecord> ledger, std::string_v
     const std::int32_t m = f.lastMarker == 0 ? n : f.lastMarker;
     f.prevBalanceCents = billBalanceCents(ledger, m, c);
     f.sincePaidCents = receivedCents(ledger, m + 1, n, c);
+    const ChargedCents since = chargedCents(ledger, m + 1, n, c);
+    f.chargedSinceCents = since.all;
+    f.lateFeesSinceCents = since.lateFees;
     f.balanceCents = statusBalanceCents(ledger, c);
     for (const auto& e : ledger) {
         if (belongsTo(e, c)) {
@@ -212,7 +233,8 @@ LedgerIndex LedgerIndex::read(const std::filesystem::path& folder)
 void LedgerIndex::append(const HistoryRecord& entry)
 {
     const bool marker = isBillMarker(entry);
-    add(entry.PropertyCode, marker, entry.Charged, entry.TaxCharged, entry.Received,
+    add(entry.PropertyCode, marker, trim(entry.Description) == kLateFee, entry.Charged,
+        entry.TaxCharged, entry.Received,
         marker ? std::string_view(entry.EntryDate) : std::string_view());
 }
 
@@ -227,27 +249,32 @@ void LedgerIndex::append(const HistoryView& entry)
             decodedDate = entry.EntryDate();
     }
     const std::string_view markerDate = date ? *date : std::string_view(decodedDate);
+    // Only a charge needs its description read in full.
+    const bool lateFee = !marker && (entry.Charged() != 0 || entry.TaxCharged() != 0) &&
+                         entry.descriptionStartsWith(kLateFee) &&
+                         trim(entry.Description()) == kLateFee;
     // Most entries' codes are found by their stored bytes alone.
     const RawCode raw = RawCode::of(entry.bytes());
     if (const std::int32_t at = findRaw(raw); at >= 0) {
         State& s = m_states[static_cast<std::size_t>(at)];
         s.lastCodeIsTrimmed = true;
         m_previous = at;
-        addAmounts(s, marker, entry.Charged(), entry.TaxCharged(), entry.Received(), markerDate);
+        addAmounts(s, marker, lateFee, entry.Charged(), entry.TaxCharged(), entry.Received(),
+                   markerDate);
         return;
     }
     // Codes of plain ASCII are their own bytes: no need to go through the codec.
     const auto code = entry.asciiPropertyCode();
     const std::string decodedCode = code ? std::string() : entry.PropertyCode();
-    const std::int32_t at = add(code ? *code : std::string_view(decodedCode), marker,
+    const std::int32_t at = add(code ? *code : std::string_view(decodedCode), marker, lateFee,
                                 entry.Charged(), entry.TaxCharged(), entry.Received(), markerDate);
     // The same bytes always give this code; one with blanks in front keeps its own text.
     if (code && m_states[static_cast<std::size_t>(at)].lastCodeIsTrimmed)
         addRaw(raw, at);
 }
 
-std::int32_t LedgerIndex::add(std::string_view propertyCode, bool marker, float charged, float tax,
-                              float received, std::string_view markerDate)
+std::int32_t LedgerIndex::add(std::string_view propertyCode, bool marker, bool lateFee,
+                              float charged, float tax, float received, std::string_view markerDate)
 {
     const std::int32_t at = findOrAdd(trimmedView(propertyCode));
     State& s = m_states[static_cast<std::size_t>(at)];
@@ -256,17 +283,18 @@ std::int32_t LedgerIndex::add(std::string_view propertyCode, bool marker, float 
     s.lastCodeIsTrimmed = propertyCode.size() == s.code.size();
     if (!s.lastCodeIsTrimmed)
         s.lastEntryCode = padRight(propertyCode, HistoryRecord::kPropertyCode.width);
-    addAmounts(s, marker, charged, tax, received, markerDate);
+    addAmounts(s, marker, lateFee, charged, tax, received, markerDate);
     return at;
 }
 
-void LedgerIndex::addAmounts(State& s, bool marker, float charged, float tax, float received,
-                             std::string_view markerDate)
+void LedgerIndex::addAmounts(State& s, bool marker, bool lateFee, float charged, float tax,
+                             float received, std::string_view markerDate)
 {
     ++m_count;
     // billBalanceStep's sum, in the quick rounding.
     const std::int64_t receivedCents = toCentsQuick(received);
-    s.billRunning += toCentsQuick(charged) + toCentsQuick(tax) - receivedCents;
+    const std::int64_t chargedNow = toCentsQuick(charged) + toCentsQuick(tax);
+    s.billRunning += chargedNow - receivedCents;
     s.statusBalance = statusStep<toCentsQuick>(s.statusBalance, charged, tax, received);
     ++s.entries;
     if (marker) {
@@ -274,10 +302,18 @@ void LedgerIndex::addAmounts(State& s, bool marker, float charged, float tax, fl
         s.lastMarker = m_count;
         s.prevAtMarker = s.billRunning;
         s.paidAfterMarker = 0;
+        s.chargedAfterMarker = 0;
+        s.lateFeesAfterMarker = 0;
         if (m_markerDates.find(markerDate) == m_markerDates.end())
             m_markerDates.emplace(markerDate);
+        if (std::find(s.markerDates.begin(), s.markerDates.end(), markerDate) ==
+            s.markerDates.end())
+            s.markerDates.emplace_back(markerDate);
     } else {
         s.paidAfterMarker += receivedCents;
+        s.chargedAfterMarker += chargedNow;
+        if (lateFee)
+            s.lateFeesAfterMarker += chargedNow;
     }
 }
 
@@ -336,6 +372,19 @@ void LedgerIndex::placeRaw(const RawCode& raw)
 bool LedgerIndex::billMarkedInMonthOf(const Date& day, DateOrder order) const
 {
     for (const auto& text : m_markerDates) {
+        const auto d = parseDate(text, order);
+        if (d && d->year == day.year && d->month == day.month)
+            return true;
+    }
+    return false;
+}
+
+bool LedgerIndex::billMarkedInMonthOf(std::string_view code, const Date& day, DateOrder order) const
+{
+    const std::int32_t at = find(trimmedView(code));
+    if (at < 0)
+        return false;
+    for (const auto& text : m_states[static_cast<std::size_t>(at)].markerDates) {
         const auto d = parseDate(text, order);
         if (d && d->year == day.year && d->month == day.month)
             return true;
@@ -421,6 +470,8 @@ LedgerFigures LedgerIndex::figures(std::string_view code) const
     // With no marker the previous balance runs to the end and nothing is "since".
     f.prevBalanceCents = s.lastMarker == 0 ? s.billRunning : s.prevAtMarker;
     f.sincePaidCents = s.lastMarker == 0 ? 0 : s.paidAfterMarker;
+    f.chargedSinceCents = s.lastMarker == 0 ? 0 : s.chargedAfterMarker;
+    f.lateFeesSinceCents = s.lastMarker == 0 ? 0 : s.lateFeesAfterMarker;
     f.balanceCents = s.statusBalance;
     f.entryCount = s.entries;
     f.lastEntryCode = s.lastCodeIsTrimmed ? padRight(s.code, HistoryRecord::kPropertyCode.width)

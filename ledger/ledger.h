@@ -60,6 +60,14 @@ std::int64_t billBalanceCents(std::span<const HistoryRecord> ledger, std::int32_
 // Received, each through "####.00", over the property's entries from..to.
 std::int64_t receivedCents(std::span<const HistoryRecord> ledger, std::int32_t from,
                            std::int32_t to, std::string_view code);
+// What the property was charged over entries from..to (Charged and TaxCharged, each through
+// its mask): all of it, and the part charged as "Late Fee" (a receipt's late fee).
+struct ChargedCents {
+    std::int64_t all = 0;
+    std::int64_t lateFees = 0;
+};
+ChargedCents chargedCents(std::span<const HistoryRecord> ledger, std::int32_t from, std::int32_t to,
+                          std::string_view code);
 // The status report's balance over all the property's entries.
 std::int64_t statusBalanceCents(std::span<const HistoryRecord> ledger, std::string_view code);
 // CalcBalance: the property's balance before entry c (entries 1..c-1), amounts as stored,
@@ -90,10 +98,14 @@ std::string_view ledgerSizeWarningText(LedgerSizeWarning warning);
 struct LedgerFigures {
     std::int64_t prevBalanceCents = 0;  // bill rounding, entries up to the last marker
     std::int64_t sincePaidCents = 0;    // received after the last marker
-    std::int32_t lastMarker = 0;        // entry number of the last marker, 0 when none
-    std::int64_t balanceCents = 0;      // status report balance over all entries
-    std::int32_t entryCount = 0;        // the property's entries
-    std::string lastEntryCode;          // PropertyCode of its last entry, 10 wide as stored
+    // Charged (with tax) after the last marker, and the late fees among it; 0 with no marker,
+    // as the previous balance then takes every entry.
+    std::int64_t chargedSinceCents = 0;
+    std::int64_t lateFeesSinceCents = 0;
+    std::int32_t lastMarker = 0;    // entry number of the last marker, 0 when none
+    std::int64_t balanceCents = 0;  // status report balance over all entries
+    std::int32_t entryCount = 0;    // the property's entries
+    std::string lastEntryCode;      // PropertyCode of its last entry, 10 wide as stored
     friend bool operator==(const LedgerFigures&, const LedgerFigures&) = default;
 };
 
@@ -117,6 +129,8 @@ public:
     LedgerFigures figures(std::string_view code) const;
     // Some property has a bill marker dated (read in `order`) in the month of `day`.
     bool billMarkedInMonthOf(const Date& day, DateOrder order) const;
+    // The property has a bill marker dated in the month of `day`.
+    bool billMarkedInMonthOf(std::string_view code, const Date& day, DateOrder order) const;
 
 private:
     struct State {
@@ -124,6 +138,9 @@ private:
         std::int64_t billRunning = 0;
         std::int64_t prevAtMarker = 0;
         std::int64_t paidAfterMarker = 0;
+        std::int64_t chargedAfterMarker = 0;
+        std::int64_t lateFeesAfterMarker = 0;
+        std::vector<std::string> markerDates;  // one of each, as stored
         std::int32_t lastMarker = 0;
         std::int64_t statusBalance = 0;
         std::int32_t entries = 0;
@@ -139,9 +156,9 @@ private:
         std::size_t hash() const;
     };
     // Adds an entry of a code as stored (right-trimmed); returns its state's position.
-    std::int32_t add(std::string_view propertyCode, bool marker, float charged, float tax,
-                     float received, std::string_view markerDate);
-    void addAmounts(State& s, bool marker, float charged, float tax, float received,
+    std::int32_t add(std::string_view propertyCode, bool marker, bool lateFee, float charged,
+                     float tax, float received, std::string_view markerDate);
+    void addAmounts(State& s, bool marker, bool lateFee, float charged, float tax, float received,
                     std::string_view markerDate);
     std::int32_t findRaw(const RawCode& raw) const;
     void addRaw(RawCode raw, std::int32_t at);

@@ -114,6 +114,8 @@ void TestBatchCli::usageAndWrongArguments()
         if (line.startsWith("  rentwick-batch post-bills") ||
             line.startsWith("  rentwick-batch print-bills"))
             QVERIFY2(line.contains("[--again]"), qPrintable(line));
+    QVERIFY(help.out.contains("4 done for post-bills and\nprint-bills, but some properties were "
+                              "not billed"));
     QCOMPARE(batch(dir, {"print-bills"}).exitCode, 2);
     QCOMPARE(batch(dir, {"post-bills", "--pdf", "x.pdf"}).exitCode, 2);
     const Run empty = batch(dir, {"post-bills"});
@@ -205,11 +207,17 @@ void TestBatchCli::billDatesInTheDataOrderOnEitherSystem()
     }
 }
 
+// A wide rent is billed, printed and posted; a charge no box could have saved is not, and the
+// run ends with its own status and words naming it.
 void TestBatchCli::damagedChargeIsReportedAndTheRunGoesOn()
 {
     QTemporaryDir dir;
     makeData(dir);
     const std::filesystem::path folder = dir.path().toStdString();
+    rw::TypedFile<rw::PropertyRecord> properties(folder, rw::files::kProperty);
+    auto wide = *properties.read(1);
+    wide.ChargeAmount[1] = 123456.78f;
+    properties.write(1, wide);
     rw::PropertyRecord p = rw::PropertyRecord::blank();
     p.PropertyCode = "P00001";
     p.PropertyName = "Damaged";
@@ -217,17 +225,32 @@ void TestBatchCli::damagedChargeIsReportedAndTheRunGoesOn()
     p.ChargeDesc[1] = "Rent";
     p.ChargeAmount[1] = 500.0f;
     p.ChargeTaxPct[1] = 1.8e20f;
-    rw::TypedFile<rw::PropertyRecord>(folder, rw::files::kProperty).append(p);
-    const Run r = batch(dir, {"post-bills", "--date", "1/12/2026"});
-    QCOMPARE(r.exitCode, 0);
+    properties.append(p);
+    const QString pdf = dir.filePath("bills.pdf");
+    const Run r = batch(dir, {"print-bills", "--pdf", pdf, "--post", "--date", "1/12/2026"});
+    QCOMPARE(r.exitCode, 4);
     QVERIFY2(r.err.contains("Property P00001 has a charge that is not a valid amount; no bill "
                             "was made for it."),
              qPrintable(r.err));
-    QVERIFY(!r.out.contains("P00001"));
+    QCOMPARE(r.out.trimmed(), QString("Bills have been sent to Printer and Ledger Updated, except "
+                                      "for these properties, which were not billed: P00001"));
     const auto entries = ledger(dir);
     QCOMPARE(entries.size(), std::size_t(2));  // A1's rent and marker only
     for (const auto& e : entries)
         QCOMPARE(QString::fromStdString(e.PropertyCode).trimmed(), QString("A1"));
+    QCOMPARE(entries[0].Charged, 123456.78f);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("123456.78"));
+
+    // Every property billed: done, status 0.
+    QCOMPARE(batch(dir, {"post-bills", "--date", "1/01/2027"}).exitCode, 4);
+    p.ChargeTaxPct[1] = 10.0f;
+    properties.write(3, p);
+    const Run all = batch(dir, {"post-bills", "--date", "1/02/2027"});
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(all.out.trimmed(), QString("Ledger has been Updated"));
 }
 
 // Root writes into read-only folders, so the folders here cannot take a file for anyone:

@@ -128,7 +128,10 @@ private slots:
     void screenStartsAtTheFirstPropertyAndRestoresTheMainPosition();
     void screenShowsTheSettingsWordsAndHidesTheTaxColumn();
     void lateFeePanelFollowsBalanceAndProperty();
-    void updateLedgerPostsOnceUntilAPropertyIsChosen();
+    void updateLedgerPostsEachBillOnceInARun();
+    void updateLedgerAsksBeforeBillingAPropertyAgainInTheMonth();
+    void vacantPropertyIsNeitherPrintedNorPosted();
+    void lateFeeTakenWithAReceiptIsShownAndDue();
     void applyChargesTakesTheChargesOutAndBack();
     void failedRecalculationIsLoggedAndASuccessfulOneIsNot();
     void aTaxRateThatIsNoAmountIsRefused();
@@ -302,7 +305,8 @@ void TestBillingScreens::lateFeePanelFollowsBalanceAndProperty()
     QVERIFY(!panel->isHidden());
 }
 
-void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
+// One run posts each bill in turn, stepping or choosing; a bill it has posted stays posted.
+void TestBillingScreens::updateLedgerPostsEachBillOnceInARun()
 {
     Portfolio f;
     auto screen = f.screen();
@@ -317,24 +321,123 @@ void TestBillingScreens::updateLedgerPostsOnceUntilAPropertyIsChosen()
     QCOMPARE(f.properties().read(3)->ChargeAmount[4], 80.0f);
 
     clickEnabled(*screen, "cmdNext");
-    QVERIFY(!post->isEnabled());  // stepping does not enable it
-    auto* tenants = child<QComboBox>(*screen, "cboTenants");
-    tenants->setCurrentIndex(2);
-    emit tenants->activated(2);
-    QVERIFY(post->isEnabled());
+    clickEnabled(*screen, "cmdNext");
     QCOMPARE(text(*screen, "lblPropertyId"), QString("C3"));
-
-    clickEnabled(*screen, "cmdPost");
+    clickEnabled(*screen, "cmdPost");  // the next bill, in the same run
     QVERIFY(!post->isEnabled());
-    QTest::keyClicks(tenants->lineEdit(), "T");  // typing enables it as well
-    QVERIFY(post->isEnabled());
+    QCOMPARE(f.history().count(), 2 + 3 + 3);
+
+    // Back on A1, by the list or by typing in it: posted in this run, so not again.
+    auto* tenants = child<QComboBox>(*screen, "cboTenants");
+    tenants->setCurrentIndex(0);
+    emit tenants->activated(0);
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("A1"));
+    QVERIFY(!post->isEnabled());
+    QTest::keyClicks(tenants->lineEdit(), "T");
+    QVERIFY(!post->isEnabled());
+    click(*screen, "cmdPost");
+    QCOMPARE(f.history().count(), 2 + 3 + 3);
+    QVERIFY(f.prompter.asked.empty());
 
     // The screen counts its own appends: A1 shown again has its marker and no balance
     // brought forward beyond what was posted.
-    tenants->setCurrentIndex(0);
-    emit tenants->activated(0);
     QCOMPARE(text(*screen, "lblPrevBal"), QString("730.00"));
     QCOMPARE(text(*screen, "lblCharges4"), QString());
+}
+
+// A property billed in the month of the bill date is posted again only after a Yes; another
+// month, or another property, asks nothing.
+void TestBillingScreens::updateLedgerAsksBeforeBillingAPropertyAgainInTheMonth()
+{
+    Portfolio f;
+    {
+        auto first = f.screen();
+        clickEnabled(*first, "cmdPost");  // A1, this month
+        clickEnabled(*first, "cmdExit");
+    }
+    const int afterFirst = f.history().count();
+    auto screen = f.screen();
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("A1"));
+    f.prompter.script(rw::Answer::No);
+    clickEnabled(*screen, "cmdPost");
+    QCOMPARE(f.prompter.asked.size(), std::size_t(1));
+    const rw::Question& q = f.prompter.asked[0];
+    QCOMPARE(q.text, std::string(rw::kPostedThisMonth));
+    QVERIFY(q.buttons == rw::Buttons::YesNo && q.icon == rw::Icon::Question);
+    QVERIFY(q.defaultAnswer == rw::Answer::No);
+    QCOMPARE(f.history().count(), afterFirst);
+    QVERIFY(child<QPushButton>(*screen, "cmdPost")->isEnabled());  // not posted: still offered
+
+    f.prompter.script(rw::Answer::Yes);
+    clickEnabled(*screen, "cmdPost");
+    QCOMPARE(f.prompter.asked.size(), std::size_t(2));
+    QCOMPARE(f.history().count(), afterFirst + 2);  // rent and marker: repairs went the first time
+
+    clickEnabled(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdPost");  // C3 has no bill this month
+    QCOMPARE(f.prompter.asked.size(), std::size_t(2));
+    QCOMPARE(f.history().count(), afterFirst + 2 + 3);
+    clickEnabled(*screen, "cmdExit");
+
+    // Bills dated next month: A1 and C3 have none then.
+    auto next = f.screen();
+    child<QDateEdit>(*next, "DTPicker1")->setDate(QDate(2027, 1, 5));
+    clickEnabled(*next, "cmdPost");
+    QCOMPARE(f.prompter.asked.size(), std::size_t(2));
+    QCOMPARE(f.history().count(), afterFirst + 2 + 3 + 2);
+}
+
+// As in the runs: a property whose tenant is not on file gets no bill, printed or posted.
+void TestBillingScreens::vacantPropertyIsNeitherPrintedNorPosted()
+{
+    Portfolio f;
+    auto p = *f.properties().read(2);
+    p.TenantCode = "TX";  // a tenant since deleted
+    f.properties().write(2, p);
+    auto screen = f.screen();
+    clickEnabled(*screen, "cmdNext");
+    QCOMPARE(text(*screen, "lblPropertyId"), QString("B2"));
+    clickEnabled(*screen, "cmdPrint");
+    clickEnabled(*screen, "cmdPost");
+    const std::string message = "No Tenant for Property B2. No Bill will be printed";
+    QCOMPARE(f.prompter.texts(), (std::vector<std::string>{message, message}));
+    QVERIFY(f.printers.jobs.empty());
+    QCOMPARE(f.history().count(), 2);
+    QCOMPARE(f.properties().read(2)->ChargeAmount[4], 80.0f);
+}
+
+// A late fee the receipt screen charged since the last bill is on the screen and the invoice,
+// and in the amount due: 550.00 + 80.00 + 100.00 - 50.00 + 22.00.
+void TestBillingScreens::lateFeeTakenWithAReceiptIsShownAndDue()
+{
+    Portfolio f;
+    const auto entry = [](const char* description, float charged, float tax, float received) {
+        rw::HistoryRecord h;
+        h.PropertyCode = "A1";
+        h.EntryDate = "20/11/2026";
+        h.Description = description;
+        h.Charged = charged;
+        h.TaxCharged = tax;
+        h.Received = received;
+        return h;
+    };
+    for (const auto& h : {entry("..    Bill Processed", 0, 0, 0), entry("Late Fee", 20, 2, 0),
+                          entry("Receipt", 0, 0, 50)})
+        f.history().append(h);
+    auto screen = f.screen();
+    QCOMPARE(text(*screen, "lblPrevBal"), QString("100.00"));
+    QCOMPARE(text(*screen, "SincePaidLbl"), QString("50.00"));
+    QCOMPARE(text(*screen, "lblLateFeesSince"), QString("22.00"));
+    QCOMPARE(text(*screen, "lblOtherChargesSince"), QString());
+    QCOMPARE(text(*screen, "txtAmountDue"), QString("702.00"));
+    clickEnabled(*screen, "cmdPrint");
+    QVERIFY(f.printers.printedExactly("Late Fee") && f.printers.printedExactly("22.00"));
+    QVERIFY(f.printers.printedExactly("702.00"));
+    // C3 has nothing charged since a bill: the row stays empty.
+    clickEnabled(*screen, "cmdNext");
+    clickEnabled(*screen, "cmdNext");
+    QCOMPARE(text(*screen, "lblLateFeesSince"), QString());
 }
 
 void TestBillingScreens::applyChargesTakesTheChargesOutAndBack()
@@ -575,6 +678,10 @@ void TestBillingScreens::damagedChargeIsNeitherPrintedNorPosted()
     QVERIFY(rw::runChoice(f.context(), rw::BillingMode::PostOnly, "January  2027"));
     QCOMPARE(f.prompter.texts().front(), message);
     QCOMPARE(f.history().count(), 2 + 3);  // C3's rent, repairs and marker
+    // Its closing words name the property not billed.
+    QCOMPARE(f.prompter.texts().back(),
+             std::string("Ledger has been Updated, except for these properties, which were not "
+                         "billed: A1"));
 }
 
 // Prints to a PDF file in a folder that does not exist, through the real printer service.

@@ -77,7 +77,7 @@ protected:
     // The bill by rescanning the ledger and by the portfolio index: both must agree.
     Bill both(const BillRequest& r) const
     {
-        const Bill scanned = computeBill(r).bill;
+        Bill scanned = computeBill(r).bill;
         const LedgerIndex index = LedgerIndex::read(dir.path());
         BillRequest viaIndex = r;
         viaIndex.ledger = &index;
@@ -375,27 +375,39 @@ TEST_F(BillTest, SeveralPeriodsMultiplyOnlyThePermanentCharges)
 }
 
 // Damaged amounts and rates: not finite, or a line figure wider than "#####.00".
-TEST_F(BillTest, ChargeThatIsNotAValidAmountIsNamed)
+TEST_F(BillTest, ChargeThatCannotBeBilledToTheCentIsNamed)
 {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
+    const std::string notValid =
+        "Property P00001 has a charge that is not a valid amount; no bill was made for it.";
     struct Case {
         int slot;
         float amount;
         float rate;
-        bool invalid;
+        std::string message;  // "" when the bill is made
     };
     const Case cases[] = {
-        {1, 500, 1.8e20f, true},  // a tax of 9e22
-        {1, kNaN, 10, true},       {2, -kInf, 0, true},
-        {4, 500, kNaN, true},      {3, 0, kInf, true},    // even on an unused line
-        {5, 100000, 0, true},                             // net 100000.00
-        {1, -100000, 0, true},     {1, 95000, 10, true},  // total 104500.00
-        {1, 50000, 150, true},     // tax 75000.00 fits, total 125000.00 does not
-        {1, 99999.99f, 0, false},  // the widest that fits
-        {6, -99999.99f, 0, false}, {1, 90000, 10, false},  // total 99000.00
-        {3, 0, 1.8e20f, false},                            // an unused line's rate taxes nothing
-        {1, 500, 10, false},
+        {1, 500, 1.8e20f, notValid},  // a tax of 9e22
+        {1, kNaN, 10, notValid},
+        {2, -kInf, 0, notValid},
+        {4, 500, kNaN, notValid},
+        {3, 0, kInf, notValid},   // even on an unused line
+        {1, 1e15f, 0, notValid},  // beyond all reason
+        // Its tax of 131072.01 would be stored as 131072.02.
+        {1, 1310720.1f, 10,
+         "Property P00001 has a charge whose tax (131072.01) cannot be kept to the cent; no bill "
+         "was made for it."},
+        // Wide amounts are billed: every figure below is kept to the cent.
+        {1, 123456.78f, 10, ""},
+        {5, 100000, 0, ""},
+        {1, -100000, 0, ""},
+        {1, 95000, 10, ""},
+        {1, 50000, 150, ""},
+        {1, 1e8f, 10, ""},
+        {4, 4127744.75f, 0, ""},  // billed as the 4127744.80 it reads back as, and posted so
+        {3, 0, 1.8e20f, ""},      // an unused line's rate taxes nothing
+        {1, 500, 10, ""},
     };
     for (const auto& c : cases) {
         test::TempFolder folder;
@@ -407,12 +419,8 @@ TEST_F(BillTest, ChargeThatIsNotAValidAmountIsNamed)
         BillRequest r;
         r.folder = folder.path();
         r.propertyNo = 1;
-        const auto message = invalidChargeMessage(computeBill(r));
-        ASSERT_EQ(message.has_value(), c.invalid) << c.slot << " " << c.amount << " " << c.rate;
-        if (message) {
-            EXPECT_EQ(*message, "Property P00001 has a charge that is not a valid amount; no "
-                                "bill was made for it.");
-        }
+        EXPECT_EQ(invalidChargeMessage(computeBill(r)).value_or(""), c.message)
+            << c.slot << " " << c.amount << " " << c.rate;
     }
 
     // A late fee taxed at a rate typed beyond reason is refused the same way.
@@ -420,7 +428,7 @@ TEST_F(BillTest, ChargeThatIsNotAValidAmountIsNamed)
     p.LateFeeAmount = "20";
     addProperty(p);
     ComputedBill shown = computeBill(request());
-    recalculateLateFee(request(), shown, 0, 1e9);
+    recalculateLateFee(request(), shown, 0, 1e12);
     EXPECT_TRUE(invalidChargeMessage(shown).has_value());
     recalculateLateFee(request(), shown, 0, 10);
     EXPECT_FALSE(invalidChargeMessage(shown).has_value());

@@ -3,6 +3,7 @@
 #include "platform/recording_print_document.h"
 #include "record_builders.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -142,8 +144,52 @@ TEST(BillingRun, DamagedChargeIsReportedAndThePropertySkipped)
         for (const auto& e : ledger)
             EXPECT_EQ(trim(e.PropertyCode), "C3");
         EXPECT_EQ(properties.read(1)->ChargeAmount[4], 80.0f);  // nothing cleared
-        EXPECT_EQ(p.told.back(), printing ? kSentAndUpdated : kLedgerUpdated);
+        // The closing words do not claim every bill was made: they name the one that was not.
+        EXPECT_EQ(r.notBilled, std::vector<std::string>{"A1"});
+        EXPECT_EQ(p.told.back(), std::string(printing ? kSentAndUpdated : kLedgerUpdated) +
+                                     ", except for these properties, which were not billed: A1");
     }
+
+    // With no bill made at all, the words say that.
+    Period p;
+    const TypedFile<PropertyRecord> properties(p.dir.path(), files::kProperty);
+    for (const std::int32_t n : {1, 3}) {
+        auto damaged = *properties.read(n);
+        damaged.ChargeAmount[1] = std::numeric_limits<float>::quiet_NaN();
+        properties.write(n, damaged);
+    }
+    RecordingPrintDocument doc;
+    const auto r = p.run(BillingMode::PrintAll, true, &doc);
+    EXPECT_EQ(r.printed + r.posted, 0);
+    EXPECT_EQ(p.told.back(), "No bills were made; these properties were not billed: A1, C3");
+}
+
+// A rent beyond the widest figure of the invoice's columns is billed like any other: printed
+// (moving on by the Tab rule) and posted to the cent.
+TEST(BillingRun, WideRentIsPrintedAndPostedToTheCent)
+{
+    Period p;
+    const TypedFile<PropertyRecord> properties(p.dir.path(), files::kProperty);
+    auto wide = *properties.read(1);
+    wide.ChargeAmount[1] = 123456.78f;
+    properties.write(1, wide);
+    RecordingPrintDocument doc;
+    const auto r = p.run(BillingMode::PrintAll, true, &doc);
+    EXPECT_TRUE(r.notBilled.empty());
+    EXPECT_EQ(r.printed, 2);
+    EXPECT_EQ(r.posted, 2);
+    EXPECT_EQ(p.told.back(), kSentAndUpdated);
+    const auto texts = doc.texts();
+    for (const char* figure : {"123456.78", "12345.68", "135882.46"}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const PrintItem& t) {
+            return t.text == figure;
+        })) << figure;
+    }
+    const auto ledger = p.ledger();
+    ASSERT_FALSE(ledger.empty());
+    EXPECT_EQ(trim(ledger[0].PropertyCode), "A1");
+    EXPECT_EQ(toCents(ledger[0].Charged), 12345678);
+    EXPECT_EQ(toCents(ledger[0].TaxCharged), 1234568);
 }
 
 // An output that cannot be opened, or that fails at the end, as the printer service

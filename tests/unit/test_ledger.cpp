@@ -18,7 +18,8 @@ namespace rw {
 
 void PrintTo(const LedgerFigures& f, std::ostream* os)
 {
-    *os << "{prev " << f.prevBalanceCents << ", since " << f.sincePaidCents << ", marker "
+    *os << "{prev " << f.prevBalanceCents << ", since " << f.sincePaidCents << ", charged since "
+        << f.chargedSinceCents << ", late fees since " << f.lateFeesSinceCents << ", marker "
         << f.lastMarker << ", balance " << f.balanceCents << ", entries " << f.entryCount
         << ", code '" << f.lastEntryCode << "'}";
 }
@@ -331,6 +332,17 @@ TEST(LedgerIndex, ReadFromAFileWithAPartialTailEqualsTheRescanAndAnswersTheMonth
                 }
                 EXPECT_EQ(index.billMarkedInMonthOf(month, order), marked)
                     << month.month << "/" << month.year;
+                // And one property's: any of its markers, not only its last.
+                for (const auto& code : codes) {
+                    bool own = false;
+                    for (const auto& h : ledger) {
+                        const auto d = parseDate(h.EntryDate, order);
+                        own = own || (isBillMarker(h) && belongsTo(h, code) && d &&
+                                      d->year == month.year && d->month == month.month);
+                    }
+                    EXPECT_EQ(index.billMarkedInMonthOf(code, month, order), own)
+                        << code << " " << month.month << "/" << month.year;
+                }
             }
         }
     }

@@ -1,9 +1,12 @@
 // Posting a bill to History.dat, checked byte by byte, and the clean-up of the property's
-// one-time charges and once-only message that follows.
+// one-time charges and once-only message that follows; the invoice's amount due against the
+// balance the ledger shows once the bill is posted.
 
 #include <gtest/gtest.h>
 
+#include "billing/invoice.h"
 #include "billing/posting.h"
+#include "platform/recording_print_document.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "temp_folder.h"
@@ -246,6 +249,114 @@ TEST_F(PostingTest, NothingPostedOrClearedWithoutTenantOrSwitch)
             << "'" << c.tenantCode << "' " << c.postToLedger;
         EXPECT_FALSE(dir.exists(files::kHistory));
         EXPECT_EQ(propertyBytes(2), before);
+    }
+}
+
+// Charged since the last bill: a late fee taken with a partial payment (and an entry added in
+// the ledger) is owed on the next invoice. Worked by hand: owed 550.00 at the last bill, paid
+// 400.00, late fee 36.36 + 3.64 tax; this bill 500.00 + 50.00 tax and a one-time 15.00. The
+// invoice asks 150.00 + 40.00 + 565.00 = 755.00, the ledger's balance after posting.
+TEST_F(PostingTest, AmountDueTakesWhatWasChargedSinceTheLastBillAsTheLedgerWill)
+{
+    struct Case {
+        const char* name;
+        std::vector<HistoryRecord> since;  // entries after the last bill
+        const char* lateFees;              // the invoice's rows ("" when none)
+        const char* otherCharges;
+        const char* amountDue;
+    };
+    const auto entry = [](const char* description, float charged, float tax, float received) {
+        HistoryRecord e;
+        e.PropertyCode = "P1";
+        e.TenantCode = "T1";
+        e.EntryDate = "20/12/2025";
+        e.Description = description;
+        e.Charged = charged;
+        e.TaxCharged = tax;
+        e.Received = received;
+        return e;
+    };
+    const Case cases[] = {
+        {"late fee with a partial receipt",
+         {entry("Late Fee", 36.36f, 3.64f, 0), entry("Receipt", 0, 0, 400)},
+         "40.00",
+         "",
+         "755.00"},
+        {"and a charge added in the ledger",
+         {entry("Late Fee", 36.36f, 3.64f, 0), entry("Receipt", 0, 0, 400),
+          entry("Water", 12.5f, 0, 0)},
+         "40.00",
+         "12.50",
+         "767.50"},
+        {"no payment yet", {}, "", "", "1115.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        Session s = session;
+        s.folder = folder.path();
+        TypedFile<TenantRecord>(s.folder, files::kTenant)
+            .append(*TypedFile<TenantRecord>(dir.path(), files::kTenant).read(1));
+        PropertyRecord p = PropertyRecord::blank();
+        p.PropertyCode = "P1";
+        p.TenantCode = "T1";
+        p.ChargeDesc[1] = "Rent";
+        p.ChargeAmount[1] = 500;
+        p.ChargeTaxPct[1] = 10;
+        p.ChargeDesc[4] = "Keys";
+        p.ChargeAmount[4] = 15;
+        TypedFile<PropertyRecord>(s.folder, files::kProperty).append(p);
+        std::vector<HistoryRecord> ledger = {entry("Rent", 500, 50, 0),
+                                             entry("..    Bill Processed", 0, 0, 0)};
+        ledger.insert(ledger.end(), c.since.begin(), c.since.end());
+        const TypedFile<HistoryRecord> history(s.folder, files::kHistory);
+        history.rewriteAll(ledger);
+
+        LedgerIndex index = LedgerIndex::read(s.folder);
+        BillRequest r;
+        r.folder = s.folder;
+        r.propertyNo = 1;
+        r.tenantCount = 1;
+        r.billDate = "5/01/2026";
+        r.ledger = &index;
+        const ComputedBill computed = computeBill(r);
+        const Bill& bill = computed.bill;
+        EXPECT_EQ(shownAmount(bill.AmountDue), c.amountDue);
+        // Read again without the index: the same figures.
+        r.ledger = nullptr;
+        r.ledgerCount = history.count();
+        EXPECT_EQ(shownAmount(computeBill(r).bill.AmountDue), c.amountDue);
+
+        RecordingPrintDocument doc;
+        printInvoice(doc, LandlordRecord{}, bill, "January  2026");
+        const auto texts = doc.texts();
+        const auto rowOf = [&](const std::string& caption) {
+            std::vector<std::string> row;
+            for (const auto& t : texts) {
+                if (t.text == caption) {
+                    for (const auto& u : texts) {
+                        if (u.y == t.y && u.text != caption && u.text != "")
+                            row.push_back(u.text);
+                    }
+                }
+            }
+            return row;
+        };
+        const auto expectedRow = [](const char* amount) {
+            return *amount ? std::vector<std::string>{amount} : std::vector<std::string>{};
+        };
+        EXPECT_EQ(rowOf("Late Fee"), expectedRow(c.lateFees));
+        EXPECT_EQ(rowOf("Other Charges"), expectedRow(c.otherCharges));
+        EXPECT_EQ(rowOf("Amount Due"), std::vector<std::string>{c.amountDue});
+
+        // Posted, the ledger's balance of the property is the amount the invoice asked.
+        ASSERT_GT(postAndCleanUp(s, computed, 1, today, &index), 0);
+        const auto after = history.readAll();
+        EXPECT_EQ(
+            formatCents(billBalanceCents(after, static_cast<std::int32_t>(after.size()), "P1"),
+                        "#####.00"),
+            c.amountDue);
+        EXPECT_EQ(formatCents(index.figures("P1").prevBalanceCents, "#####.00"), c.amountDue);
     }
 }
 
