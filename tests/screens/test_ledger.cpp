@@ -397,8 +397,17 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     QCOMPARE(child<QDateEdit>(*frm, "DateFromTxt")->date(), QDate(2004, 3, 1));  // earliest
     QCOMPARE(child<QDateEdit>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));   // today
     child<QDateEdit>(*frm, "DateToTxt")->setDate(QDate(2004, 3, 31));
-    QCOMPARE(rows(*frm), 5);  // 1 March to 31 March: not the entry of 1 April
-    QCOMPARE(frm->listing().lines[3].entry, 4);
+    // The balance brought forward, then 1 March to 31 March: not the entry of 1 April.
+    QCOMPARE(rows(*frm), 6);
+    QCOMPARE(frm->listing().lines[4].entry, 4);
+    // From 2 March the running balance starts from what P1's rent left owing.
+    child<QDateEdit>(*frm, "DateFromTxt")->setDate(QDate(2004, 3, 2));
+    QCOMPARE(rows(*frm), 5);
+    QCOMPARE(lineText(*frm, 0), QString(21, ' ') + "02/03/2004 Balance B/Fwd.  " +
+                                    QString(11, '.') + QString(30, ' ') + "    550.00");
+    QCOMPARE(frm->listing().lines[0].entry, 0);
+    QVERIFY(lineText(*frm, 1).endsWith("    650.00"));  // 550.00 + P2's 100.00
+    QVERIFY(lineText(*frm, 3).endsWith("    450.00"));  // less 150.00 and 50.00 received
     QVERIFY(covered(*frm));
     QVERIFY(!child<QAction>(*frm, "mnuEdit")->isEnabled());
     QVERIFY(!child<QAction>(*frm, "mnuDelete")->isEnabled());
