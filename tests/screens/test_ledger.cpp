@@ -435,10 +435,12 @@ void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
     trigger(*frm, "mnuPrintCopyReceipt");
     QVERIFY(child<QPushButton>(*frm, "PrintCmd")->isVisibleTo(frm.get()));
     QVERIFY(!child<QPushButton>(*frm, "Print2Cmd")->isVisibleTo(frm.get()));
-    // P1 in date order: the charge (entry 3 now) first, then the receipt (entry 1).
-    QCOMPARE(frm->listing().lines[0].entry, 3);
-    QCOMPARE(frm->listing().lines[1].entry, 1);
-    selectRow(*frm, 1);
+    // P1 in date order, after the balance brought forward: the charge (entry 3 now) first,
+    // then the receipt (entry 1).
+    QCOMPARE(frm->listing().lines[0].entry, 0);
+    QCOMPARE(frm->listing().lines[1].entry, 3);
+    QCOMPARE(frm->listing().lines[2].entry, 1);
+    selectRow(*frm, 2);
     QVERIFY(covered(*frm));
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
@@ -465,11 +467,13 @@ void TestLedgerScreen::copyReceiptLeavesTheLedgerFileAsItWas()
     QTest::keyClick(child<QComboBox>(*frm, "cboProperty"), Qt::Key_F2, Qt::ControlModifier);
     QVERIFY(child<QLabel>(*frm, "RePrintTxt")->isVisible());
     QCOMPARE(text(*frm, "RePrintTxt"), QString("Select line to re-Print then click Print."));
-    // The totals line prints nothing.
-    selectRow(*frm, rows(*frm) - 1);
-    click(*frm, "PrintCmd");
-    QVERIFY(l.printers.jobs.empty());
-    selectRow(*frm, 0);
+    // The totals line and the balance brought forward print nothing.
+    for (const int row : {rows(*frm) - 1, 0}) {
+        selectRow(*frm, row);
+        click(*frm, "PrintCmd");
+        QVERIFY(l.printers.jobs.empty());
+    }
+    selectRow(*frm, 1);
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
     QCOMPARE(l.bytes(), before);
@@ -486,7 +490,7 @@ void TestLedgerScreen::cancelledPrinterPrintsNothing()
     QCOMPARE(l.printers.chosen, 1);
     QVERIFY(l.printers.jobs.empty());
     click(*frm, "CopyReceiptCmd");
-    selectRow(*frm, 0);
+    selectRow(*frm, 1);  // the first entry, after the balance brought forward
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.chosen, 2);
     QVERIFY(l.printers.jobs.empty());
