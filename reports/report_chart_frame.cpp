@@ -70,6 +70,9 @@ QChart* makeReportChart(const ChartContents& contents)
 
     auto* months = new QBarCategoryAxis(chart);
     months->append(categories);
+    // More than a year of months stand upright, so that each keeps its whole label.
+    if (contents.months.size() > 12)
+        months->setLabelsAngle(-90);
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto* amounts = new QValueAxis(chart);
@@ -105,8 +108,8 @@ bool ReportChartFrame::saveForPrint(const QString& file, int widthTwips, int hei
 {
     if (!hasBars(m_contents) || widthTwips <= 0 || heightTwips <= 0)
         return false;
-    // Laid out at 100 dots per inch (the chart's fonts at their usual size), drawn at 200.
-    constexpr double kLaidOutDpi = 100;
+    // Laid out at 120 dots per inch (room for a year of month labels, whole), drawn at 200.
+    constexpr double kLaidOutDpi = 120;
     constexpr double kDrawnDpi = 200;
     const QSizeF laidOut(widthTwips * kLaidOutDpi / kTwipsPerInch,
                          heightTwips * kLaidOutDpi / kTwipsPerInch);
