@@ -53,7 +53,8 @@ struct LedgerFilter {
 enum class LedgerLineStyle { Ledger, Archive };
 
 struct LedgerLine {
-    std::int32_t entry = 0;  // the entry this line shows; 0 for the totals line
+    std::int32_t entry = 0;  // the entry this line shows; 0 for the totals line and the
+                             // balance brought forward
     std::string text;
     bool broughtForward = false;  // the balance brought forward (entry 0)
 };
