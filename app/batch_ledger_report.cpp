@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -123,6 +124,7 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
         if (options->from || options->to) {
             filter.from = dates.from;
             filter.to = dates.to;
+            filter.systemPattern = dates.systemPattern;
         }
         const LedgerListing listing =
             listLedgerFile(ledger, filter, order, LedgerLineStyle::Ledger);
@@ -135,8 +137,10 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
         printLedgerReport(pdf, settings, dates, listing);
         if (auto why = pdf.closeOutput())
             return batchFail("the PDF file \"" + options->pdf + "\" was not written: " + *why);
-        std::cout << "Ledger report of " << (listing.lines.empty() ? 0 : listing.lines.size() - 1)
-                  << " entries printed to " << options->pdf << "\n";
+        const auto entries = std::count_if(listing.lines.begin(), listing.lines.end(),
+                                           [](const LedgerLine& line) { return line.entry != 0; });
+        std::cout << "Ledger report of " << entries << " entries printed to " << options->pdf
+                  << "\n";
         return 0;
     } catch (const std::exception& e) {
         return batchFail(e.what());

@@ -295,6 +295,7 @@ LedgerFilter HistoryFrm::filterShown() const
     if (m_from->isEnabled()) {
         f.from = rwdate(m_from->date());
         f.to = rwdate(m_to->date());
+        f.systemPattern = m_context.clock.shortDatePattern();
     }
     return f;
 }

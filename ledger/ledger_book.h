@@ -32,11 +32,17 @@ using LedgerProgress = std::function<void(std::int32_t done, std::int32_t count)
 // Label4: the column heading over the list, with the settings' tax name (trimmed here).
 std::string ledgerHeading(std::string_view taxName);
 
+// The first line of a list over a period: what was owed when the period began.
+inline constexpr std::string_view kBalanceBroughtForward = "Balance B/Fwd.";
+
 // Which entries are listed: a trimmed property code or "All", and the period when it is on.
 struct LedgerFilter {
     std::string property = std::string(kAllProperties);
     std::optional<Date> from;  // the period is on when both are set; both ends included
     std::optional<Date> to;
+    // The system's short-date pattern, for the period's start on the brought-forward line
+    // (formatDataDate); empty gives the fixed form of the data's order.
+    std::string systemPattern;
     bool allProperties() const { return property == kAllProperties; }
     bool periodOn() const { return from.has_value() && to.has_value(); }
     // Editing, Send to Archive and Save act only where every entry is listed in number order.
@@ -47,14 +53,18 @@ struct LedgerFilter {
 enum class LedgerLineStyle { Ledger, Archive };
 
 struct LedgerLine {
-    std::int32_t entry = 0;  // the entry this line shows; 0 for the totals line
+    std::int32_t entry = 0;  // the entry this line shows; 0 for the totals line and the
+                             // balance brought forward
     std::string text;
+    bool broughtForward = false;  // the balance brought forward (entry 0)
 };
 
 struct LedgerListing {
-    std::vector<LedgerLine> lines;  // the listed entries in order, then the totals line
-    std::int32_t entryCount = 0;    // entries in the file (listed or not)
-    Cents charged;                  // column totals of the listed entries, as shown
+    // With the period on, first the balance brought forward; then the listed entries in
+    // order, then the totals line.
+    std::vector<LedgerLine> lines;
+    std::int32_t entryCount = 0;  // entries in the file (listed or not)
+    Cents charged;                // column totals of the listed entries, as shown
     Cents tax;
     Cents received;
     std::optional<Date> earliest;  // the earliest entry date that reads as a date
@@ -63,14 +73,22 @@ struct LedgerListing {
 };
 
 // One entry's line with the running balance after it (amounts as stored, the running
-// total kept unrounded and shown through the mask).
+// total kept unrounded and shown through the mask). A figure too wide for its column
+// widens it, one space before the figure: no digit is cut and no two figures touch.
 std::string ledgerEntryLine(const HistoryRecord& entry, double runningBalance,
                             LedgerLineStyle style);
 std::string ledgerTotalsLine(Cents charged, Cents tax, Cents received, LedgerLineStyle style);
+// The brought-forward line: the property code (blank for "All"), the period's start as date
+// text, "Balance B/Fwd." and the balance in the balance column, the amount columns blank.
+std::string broughtForwardLine(std::string_view property, std::string_view dateText,
+                               double balance);
 
 // Lists the entries of a ledger file (History.dat, or history.old for the archive view) that
 // pass the filter, in one streamed pass. An entry whose date does not read in `order` is
-// never inside a period. A missing file lists nothing (entryCount 0).
+// never inside a period, nor before it. A missing file lists nothing (entryCount 0).
+// With the period on the running balance starts from the balance brought forward: every
+// entry of the chosen property (of all for "All") dated before the period's start, added
+// in ledger order by the viewer's rule; it is the list's first line.
 LedgerListing listLedgerFile(const std::filesystem::path& file, const LedgerFilter& filter,
                              DateOrder order, LedgerLineStyle style,
                              const LedgerProgress& progress = {});

@@ -23,6 +23,23 @@ std::string column(std::string_view text, std::size_t n, std::size_t w)
     return rightCut(spaces(n) + std::string(text), w);
 }
 
+// A figure's column: as column() while the figure leaves a space before it; a wider one
+// widens the column instead of losing its leading digits or touching the figure before.
+std::string figureColumn(std::string_view figure, std::size_t n, std::size_t w)
+{
+    if (figure.size() < w)
+        return column(figure, n, w);
+    return " " + std::string(figure);
+}
+
+std::string balanceColumn(double balance)
+{
+    return figureColumn(formatMask(balance, kLineMask), 12, 10);
+}
+
+// Every column of an entry's line but the running balance.
+std::string entryColumns(const HistoryRecord& entry, LedgerLineStyle style);
+
 std::string descriptionColumn(const HistoryRecord& entry)
 {
     const std::string description = trim(entry.Description);
@@ -32,23 +49,52 @@ std::string descriptionColumn(const HistoryRecord& entry)
     return leftCut(description + "  " + dots, 27);
 }
 
-// Adds the listed entries' lines with the running balance and the column totals.
+// Adds the listed entries' lines with the running balance and the column totals. The
+// balances are written at the end, once the balance brought forward is known (an entry
+// dated before the period may come after listed ones in the ledger).
 class ListBuilder {
 public:
-    explicit ListBuilder(LedgerLineStyle style) : m_style(style) {}
+    ListBuilder(const LedgerFilter& filter, DateOrder order, LedgerLineStyle style)
+        : m_style(style), m_periodOn(filter.periodOn())
+    {
+        if (m_periodOn) {
+            m_forwardProperty = filter.allProperties() ? std::string() : filter.property;
+            m_forwardDate = formatDataDate(*filter.from, order, filter.systemPattern);
+            m_listing.lines.push_back({0, {}, true});
+        }
+    }
 
     void add(std::int32_t number, const HistoryRecord& entry)
     {
-        m_running += static_cast<double>(entry.Charged) + static_cast<double>(entry.TaxCharged) -
-                     static_cast<double>(entry.Received);
+        m_changes.push_back(static_cast<double>(entry.Charged) +
+                            static_cast<double>(entry.TaxCharged) -
+                            static_cast<double>(entry.Received));
         m_listing.charged += Cents::rounded(entry.Charged);
         m_listing.tax += Cents::rounded(entry.TaxCharged);
         m_listing.received += Cents::rounded(entry.Received);
-        m_listing.lines.push_back({number, ledgerEntryLine(entry, m_running, m_style)});
+        m_listing.lines.push_back({number, entryColumns(entry, m_style)});
+    }
+
+    // An entry dated before the period, in ledger order.
+    void before(float charged, float tax, float received)
+    {
+        m_forward +=
+            static_cast<double>(charged) + static_cast<double>(tax) - static_cast<double>(received);
     }
 
     LedgerListing finish(std::int32_t count, std::optional<Date> earliest)
     {
+        double running = 0;
+        std::size_t line = 0;
+        if (m_periodOn) {
+            running = m_forward;
+            m_listing.lines[0].text = broughtForwardLine(m_forwardProperty, m_forwardDate, running);
+            line = 1;
+        }
+        for (const double change : m_changes) {
+            running += change;
+            m_listing.lines[line++].text += balanceColumn(running);
+        }
         m_listing.lines.push_back(
             {0, ledgerTotalsLine(m_listing.charged, m_listing.tax, m_listing.received, m_style)});
         m_listing.entryCount = count;
@@ -58,7 +104,11 @@ public:
 
 private:
     LedgerLineStyle m_style;
-    double m_running = 0;
+    bool m_periodOn;
+    std::string m_forwardProperty;
+    std::string m_forwardDate;
+    double m_forward = 0;
+    std::vector<double> m_changes;  // each listed entry's charged + tax - received
     LedgerListing m_listing;
 };
 
@@ -78,8 +128,9 @@ std::int32_t LedgerListing::lastEntry() const
     return last == lines.rend() ? 0 : last->entry;
 }
 
-std::string ledgerEntryLine(const HistoryRecord& entry, double runningBalance,
-                            LedgerLineStyle style)
+namespace {
+
+std::string entryColumns(const HistoryRecord& entry, LedgerLineStyle style)
 {
     const bool archive = style == LedgerLineStyle::Archive;
     const std::string code = trim(entry.PropertyCode);
@@ -88,21 +139,39 @@ std::string ledgerEntryLine(const HistoryRecord& entry, double runningBalance,
     line += column(trim(entry.EntryDate), 10, 10);
     line += ' ';
     line += descriptionColumn(entry);
-    line += column(formatMask(entry.Charged, kLineMask), 7, 10);
-    line += archive ? column(formatMask(entry.TaxCharged, kLineMask), 8, 9)
-                    : column(formatMask(entry.TaxCharged, kLineMask), 8, 10);
-    line += column(formatMask(entry.Received, kLineMask), 10, 10);
-    line += column(formatMask(runningBalance, kLineMask), 12, 10);
+    line += figureColumn(formatMask(entry.Charged, kLineMask), 7, 10);
+    line += archive ? figureColumn(formatMask(entry.TaxCharged, kLineMask), 8, 9)
+                    : figureColumn(formatMask(entry.TaxCharged, kLineMask), 8, 10);
+    line += figureColumn(formatMask(entry.Received, kLineMask), 10, 10);
     return line;
+}
+
+}  // namespace
+
+std::string ledgerEntryLine(const HistoryRecord& entry, double runningBalance,
+                            LedgerLineStyle style)
+{
+    return entryColumns(entry, style) + balanceColumn(runningBalance);
 }
 
 std::string ledgerTotalsLine(Cents charged, Cents tax, Cents received, LedgerLineStyle style)
 {
     std::string line = spaces(style == LedgerLineStyle::Archive ? 55 : 57);
-    line += column(charged.format(kLineMask), 9, 10);
-    line += column(tax.format(kLineMask), 6, 10);
-    line += column(received.format(kLineMask), 7, 10);
+    line += figureColumn(charged.format(kLineMask), 9, 10);
+    line += figureColumn(tax.format(kLineMask), 6, 10);
+    line += figureColumn(received.format(kLineMask), 7, 10);
     return line;
+}
+
+std::string broughtForwardLine(std::string_view property, std::string_view dateText, double balance)
+{
+    std::string line = padRight(property, 11);
+    line += spaces(10);
+    line += column(dateText, 10, 10);
+    line += ' ';
+    line += leftCut(std::string(kBalanceBroughtForward) + "  " + std::string(30, '.'), 27);
+    line += spaces(30);
+    return line + balanceColumn(balance);
 }
 
 // --- The filter ------------------------------------------------------------------------
@@ -131,23 +200,25 @@ const std::optional<Date>& LedgerSieve::dateOf(std::string_view dateText)
     return m_lastDate;
 }
 
-bool LedgerSieve::lists(std::string_view trimmedCode, std::string_view dateText)
+LedgerSieve::Place LedgerSieve::place(std::string_view trimmedCode, std::string_view dateText)
 {
     const std::optional<Date>& date = dateOf(dateText);
     if (!m_all && trimmedCode != m_property)
-        return false;
+        return Place::Other;
     if (!m_periodOn)
-        return true;
+        return Place::Listed;
     if (!date)
-        return false;  // a text that is not a date lies in no period
+        return Place::Other;  // a text that is not a date lies in no period
     const double key = dateKey(*date);
-    return m_fromKey <= key && key <= m_toKey;
+    if (key < m_fromKey)
+        return Place::Before;
+    return key <= m_toKey ? Place::Listed : Place::Other;
 }
 
 LedgerPassResult forEachListedEntry(
     const std::filesystem::path& file, const LedgerFilter& filter, DateOrder order,
     const std::function<void(std::int32_t number, const HistoryRecord& entry)>& listed,
-    const LedgerProgress& progress)
+    const LedgerProgress& progress, const std::function<void(const HistoryView& entry)>& before)
 {
     RecordStream stream(file, HistoryRecord::kLength);
     LedgerSieve sieve(filter, order);
@@ -173,8 +244,14 @@ LedgerPassResult forEachListedEntry(
             dateCopy = view.EntryDate();
             date = dateCopy;
         }
-        if (sieve.lists(code, date))
-            listed(number, view.decode());
+        switch (sieve.place(code, date)) {
+        case LedgerSieve::Place::Listed: listed(number, view.decode()); break;
+        case LedgerSieve::Place::Before:
+            if (before)
+                before(view);
+            break;
+        case LedgerSieve::Place::Other: break;
+        }
         if (progress && (number % kLedgerProgressStep == 0 || number == count))
             progress(number, count);
     }
@@ -186,11 +263,14 @@ LedgerPassResult forEachListedEntry(
 LedgerListing listLedgerFile(const std::filesystem::path& file, const LedgerFilter& filter,
                              DateOrder order, LedgerLineStyle style, const LedgerProgress& progress)
 {
-    ListBuilder builder(style);
+    ListBuilder builder(filter, order, style);
     const LedgerPassResult pass = forEachListedEntry(
         file, filter, order,
         [&](std::int32_t number, const HistoryRecord& entry) { builder.add(number, entry); },
-        progress);
+        progress,
+        [&](const HistoryView& entry) {
+            builder.before(entry.Charged(), entry.TaxCharged(), entry.Received());
+        });
     return builder.finish(pass.count, pass.earliest);
 }
 
@@ -198,15 +278,20 @@ LedgerListing listLedgerEntries(std::span<const HistoryRecord> entries,
                                 std::span<const std::int32_t> numbers, const LedgerFilter& filter,
                                 DateOrder order, LedgerLineStyle style)
 {
-    ListBuilder builder(style);
+    ListBuilder builder(filter, order, style);
     LedgerSieve sieve(filter, order);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const HistoryRecord& entry = entries[i];
         // An entry without a number of its own keeps its position's.
         const std::int32_t number =
             i < numbers.size() ? numbers[i] : static_cast<std::int32_t>(i + 1);
-        if (sieve.lists(trimmedView(entry.PropertyCode), entry.EntryDate))
-            builder.add(number, entry);
+        switch (sieve.place(trimmedView(entry.PropertyCode), entry.EntryDate)) {
+        case LedgerSieve::Place::Listed: builder.add(number, entry); break;
+        case LedgerSieve::Place::Before:
+            builder.before(entry.Charged, entry.TaxCharged, entry.Received);
+            break;
+        case LedgerSieve::Place::Other: break;
+        }
     }
     return builder.finish(static_cast<std::int32_t>(entries.size()), sieve.earliest());
 }

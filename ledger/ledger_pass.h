@@ -18,7 +18,16 @@ class LedgerSieve {
 public:
     LedgerSieve(const LedgerFilter& filter, DateOrder order);
 
-    bool lists(std::string_view trimmedCode, std::string_view dateText);
+    enum class Place {
+        Listed,
+        Before,  // of the filtered property(ies), dated before the period (period on only)
+        Other,
+    };
+    Place place(std::string_view trimmedCode, std::string_view dateText);
+    bool lists(std::string_view trimmedCode, std::string_view dateText)
+    {
+        return place(trimmedCode, dateText) == Place::Listed;
+    }
     std::optional<Date> earliest() const { return m_earliest; }
 
 private:
@@ -38,7 +47,8 @@ private:
 };
 
 // Streams a ledger file once and calls `listed(number, entry)` for every entry the filter
-// lists, decoding an entry whole only when it is listed. Returns the entries in the file.
+// lists, decoding an entry whole only when it is listed, and `before(entry)` for every entry
+// of the filtered property(ies) dated before the period. Returns the entries in the file.
 struct LedgerPassResult {
     std::int32_t count = 0;
     std::optional<Date> earliest;
@@ -46,7 +56,8 @@ struct LedgerPassResult {
 LedgerPassResult forEachListedEntry(
     const std::filesystem::path& file, const LedgerFilter& filter, DateOrder order,
     const std::function<void(std::int32_t number, const HistoryRecord& entry)>& listed,
-    const LedgerProgress& progress = {});
+    const LedgerProgress& progress = {},
+    const std::function<void(const HistoryView& entry)>& before = {});
 
 // How often a long pass reports its progress (entries).
 inline constexpr std::int32_t kLedgerProgressStep = 4096;

@@ -69,7 +69,7 @@ void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const
     doc.printLine();
     doc.setFont(kCourier, 8);
     for (const LedgerLine& line : listing.lines)
-        if (line.entry != 0)
+        if (line.entry != 0 || line.broughtForward)
             doc.printLine(line.text);
     doc.printLine();
     doc.tab(61);

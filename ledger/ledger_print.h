@@ -34,8 +34,9 @@ struct ReportDates {
 // "      Report Dates:   " + from + " to " + to.
 std::string reportDatesLine(const ReportDates& dates);
 
-// The whole report of `listing` (its entry lines, then the rules and its totals), ending the
-// document. Pages break where a line does not fit; the letterhead is on the first only.
+// The whole report of `listing` (its brought-forward and entry lines, then the rules and its
+// totals), ending the document. Pages break where a line does not fit; the letterhead is on the
+// first only.
 void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
                        const LedgerListing& listing);
 

@@ -1,5 +1,6 @@
 #include "reports/report_chart_frame.h"
 
+#include "platform/print_document.h"
 #include "store/dates.h"
 
 #include <QBarCategoryAxis>
@@ -7,6 +8,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -67,6 +70,9 @@ QChart* makeReportChart(const ChartContents& contents)
 
     auto* months = new QBarCategoryAxis(chart);
     months->append(categories);
+    // More than a year of months stand upright, so that each keeps its whole label.
+    if (contents.months.size() > 12)
+        months->setLabelsAngle(-90);
     chart->addAxis(months, Qt::AlignBottom);
     series->attachAxis(months);
     auto* amounts = new QValueAxis(chart);
@@ -98,25 +104,36 @@ void ReportChartFrame::showContents(const ChartContents& contents)
     delete old;
 }
 
-bool ReportChartFrame::saveForPrint(const QString& file) const
+bool ReportChartFrame::saveForPrint(const QString& file, int widthTwips, int heightTwips) const
 {
-    if (!hasBars(m_contents))
+    if (!hasBars(m_contents) || widthTwips <= 0 || heightTwips <= 0)
         return false;
-    // Laid out at 100 dots per inch (the chart's fonts at their usual size), drawn at 200.
-    const QSize laidOut(750, 350);
-    const QSize drawn = laidOut * 2;
-    QChartView view(makeReportChart(m_contents));
-    view.setRenderHint(QPainter::Antialiasing);
-    view.resize(laidOut);
+    // Laid out at 120 dots per inch (room for a year of month labels, whole), drawn at 200.
+    constexpr double kLaidOutDpi = 120;
+    constexpr double kDrawnDpi = 200;
+    const QSizeF laidOut(widthTwips * kLaidOutDpi / kTwipsPerInch,
+                         heightTwips * kLaidOutDpi / kTwipsPerInch);
+    const QSize drawn(static_cast<int>(std::lround(widthTwips * kDrawnDpi / kTwipsPerInch)),
+                      static_cast<int>(std::lround(heightTwips * kDrawnDpi / kTwipsPerInch)));
+    // The chart in a scene of its own, given its size at once: a view that is never shown
+    // would lay it out only when shown, leaving it at its small first size.
+    QGraphicsScene scene;
+    QChart* chart = makeReportChart(m_contents);
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), laidOut));
+    if (chart->layout())
+        chart->layout()->activate();
+    scene.setSceneRect(QRectF(QPointF(0, 0), laidOut));
     QImage image(drawn, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const int dotsPerMeter = static_cast<int>(std::lround(200 / 0.0254));
+    const int dotsPerMeter = static_cast<int>(std::lround(kDrawnDpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        view.render(&painter, QRectF(QPointF(0, 0), QSizeF(drawn)), QRect(QPoint(0, 0), laidOut));
+        scene.render(&painter, QRectF(QPointF(0, 0), QSizeF(drawn)),
+                     QRectF(QPointF(0, 0), laidOut));
     }
     return image.save(file, "PNG");
 }

@@ -27,9 +27,10 @@ public:
     explicit ReportChartFrame(QWidget* parent = nullptr);
 
     void showContents(const ChartContents& contents);
-    // Draws the chart into a PNG file of 7.5 by 3.5 inches; false when
-    // there is nothing to draw or the file cannot be written.
-    bool saveForPrint(const QString& file) const;
+    // Draws the chart into a PNG file whose natural size is the given size (twips), laid out
+    // for that size with its labels whole; false when there is nothing to draw or the file
+    // cannot be written.
+    bool saveForPrint(const QString& file, int widthTwips, int heightTwips) const;
 
 private:
     ChartContents m_contents;

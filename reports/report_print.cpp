@@ -6,6 +6,14 @@
 
 namespace rw {
 
+PictureSize reportChartSize(const PrintDocument& doc)
+{
+    const int width = doc.printableWidth();
+    // Room below the line that starts the chart's page.
+    const int room = doc.printableHeight() - 2 * doc.lineHeight();
+    return {width, std::max(0, std::min(width * 3 / 5, room))};
+}
+
 void printTransactionsReport(PrintDocument& doc, const TransactionsReport& report, ReportType type,
                              const ReportPrintHeading& heading, const std::string& chartPicture)
 {
@@ -37,12 +45,9 @@ void printTransactionsReport(PrintDocument& doc, const TransactionsReport& repor
     }
     if (!chartPicture.empty()) {
         if (const auto size = doc.pictureSize(chartPicture)) {
-            doc.printLine();
-            if (doc.currentY() + size->height > doc.printableHeight()) {
-                // No room left on this page: a blank past its end starts the next one.
-                doc.setCurrentY(doc.printableHeight());
-                doc.printLine(" ");
-            }
+            // A page of its own: a blank past this page's end starts the next one.
+            doc.setCurrentY(doc.printableHeight());
+            doc.printLine(" ");
             doc.drawPicture(chartPicture, std::max(0, (doc.printableWidth() - size->width) / 2),
                             doc.currentY());
         }

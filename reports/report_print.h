@@ -1,6 +1,6 @@
 #pragma once
 // The printed income or expense report: its heading, then the report text line by line,
-// then (when there is one) the chart as a picture below it.
+// then (when there is one) the chart as a picture on a page of its own.
 
 #include "platform/print_document.h"
 #include "reports/report_choices.h"
@@ -17,7 +17,12 @@ struct ReportPrintHeading {
     std::string endText;
 };
 
-// `chartPicture` is a picture file of the chart, or empty for none.
+// The size the chart is printed in: the page's printable width, three fifths of it high
+// (less where the page is not that high).
+PictureSize reportChartSize(const PrintDocument& doc);
+
+// `chartPicture` is a picture file of the chart, or empty for none; it is printed on a page
+// of its own after the text, centred (full width when made in reportChartSize).
 void printTransactionsReport(PrintDocument& doc, const TransactionsReport& report, ReportType type,
                              const ReportPrintHeading& heading,
                              const std::string& chartPicture = {});

@@ -46,6 +46,7 @@ std::vector<StatusRow> statusRows(const std::filesystem::path& folder,
         if (name != tenantNames.end())
             row.tenantName = name->second;
         row.propertyCode = p.code;
+        row.propertyName = p.name;
         row.hasEntries = f.entryCount > 0;
         if (row.hasEntries)
             row.lastEntryCode = f.lastEntryCode;
@@ -55,6 +56,11 @@ std::vector<StatusRow> statusRows(const std::filesystem::path& folder,
             progress(i + 1, count);
     }
     return rows;
+}
+
+std::string statusRowName(const StatusRow& row)
+{
+    return row.tenantName.empty() ? trim(row.propertyName) : row.tenantName;
 }
 
 bool statusRowListed(const StatusRow& row, bool unpaidOnly)
@@ -70,9 +76,11 @@ StatusListing statusListing(const std::vector<StatusRow>& rows, bool unpaidOnly)
         if (!statusRowListed(row, unpaidOnly))
             continue;
         const std::string balance = row.hasEntries ? balanceText(row.balance) : "0";
+        // A property without entries shows its own code.
+        const std::string& code = row.hasEntries ? row.lastEntryCode : row.propertyCode;
         out.lines.push_back({padRight(row.tenantCode, 8) + spaces(5) +
-                                 padRight(row.tenantName, 30) + spaces(5) +
-                                 padRight(row.lastEntryCode, 10) + spaces(6) + balance,
+                                 padRight(statusRowName(row), 30) + spaces(5) + padRight(code, 10) +
+                                 spaces(6) + balance,
                              row.record});
         out.total += row.balance;
         added = true;
@@ -119,7 +127,7 @@ void printStatusReport(PrintDocument& doc, const std::vector<StatusRow>& rows, b
         doc.tab(8);
         doc.print(padRight(row.tenantCode, 8));
         doc.tab(18);
-        doc.print(leftCut(row.tenantName, 30));
+        doc.print(leftCut(statusRowName(row), 30));
         doc.tab(52);
         doc.print(padRight(row.propertyCode, 10));
         doc.tab(64);

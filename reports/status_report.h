@@ -28,6 +28,7 @@ struct StatusRow {
     std::string tenantCode;     // the property's tenant code as stored (trimmed on the right)
     std::string tenantName;     // trimmed; blank without such a tenant
     std::string propertyCode;   // the property's own code as stored
+    std::string propertyName;   // as stored, trimmed on the right
     std::string lastEntryCode;  // the code of its last ledger entry, 10 wide; blank without
     bool hasEntries = false;
     Cents balance;
@@ -37,6 +38,10 @@ struct StatusRow {
 std::vector<StatusRow> statusRows(
     const std::filesystem::path& folder,
     const std::function<void(std::int32_t, std::int32_t)>& progress = {});
+
+// The name a line shows: the tenant's, or the property's own when no tenant is found (a
+// vacant property), so that no line stands without a name.
+std::string statusRowName(const StatusRow& row);
 
 // A listed property counts when it owes (balance above zero) or when all are asked for.
 bool statusRowListed(const StatusRow& row, bool unpaidOnly);

@@ -212,7 +212,7 @@ void StatusReportFrm::apply()
         case LateFeeOutcome::Applied: {
             m_changed = true;
             const auto& row = m_rows[static_cast<std::size_t>(record - 1)];
-            m_enteredName->setText(qs(row.tenantName));
+            m_enteredName->setText(qs(statusRowName(row)));
             m_enteredFor->show();
             m_enteredName->show();
             m_apply->setEnabled(false);

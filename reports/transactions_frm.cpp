@@ -333,8 +333,11 @@ void TransactionsFrm::print()
                                          formatDataDate(m_built.end, m_order, pattern)};
         QTemporaryDir scratch;
         const QString chartFile = scratch.filePath("chart.png");
-        const bool chart = scratch.isValid() && m_chart->saveForPrint(chartFile);
         printJob(*printer, m_context.prompter, "report", title, [&](PrintDocument& doc) {
+            // The chart is drawn for the page it is printed on.
+            const PictureSize size = reportChartSize(doc);
+            const bool chart =
+                scratch.isValid() && m_chart->saveForPrint(chartFile, size.width, size.height);
             printTransactionsReport(doc, m_report, m_built.type, heading,
                                     chart ? chartFile.toStdString() : std::string());
         });

@@ -1,5 +1,6 @@
 #include "reports/transactions_report.h"
 
+#include "ledger/ledger.h"
 #include "store/codec.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include <sys/mman.h>
@@ -282,6 +284,15 @@ bool isReceiptEntry(const HistoryView& v)
     return trimmedView(d) == "Receipt";
 }
 
+// A balance the archive brought forward: what was owed, not income of its date.
+bool isBroughtForwardEntry(const HistoryView& v)
+{
+    std::string_view d =
+        v.bytes().substr(HistoryRecord::kDescription.offset, HistoryRecord::kDescription.width);
+    d = d.substr(0, d.find('\0'));
+    return trimmedView(d) == kPrevBalanceBFwd;
+}
+
 bool chargesOnly(Member m) { return m == Member::TenantCharges || m == Member::PropertyCharges; }
 bool receiptsOnly(Member m) { return m == Member::TenantReceipts || m == Member::PropertyReceipts; }
 
@@ -415,9 +426,9 @@ public:
             m_names = namesByCode(s.properties);
     }
 
-    void build(const std::filesystem::path& ledgerFile)
+    void build(std::span<const std::filesystem::path> ledgerFiles)
     {
-        collect(ledgerFile);
+        collect(ledgerFiles);
         // Room for every listed line and the headings and totals around them.
         reserveLarge(m_text, m_lines.size() + m_keys.size() * 256 + 1024);
         std::vector<std::size_t> order(m_keys.size());
@@ -452,7 +463,7 @@ private:
 
     // One pass over the ledger: each entry's group and sums, and for the detail the lines
     // of the entries in range, kept in file order for the groups to pick up.
-    void collect(const std::filesystem::path& ledgerFile)
+    void collect(std::span<const std::filesystem::path> ledgerFiles)
     {
         DateReader dateOf(m_s.order);
         FieldCache<DatePlace> places;
@@ -478,23 +489,25 @@ private:
             return DatePlace{true, m_months.slot(*d)};
         };
         if (!m_c.totalsOnly) {
-            std::error_code ec;
-            const auto size = std::filesystem::file_size(ledgerFile, ec);
-            if (!ec) {
-                reserveLarge(m_lines, static_cast<std::size_t>(size / 3 * 2));
-                const auto entries = static_cast<std::size_t>(size / HistoryRecord::kLength + 1);
-                m_entryGroup.reserve(entries);
-                m_entryEnd.reserve(entries);
+            std::uintmax_t size = 0;
+            for (const std::filesystem::path& file : ledgerFiles) {
+                std::error_code ec;
+                const auto one = std::filesystem::file_size(file, ec);
+                size += ec ? 0 : one;
             }
+            reserveLarge(m_lines, static_cast<std::size_t>(size / 3 * 2));
+            const auto entries = static_cast<std::size_t>(size / HistoryRecord::kLength + 1);
+            m_entryGroup.reserve(entries);
+            m_entryEnd.reserve(entries);
         }
-        forEachHistoryEntry(ledgerFile, [&](const HistoryView& v) {
+        const auto visit = [&](const HistoryView& v) {
             const std::string_view bytes = v.bytes();
             const std::size_t k =
                 groups.get(bytes.substr(keyField.offset, keyField.width), groupOf);
             const DatePlace place = places.get(
                 bytes.substr(HistoryRecord::kEntryDate.offset, HistoryRecord::kEntryDate.width),
                 placeOf);
-            if (!place.inRange || !uses(v))
+            if (!place.inRange || !uses(v) || isBroughtForwardEntry(v))
                 return;
             const Cents charged = Cents::rounded(v.Charged());
             const Cents tax = Cents::rounded(v.TaxCharged());
@@ -510,7 +523,9 @@ private:
                 m_entryGroup.push_back(static_cast<std::uint32_t>(k));
                 m_entryEnd.push_back(m_lines.size());
             }
-        });
+        };
+        for (const std::filesystem::path& file : ledgerFiles)
+            forEachHistoryEntry(file, visit);
     }
 
     // The listed entries' numbers grouped by key, each group in file order.
@@ -808,6 +823,13 @@ ExpenseSheet expenseSheet(const ReportChoices& c, const ReportSources& s, MonthS
     return sheet;
 }
 
+// The report's grand total below its groups, its point under the groups' totals' points:
+// `before` is where their money symbol stands less the point's place in the figure.
+void expensesGrandTotal(std::string& text, const std::string& C, Cents total, int before)
+{
+    append(text, NL, S(6), "Total Expenses", S(before - 20 - p(total)), C, S(1), M7(total), NL);
+}
+
 std::string expensesByCodeTotals(const ExpenseSheet& sheet, const ReportSources& s,
                                  TransactionsReport& out)
 {
@@ -818,6 +840,7 @@ std::string expensesByCodeTotals(const ExpenseSheet& sheet, const ReportSources&
         any[e.code] = true;
     }
     std::string text;
+    Cents grand;
     for (std::size_t code = 0; code < sheet.codes.size(); ++code) {
         append(text, NL, S(6), padRight(sheet.codes[code], 40));
         if (!any[code])
@@ -825,7 +848,9 @@ std::string expensesByCodeTotals(const ExpenseSheet& sheet, const ReportSources&
         setLabels(out, Member::ExpenseCodeTotals);
         if (totals[code] != Cents())
             append(text, S(10 - p(totals[code])), s.moneySymbol, S(1), M7(totals[code]), NL, NL);
+        grand += totals[code];
     }
+    expensesGrandTotal(text, s.moneySymbol, grand, 56);
     return text;
 }
 
@@ -833,6 +858,7 @@ std::string expensesByCodeDetail(const ExpenseSheet& sheet, const ReportSources&
 {
     const std::string& C = s.moneySymbol;
     std::string text;
+    Cents grand;
     for (std::uint32_t code = 0; code < sheet.codes.size(); ++code) {
         append(text, NL, S(6), sheet.codes[code], NL);
         Cents codeTotal;
@@ -847,7 +873,9 @@ std::string expensesByCodeDetail(const ExpenseSheet& sheet, const ReportSources&
             codeTotal += sum.total;
         }
         append(text, S(43), kDots, NL, S(38), S(10 - p(codeTotal)), C, S(1), M6(codeTotal), NL);
+        grand += codeTotal;
     }
+    expensesGrandTotal(text, C, grand, 48);
     text += NL;
     return text;
 }
@@ -867,6 +895,7 @@ std::string expensesByPropertyDetail(const ExpenseSheet& sheet, const ReportSour
         byProperty[next[e.property]++] = &e;
 
     std::string text;
+    Cents grand;
     for (const RegisterLine& pr : s.properties) {
         const std::string_view code = trimmedView(pr.code);
         append(text, S(6), code, NL);
@@ -885,7 +914,9 @@ std::string expensesByPropertyDetail(const ExpenseSheet& sheet, const ReportSour
         if (total != Cents())
             append(text, S(76 - p(total)), kDots, NL, S(76 - p(total)), s.moneySymbol, S(1),
                    M7(total), NL, NL);
+        grand += total;
     }
+    expensesGrandTotal(text, s.moneySymbol, grand, 76);
     return text;
 }
 
@@ -897,6 +928,7 @@ std::string expensesByPropertyTotals(const ExpenseSheet& sheet, const ReportSour
     });
     const std::string& C = s.moneySymbol;
     std::string text;
+    Cents grand;
     for (const RegisterLine& pr : s.properties) {
         const std::string_view code = trimmedView(pr.code);
         append(text, NL, S(6), code, NL);
@@ -914,7 +946,9 @@ std::string expensesByPropertyTotals(const ExpenseSheet& sheet, const ReportSour
         }
         if (total != Cents())
             append(text, S(54), kDots, NL, S(53), S(6 - p(total)), C, S(1), M6(total), NL);
+        grand += total;
     }
+    expensesGrandTotal(text, C, grand, 59);
     text += NL;
     return text;
 }
@@ -941,12 +975,19 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
                                            const ReportSources& sources,
                                            const std::filesystem::path& ledgerFile)
 {
+    return buildTransactionsReport(choices, sources, std::span(&ledgerFile, 1));
+}
+
+TransactionsReport buildTransactionsReport(const ReportChoices& choices,
+                                           const ReportSources& sources,
+                                           std::span<const std::filesystem::path> ledgerFiles)
+{
     TransactionsReport out;
     if (choices.type == ReportType::Income) {
         out.title = "Income Report";
         if (choices.incomeByDescriptionAsked)
             out.subtitle = "by Description";
-        IncomeReport(choices, sources, out).build(ledgerFile);
+        IncomeReport(choices, sources, out).build(ledgerFiles);
         return out;
     }
     if (choices.type != ReportType::Expenses)
@@ -974,8 +1015,10 @@ TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
                                          const ReportChoices& choices, bool writeWorkingList)
 {
     const ReportSources sources = readReportSources(folder, choices);
-    TransactionsReport report =
-        buildTransactionsReport(choices, sources, resolveFile(folder, files::kHistory));
+    // The archive's entries first: they are the ledger's oldest, in their old order.
+    const std::filesystem::path ledger[] = {resolveFile(folder, files::kHistoryOld),
+                                            resolveFile(folder, files::kHistory)};
+    TransactionsReport report = buildTransactionsReport(choices, sources, ledger);
     const bool keepsList =
         choices.by == ReportBy::Description ? !choices.totalsOnly : choices.totalsOnly;
     if (writeWorkingList && choices.type == ReportType::Expenses && keepsList)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,21 @@ struct ReportSources {
 };
 
 // The ledger is read from `ledgerFile` in one pass (a missing file is an empty ledger).
+// A balance brought forward by the archive ("Prev. Balance B/Fwd.") is never income.
 TransactionsReport buildTransactionsReport(const ReportChoices& choices,
                                            const ReportSources& sources,
                                            const std::filesystem::path& ledgerFile);
+// The same over several files read one after the other as one ledger (the archive, then
+// History.dat).
+TransactionsReport buildTransactionsReport(const ReportChoices& choices,
+                                           const ReportSources& sources,
+                                           std::span<const std::filesystem::path> ledgerFiles);
 
 // The report of a data folder: its files read, the report built and, when
 // `writeWorkingList`, "DescTotals.lst" written for the layouts that keep it (the expense
 // totals by description and by property). The command line leaves the folder as it is.
+// The income report reads the archive "history.old" before History.dat, so that archiving
+// changes no period's figures.
 TransactionsReport runTransactionsReport(const std::filesystem::path& folder,
                                          const ReportChoices& choices, bool writeWorkingList);
 

@@ -397,8 +397,17 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     QCOMPARE(child<QDateEdit>(*frm, "DateFromTxt")->date(), QDate(2004, 3, 1));  // earliest
     QCOMPARE(child<QDateEdit>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));   // today
     child<QDateEdit>(*frm, "DateToTxt")->setDate(QDate(2004, 3, 31));
-    QCOMPARE(rows(*frm), 5);  // 1 March to 31 March: not the entry of 1 April
-    QCOMPARE(frm->listing().lines[3].entry, 4);
+    // The balance brought forward, then 1 March to 31 March: not the entry of 1 April.
+    QCOMPARE(rows(*frm), 6);
+    QCOMPARE(frm->listing().lines[4].entry, 4);
+    // From 2 March the running balance starts from what P1's rent left owing.
+    child<QDateEdit>(*frm, "DateFromTxt")->setDate(QDate(2004, 3, 2));
+    QCOMPARE(rows(*frm), 5);
+    QCOMPARE(lineText(*frm, 0), QString(21, ' ') + "02/03/2004 Balance B/Fwd.  " +
+                                    QString(11, '.') + QString(30, ' ') + "    550.00");
+    QCOMPARE(frm->listing().lines[0].entry, 0);
+    QVERIFY(lineText(*frm, 1).endsWith("    650.00"));  // 550.00 + P2's 100.00
+    QVERIFY(lineText(*frm, 3).endsWith("    450.00"));  // less 150.00 and 50.00 received
     QVERIFY(covered(*frm));
     QVERIFY(!child<QAction>(*frm, "mnuEdit")->isEnabled());
     QVERIFY(!child<QAction>(*frm, "mnuDelete")->isEnabled());
@@ -426,10 +435,12 @@ void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
     trigger(*frm, "mnuPrintCopyReceipt");
     QVERIFY(child<QPushButton>(*frm, "PrintCmd")->isVisibleTo(frm.get()));
     QVERIFY(!child<QPushButton>(*frm, "Print2Cmd")->isVisibleTo(frm.get()));
-    // P1 in date order: the charge (entry 3 now) first, then the receipt (entry 1).
-    QCOMPARE(frm->listing().lines[0].entry, 3);
-    QCOMPARE(frm->listing().lines[1].entry, 1);
-    selectRow(*frm, 1);
+    // P1 in date order, after the balance brought forward: the charge (entry 3 now) first,
+    // then the receipt (entry 1).
+    QCOMPARE(frm->listing().lines[0].entry, 0);
+    QCOMPARE(frm->listing().lines[1].entry, 3);
+    QCOMPARE(frm->listing().lines[2].entry, 1);
+    selectRow(*frm, 2);
     QVERIFY(covered(*frm));
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
@@ -456,11 +467,13 @@ void TestLedgerScreen::copyReceiptLeavesTheLedgerFileAsItWas()
     QTest::keyClick(child<QComboBox>(*frm, "cboProperty"), Qt::Key_F2, Qt::ControlModifier);
     QVERIFY(child<QLabel>(*frm, "RePrintTxt")->isVisible());
     QCOMPARE(text(*frm, "RePrintTxt"), QString("Select line to re-Print then click Print."));
-    // The totals line prints nothing.
-    selectRow(*frm, rows(*frm) - 1);
-    click(*frm, "PrintCmd");
-    QVERIFY(l.printers.jobs.empty());
-    selectRow(*frm, 0);
+    // The totals line and the balance brought forward print nothing.
+    for (const int row : {rows(*frm) - 1, 0}) {
+        selectRow(*frm, row);
+        click(*frm, "PrintCmd");
+        QVERIFY(l.printers.jobs.empty());
+    }
+    selectRow(*frm, 1);
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
     QCOMPARE(l.bytes(), before);
@@ -477,7 +490,7 @@ void TestLedgerScreen::cancelledPrinterPrintsNothing()
     QCOMPARE(l.printers.chosen, 1);
     QVERIFY(l.printers.jobs.empty());
     click(*frm, "CopyReceiptCmd");
-    selectRow(*frm, 0);
+    selectRow(*frm, 1);  // the first entry, after the balance brought forward
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.chosen, 2);
     QVERIFY(l.printers.jobs.empty());

@@ -4,6 +4,7 @@
 
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "reports/report_chart_frame.h"
 #include "reports/reports_entry.h"
 #include "reports/status_report_frm.h"
 #include "reports/transactions_frm.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -123,6 +125,7 @@ private slots:
     void okSavesTheChoicesAndBuildsAgain();
     void ledgerWithOkAsksForTheStatusReportAndSavesNothing();
     void printsTheReportWithItsHeading();
+    void theChartIsDrawnAtThePrintedSize();
     void statusListsAllOrTheUnpaid();
     void lateFeeGoesToTheChosenLinesProperty();
     void lateFeeRefusalsWriteNothing();
@@ -217,6 +220,32 @@ void TestReportsScreens::printsTheReportWithItsHeading()
     QVERIFY(f.printers.printedExactly("1/03/2026 - 31/03/2026"));
     QVERIFY(f.printers.printedExactly("Charges   Receipts"));
     QVERIFY(f.printers.printed("Total Charges    $ 650.00"));
+}
+
+void TestReportsScreens::theChartIsDrawnAtThePrintedSize()
+{
+    Folder f;
+    rw::TransactionsFrm screen(f.context);
+    auto* chart = screen.findChild<rw::ReportChartFrame*>("ReportChart");
+    QVERIFY(chart);
+    const QString file = f.dir.filePath("chart.png");
+    // 7.5 by 4.5 inches, drawn at 200 dots an inch.
+    QVERIFY(chart->saveForPrint(file, 10800, 6480));
+    const QImage image(file);
+    QCOMPARE(image.size(), QSize(1500, 900));
+    QCOMPARE(image.dotsPerMeterX(), 7874);
+    // The chart fills its picture: what is drawn reaches near every edge.
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    QVERIFY2(left < 150 && right > 1350 && top < 90 && bottom > 810,
+             qPrintable(QString("%1 %2 %3 %4").arg(left).arg(right).arg(top).arg(bottom)));
 }
 
 void TestReportsScreens::statusListsAllOrTheUnpaid()

@@ -130,6 +130,32 @@ TEST(LedgerLines, EntryLinesFollowTheColumnTable)
     }
 }
 
+TEST(LedgerLines, WideFiguresKeepEveryCharacterAndNeverTouch)
+{
+    const struct {
+        float charged, tax, received;
+        double running;
+        std::string figures;  // the four figure columns
+    } cases[] = {
+        // Normal sizes stay as they were.
+        {999999.5f, 99999.5f, 0, 999999.99, " 999999.50  99999.50       .00 999999.99"},
+        // Ten characters fill a column: a space keeps them apart.
+        {1234567, 0, 1000000, -123456.78, " 1234567.00       .00 1000000.00 -123456.78"},
+        // Wider: the column grows, nothing is cut.
+        {12345678, 1234567.5f, 0, 13580245.5, " 12345678.00 1234567.50       .00 13580245.50"},
+        {-12345678, 0, 87654320, -99999999.99, " -12345678.00       .00 87654320.00 -99999999.99"},
+    };
+    const std::string front = "P1         "
+                              "      T1  "
+                              " 1/03/2026"
+                              " "
+                              "Rent  .....................";
+    for (const auto& c : cases) {
+        const HistoryRecord e = entry("P1", "1/03/2026", "Rent", c.charged, c.tax, c.received);
+        EXPECT_EQ(ledgerEntryLine(e, c.running, LedgerLineStyle::Ledger), front + c.figures);
+    }
+}
+
 TEST(LedgerLines, TotalsLineAndHeading)
 {
     const std::string ledgerPad(57, ' ');
@@ -146,8 +172,14 @@ TEST(LedgerLines, TotalsLineAndHeading)
         {50000, 50, 15000, LedgerLineStyle::Ledger,
          ledgerPad + "    500.00" + "      .50" + "    150.00"},
         {0, 0, 0, LedgerLineStyle::Ledger, ledgerPad + "       .00" + "      .00" + "       .00"},
+        // A figure that fills its column gets a space before it, never touching the one
+        // before; a wider one widens its column and keeps every digit.
         {-2000, 100, 123456789, LedgerLineStyle::Archive,
-         archivePad + "    -20.00" + "      1.00" + "1234567.89"},
+         archivePad + "    -20.00" + "      1.00" + " 1234567.89"},
+        {582679300, 291667000, 582545900, LedgerLineStyle::Ledger,
+         ledgerPad + " 5826793.00" + " 2916670.00" + " 5825459.00"},
+        {1234567890, -12345678900, 5, LedgerLineStyle::Ledger,
+         ledgerPad + " 12345678.90" + " -123456789.00" + "       .05"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ledgerTotalsLine(Cents::count(c.charged), Cents::count(c.tax),
@@ -229,19 +261,94 @@ TEST(LedgerList, PeriodIncludesBothEndsUnderEitherDateOrder)
         march.to = Date{2026, 3, 31};
         const LedgerListing listed =
             listLedgerFile(dir / "History.dat", march, c.order, LedgerLineStyle::Ledger);
-        EXPECT_EQ(entryNumbers(listed), (std::vector<std::int32_t>{2, 3, 6, 0}));
+        // The first line is the balance brought forward.
+        EXPECT_EQ(entryNumbers(listed), (std::vector<std::int32_t>{0, 2, 3, 6, 0}));
         EXPECT_EQ(listed.earliest, (Date{2026, 2, 28}));
 
         march.property = "P2";
         EXPECT_EQ(entryNumbers(
                       listLedgerFile(dir / "History.dat", march, c.order, LedgerLineStyle::Ledger)),
-                  (std::vector<std::int32_t>{6, 0}));
+                  (std::vector<std::int32_t>{0, 6, 0}));
 
         // Without the period the entry without a date is listed too.
         const LedgerListing all =
             listLedgerFile(dir / "History.dat", LedgerFilter{}, c.order, LedgerLineStyle::Ledger);
         EXPECT_EQ(all.lastEntry(), 6);
         EXPECT_EQ(all.lines.size(), 7U);
+    }
+}
+
+TEST(LedgerList, APeriodStartsFromTheBalanceBroughtForward)
+{
+    // P1 owes 1,100.00 for February and pays it; a late fee dated February is written after
+    // March's rent; March is billed and paid in full; April and an entry without a date lie
+    // outside the period.
+    struct Case {
+        DateOrder order;
+        std::string pattern;
+        std::vector<std::string> dates;  // 1 Feb, 20 Feb, 1 Mar, 28 Feb, 5 Mar, 1 Apr
+        std::string start;               // 1 March as the data writes it
+    };
+    const Case cases[] = {
+        {DateOrder::DayFirst,
+         "d/MM/yyyy",
+         {"1/02/2026", "20/02/2026", "1/03/2026", "28/02/2026", "5/03/2026", "1/04/2026"},
+         " 1/03/2026"},
+        {DateOrder::MonthFirst,
+         "M/d/yyyy",
+         {"2/1/2026", "2/20/2026", "3/1/2026", "2/28/2026", "3/5/2026", "4/1/2026"},
+         "  3/1/2026"},
+    };
+    const std::string dots = "Balance B/Fwd.  " + std::string(11, '.');
+    for (const auto& c : cases) {
+        const std::vector<HistoryRecord> entries = {
+            entry("P1", c.dates[0], "Rent", 1000, 100, 0),
+            entry("P2", c.dates[0], "Rent", 500, 0, 0),
+            entry("P1", c.dates[1], "Receipt", 0, 0, 1100),
+            entry("P1", c.dates[2], "Rent", 1000, 100, 0),
+            entry("P1", c.dates[3], "Late Fee", 25, 0, 0),
+            entry("P1", c.dates[4], "Receipt", 0, 0, 1125),
+            entry("P1", c.dates[5], "Rent", 1000, 100, 0),
+            entry("P1", "soon", "Rent", 7, 0, 0),
+        };
+        const test::TempFolder dir;
+        writeLedger(dir, entries);
+        LedgerFilter march;
+        march.from = Date{2026, 3, 1};
+        march.to = Date{2026, 3, 31};
+        march.systemPattern = c.pattern;
+        const struct {
+            std::string property;
+            std::string forward;  // the first line
+            std::vector<std::string> balances;
+        } filters[] = {
+            // 1,100.00 - 1,100.00 + 25.00 brought forward; the tenant ends owing nothing.
+            {"P1",
+             "P1         " + std::string(10, ' ') + c.start + " " + dots + std::string(30, ' ') +
+                 "     25.00",
+             {"   1125.00", "       .00"}},
+            // All: P2's 500.00 comes forward too.
+            {"All",
+             std::string(21, ' ') + c.start + " " + dots + std::string(30, ' ') + "    525.00",
+             {"   1625.00", "    500.00"}},
+        };
+        for (const auto& f : filters) {
+            march.property = f.property;
+            const LedgerListing fromFile =
+                listLedgerFile(dir / "History.dat", march, c.order, LedgerLineStyle::Ledger);
+            const LedgerListing inMemory =
+                listLedgerEntries(entries, {}, march, c.order, LedgerLineStyle::Ledger);
+            for (const LedgerListing* listed : {&fromFile, &inMemory}) {
+                EXPECT_EQ(entryNumbers(*listed), (std::vector<std::int32_t>{0, 4, 6, 0}));
+                ASSERT_EQ(listed->lines.size(), 4U);
+                EXPECT_EQ(listed->lines[0].text, f.forward);
+                EXPECT_EQ(balanceColumn(listed->lines[1]), f.balances[0]) << f.property;
+                EXPECT_EQ(balanceColumn(listed->lines[2]), f.balances[1]) << f.property;
+                // The column totals are the period's entries alone.
+                EXPECT_EQ(listed->charged, Cents::count(100000));
+                EXPECT_EQ(listed->received, Cents::count(112500));
+            }
+        }
     }
 }
 

@@ -305,6 +305,53 @@ TEST(LedgerReport, LetterheadLinesRulesAndTotals)
     EXPECT_EQ(doc.items().back().kind, PrintItem::Kind::EndDocument);
 }
 
+TEST(LedgerReport, APeriodReportStartsFromTheBalanceBroughtForward)
+{
+    const std::vector<HistoryRecord> entries = {
+        entry("P1", "01/02/2004", "Rent", 1490, 0, 0),
+        entry("P1", "01/03/2004", "Rent", 1490, 0, 0),
+        entry("P1", "02/03/2004", "Receipt", 0, 0, 2980),
+    };
+    LedgerFilter march;
+    march.property = "P1";
+    march.from = Date{2004, 3, 1};
+    march.to = Date{2004, 3, 31};
+    march.systemPattern = "dd/MM/yyyy";
+    const LedgerListing listing =
+        listLedgerEntries(entries, {}, march, DateOrder::DayFirst, LedgerLineStyle::Ledger);
+    RecordingPrintDocument doc;
+    printLedgerReport(doc, letterhead(), {{2004, 3, 1}, {2004, 3, 31}, DateOrder::DayFirst, ""},
+                      listing);
+    // The brought-forward line, then the period's entries: the tenant owes nothing at the end.
+    std::vector<std::string> lines;
+    for (const PrintItem& t : doc.texts())
+        if (t.font == PrintFont{"Courier New", 8} && t.text.rfind("P1", 0) == 0)
+            lines.push_back(t.text.substr(0, 11) + t.text.substr(21, 38) + t.text.substr(89));
+    const std::string code = "P1         ";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         code + "01/03/2004 Balance B/Fwd.  " + std::string(11, '.') + "   1490.00",
+                         code + "01/03/2004 Rent  " + std::string(21, '.') + "   2980.00",
+                         code + "02/03/2004 Receipt  ..  " + std::string(14, '.') + "       .00"}));
+}
+
+TEST(LedgerReport, WideFiguresArePrintedWhole)
+{
+    // Two charges of 6,172,839.50 and a receipt of 10,000,000.00 (amounts a Single keeps).
+    const std::vector<HistoryRecord> entries = {
+        entry("P1", "01/03/2004", "Rent", 6172839.5f, 0, 0),
+        entry("P1", "02/03/2004", "Rent", 6172839.5f, 617284, 0),
+        entry("P1", "03/03/2004", "Receipt", 0, 0, 10000000),
+    };
+    RecordingPrintDocument doc;
+    printLedgerReport(doc, letterhead(), {{2004, 3, 1}, {2004, 3, 31}, DateOrder::DayFirst, ""},
+                      sampleListing(entries));
+    for (const char* line : {" 6172839.50       .00       .00 6172839.50",
+                             " 6172839.50 617284.00       .00 12962963.00",
+                             "       .00       .00 10000000.00 2962963.00"})
+        EXPECT_TRUE(printed(doc, line)) << line;
+    EXPECT_TRUE(findText(doc, std::string(57, ' ') + " 12345679.00 617284.00 10000000.00"));
+}
+
 TEST(LedgerReport, LongLedgerBreaksPagesWithTheLetterheadOnlyOnTheFirst)
 {
     std::vector<HistoryRecord> entries(400, entry("P1", "01/03/2004", "Rent", 10, 0, 0));

@@ -67,8 +67,12 @@ TEST_F(StatusFixture, BalancesTenantsAndTheUnpaidFilter)
     EXPECT_EQ(all.lines[0].record, 1);
     // A credit of 100,000.00 keeps its sign and all its digits.
     EXPECT_EQ(all.lines[1].text.substr(all.lines[1].text.size() - 10), "-100000.00");
-    // No entries: "0" and no code; no tenant code: eight blanks.
-    EXPECT_EQ(all.lines[2].text, std::string(8 + 5 + 30 + 5 + 10 + 6, ' ') + "0");
+    // A vacant property without entries: eight blanks for the tenant code, its own name and
+    // code, and "0".
+    EXPECT_EQ(all.lines[2].text, std::string(8 + 5, ' ') + "Cove" + std::string(26 + 5, ' ') +
+                                     "C3" + std::string(8 + 6, ' ') + "0");
+    // A tenant not on file: the property's name stands in the name column too.
+    EXPECT_EQ(all.lines[3].text.substr(0, 17), "T4" + std::string(6 + 5, ' ') + "Dune");
     EXPECT_EQ(all.total, Cents::count(40000 - 10000000));
     EXPECT_EQ(all.lines[4].record, 0);
     EXPECT_EQ(all.lines[5].text, std::string(73 - 9, ' ') + "-99600.00");
@@ -122,7 +126,7 @@ TEST_F(StatusFixture, PrintedColumnsAndTotal)
                                                                {52, "A1        "},
                                                                {64, "   400.00"},
                                                                {8, "        "},
-                                                               {18, ""},
+                                                               {18, "Cove"},
                                                                {52, "C3        "},
                                                                {64, "----------"},
                                                                {63, "    400.00"}};

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/ledger_book.h"
 #include "platform/recording_print_document.h"
 #include "record_builders.h"
 #include "reports/report_choices.h"
 #include "reports/report_print.h"
 #include "reports/transactions_report.h"
 #include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/settings.h"
 #include "store/text.h"
 #include "store/text_file.h"
 #include "temp_folder.h"
@@ -351,7 +354,8 @@ TEST_F(ReportFixture, ExpensesByPropertyInDetail)
     EXPECT_EQ(lines[4], std::string(69, ' ') + "$ 100100.00");
     // B2 has nothing in range: its heading alone.
     EXPECT_EQ(lines[6], "      B2");
-    EXPECT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[8], "      Total Expenses" + std::string(49, ' ') + "$ 100100.00");
+    EXPECT_EQ(lines.size(), 10u);
 }
 
 TEST_F(ReportFixture, ExpensesByDescriptionListUnknownPropertiesAfterThoseOnFile)
@@ -367,13 +371,110 @@ TEST_F(ReportFixture, ExpensesByDescriptionListUnknownPropertiesAfterThoseOnFile
         detail,
         (Lines{"", "      Plumbing", std::string(15, ' ') + "A1      " + "    " + "       $ 60.00",
                std::string(15, ' ') + "GONE    " + "    " + "       $ 40.00",
-               std::string(43, ' ') + "........", std::string(38 + 6, ' ') + "$ 100.00", "", ""}));
+               std::string(43, ' ') + "........", std::string(38 + 6, ' ') + "$ 100.00", "",
+               "      Total Expenses" + std::string(24, ' ') + "$ 100.00", "", ""}));
     c.totalsOnly = true;
     const auto totals = report(c);
     EXPECT_EQ(linesOf(totals.text)[1], "      Plumbing" + std::string(32 + 6, ' ') + "$ 100.00");
     EXPECT_EQ(totals.subtitle, "by Descriptions");
     EXPECT_EQ(descTotalsLines(c, sources),
               (Lines{"\"Plumbing\",\"GONE      \",40", "\"Plumbing\",\"A1        \",60"}));
+}
+
+TEST_F(ReportFixture, EveryExpenseLayoutEndsWithItsGrandTotal)
+{
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}, RegisterLine{"B2", "Bay", {}}};
+    sources.expenses = {test::expense("A1", "05/03/2026", "Plumbing", 100),
+                        test::expense("B2", "06/03/2026", "Roof", 250.5f),
+                        test::expense("A1", "07/03/2026", "Roof", 40),
+                        test::expense("B2", "07/04/2026", "Roof", 999)};
+    ReportChoices c = income(false, false);
+    c.type = ReportType::Expenses;
+    const struct {
+        ReportBy by;
+        bool totalsOnly;
+        int spaces;  // between the words and the money symbol
+    } layouts[] = {{ReportBy::Description, true, 32},
+                   {ReportBy::Description, false, 24},
+                   {ReportBy::Property, false, 52},
+                   {ReportBy::Property, true, 35}};
+    for (const auto& l : layouts) {
+        c.by = l.by;
+        c.totalsOnly = l.totalsOnly;
+        const Lines lines = linesOf(report(c).text);
+        const auto grand = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Total Expenses") != std::string::npos;
+        });
+        ASSERT_NE(grand, lines.end()) << static_cast<int>(l.by) << l.totalsOnly;
+        EXPECT_EQ(*grand, "      Total Expenses" + std::string(l.spaces, ' ') + "$ 390.50");
+        // Its point stands under the groups' totals' points.
+        const auto group = std::find_if(
+            std::make_reverse_iterator(grand), lines.rend(),
+            [](const std::string& line) { return line.find("$ ") != std::string::npos; });
+        ASSERT_NE(group, lines.rend());
+        EXPECT_EQ(group->rfind('.'), grand->rfind('.')) << *group;
+    }
+}
+
+TEST(TransactionsReportRun, ArchivingChangesNoPeriodsIncome)
+{
+    test::TempFolder dir;
+    createSettings(dir.path());
+    updateSettings(dir.path(), [](LandlordRecord& r) {
+        r.DateFormat = "aus";
+        r.MoneySymbol = "$";
+    });
+    TypedFile<PropertyRecord>(dir.path(), files::kProperty)
+        .rewriteAll({test::propertyRecord("A1", "Harbour View", "T1"),
+                     test::propertyRecord("B2", "Bay", "T2")});
+    const auto bill = [](const char* code, const char* tenant, const char* date, float rent) {
+        return std::vector<HistoryRecord>{
+            test::ledgerEntry(code, tenant, date, "Rent", rent, rent / 10, 0),
+            test::ledgerEntry(code, tenant, date, "..    Bill Processed", 0, 0, 0)};
+    };
+    std::vector<HistoryRecord> ledger;
+    for (const auto& part : {bill("A1", "T1", "1/11/2026", 500),
+                             bill("B2", "T2", "1/11/2026", 400),
+                             {test::ledgerEntry("A1", "T1", "10/11/2026", "Receipt", 0, 0, 550)},
+                             bill("A1", "T1", "1/12/2026", 500),
+                             bill("B2", "T2", "1/12/2026", 400),
+                             {test::ledgerEntry("A1", "T1", "20/12/2026", "Receipt", 0, 0, 300)},
+                             bill("A1", "T1", "1/01/2027", 500)})
+        ledger.insert(ledger.end(), part.begin(), part.end());
+    TypedFile<HistoryRecord>(dir.path(), files::kHistory).rewriteAll(ledger);
+
+    std::vector<ReportChoices> asked;
+    for (const ReportBy by : {ReportBy::Property, ReportBy::Tenant})
+        for (const bool totalsOnly : {false, true}) {
+            ReportChoices c;
+            c.type = ReportType::Income;
+            c.by = by;
+            c.charges = c.receipts = true;
+            c.totalsOnly = totalsOnly;
+            c.start = day(2026, 12, 1);
+            c.end = day(2026, 12, 31);
+            asked.push_back(c);
+        }
+    asked.push_back(asked.front());
+    asked.back().receipts = false;
+    std::vector<TransactionsReport> before;
+    for (const ReportChoices& c : asked) {
+        before.push_back(runTransactionsReport(dir.path(), c, false));
+        ASSERT_NE(before.back().text, "");
+    }
+
+    // Through December's bills and receipt: A1 brings 250.00 forward and B2 880.00, both dated
+    // in December.
+    ASSERT_EQ(archiveLedger(dir.path(), 10).broughtForward, 2);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const TransactionsReport after = runTransactionsReport(dir.path(), asked[i], false);
+        EXPECT_EQ(after.text, before[i].text) << i;
+        EXPECT_EQ(after.months, before[i].months) << i;
+        EXPECT_EQ(after.text.find("B/Fwd"), std::string::npos);
+    }
+    // December's charges: 550.00 and 440.00, with their tax lines.
+    EXPECT_NE(before.back().text.find("Total Charges    $ 990.00"), std::string::npos)
+        << before.back().text;
 }
 
 TEST_F(ReportFixture, MonthTotalsCoverTheRange)
@@ -417,38 +518,39 @@ TEST(TransactionsReportRun, TheWorkingListIsWrittenOnlyForTheExpenseTotalsThatKe
     }
 }
 
-TEST(TransactionsReportPrint, HeadingTextAndTheChartBelowItOrOnANewPage)
+TEST(TransactionsReportPrint, HeadingTextAndTheChartFullWidthOnAPageOfItsOwn)
 {
     TransactionsReport r;
     r.printSubtitle = "Report by Properties";
     r.text = "      Flat A\r\n\r\n      total\r\n";
     const ReportPrintHeading heading{" Acme Lettings ", "1/03/2026", "31/03/2026"};
-    const int chartHeight = 3000;
     for (const int pageHeight : {RecordingPrintDocument::kDefaultHeight, 5000}) {
         RecordingPrintDocument doc(RecordingPrintDocument::kDefaultWidth, pageHeight);
-        doc.addPicture("chart.png", {10000, chartHeight});
+        const PictureSize size = reportChartSize(doc);
+        EXPECT_EQ(size.width, doc.printableWidth());
+        EXPECT_EQ(size.height, std::min(size.width * 3 / 5, pageHeight - 2 * doc.lineHeight()));
+        doc.addPicture("chart.png", size);
         printTransactionsReport(doc, r, ReportType::Income, heading, "chart.png");
         std::vector<std::string> texts;
         for (const PrintItem& t : doc.texts())
             texts.push_back(t.text);
-        std::vector<std::string> expected = {"Acme Lettings",        "Income Report",
-                                             "Report by Properties", "1/03/2026 - 31/03/2026",
-                                             "Charges   Receipts",   std::string(80, '.') + "     ",
-                                             "      Flat A",         "      total"};
-        if (pageHeight == 5000)
-            expected.emplace_back(" ");  // what starts the chart's page
+        const std::vector<std::string> expected = {
+            "Acme Lettings",          "Income Report",      "Report by Properties",
+            "1/03/2026 - 31/03/2026", "Charges   Receipts", std::string(80, '.') + "     ",
+            "      Flat A",           "      total",        " "};  // what starts the chart's page
         EXPECT_EQ(texts, expected) << pageHeight;
         const auto& items = doc.items();
+        const auto newPage = std::find_if(items.begin(), items.end(), [](const PrintItem& i) {
+            return i.kind == PrintItem::Kind::NewPage;
+        });
         const auto picture = std::find_if(items.begin(), items.end(), [](const PrintItem& i) {
             return i.kind == PrintItem::Kind::Picture;
         });
         ASSERT_NE(picture, items.end());
-        EXPECT_LE(picture->y + chartHeight, pageHeight);
-        EXPECT_EQ(picture->x, (RecordingPrintDocument::kDefaultWidth - 10000) / 2);
-        const bool newPage = std::any_of(items.begin(), items.end(), [](const PrintItem& i) {
-            return i.kind == PrintItem::Kind::NewPage;
-        });
-        EXPECT_EQ(newPage, pageHeight == 5000);
+        EXPECT_LT(newPage, picture);
+        EXPECT_EQ(picture->x, 0);
+        EXPECT_EQ(picture->width, doc.printableWidth());
+        EXPECT_LE(picture->y + picture->height, pageHeight);
         EXPECT_EQ(items.back().kind, PrintItem::Kind::EndDocument);
     }
 }
