@@ -7,6 +7,7 @@
 #include "ledger/history_edit_frame.h"
 #include "ledger/history_frm.h"
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_print.h"
 #include "ledger/ledger_sort_dialog.h"
 #include "platform/fixed_clock.h"
 #include "platform/recording_print_document.h"
@@ -417,7 +418,7 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
 void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
 {
     Ledger l;
-    // On file the receipt of P1 comes before the charge it pays.
+    // On file the receipt of P1 comes before the charge: when it was posted nothing was owed.
     auto all = l.history().readAll();
     std::swap(all[0], all[2]);
     l.history().rewriteAll(all);
@@ -435,9 +436,12 @@ void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
     QVERIFY(l.printers.printed("Ann Lee"));
     QVERIFY(l.printers.printed("Hill Cottage"));
-    QVERIFY(l.printers.printed("550.00"));
-    QVERIFY(l.printers.printed(" 150"));
-    QVERIFY(l.printers.printed(" 400"));
+    // The receipt's own figures, from the ledger in its order, not the list's date order.
+    QVERIFY(l.printers.printedExactly(".00"));
+    QVERIFY(l.printers.printedExactly("150.00"));
+    QVERIFY(l.printers.printedExactly("-150.00"));
+    QVERIFY(!l.printers.printed("550.00"));
+    QVERIFY(l.printers.printedExactly("CHQ1"));
     QVERIFY(!l.printers.printed("Bo Chan"));
     QVERIFY(!child<QPushButton>(*frm, "PrintCmd")->isVisibleTo(frm.get()));
     QVERIFY(child<QPushButton>(*frm, "Print2Cmd")->isVisibleTo(frm.get()));
@@ -456,11 +460,19 @@ void TestLedgerScreen::copyReceiptLeavesTheLedgerFileAsItWas()
     QTest::keyClick(child<QComboBox>(*frm, "cboProperty"), Qt::Key_F2, Qt::ControlModifier);
     QVERIFY(child<QLabel>(*frm, "RePrintTxt")->isVisible());
     QCOMPARE(text(*frm, "RePrintTxt"), QString("Select line to re-Print then click Print."));
-    // The totals line prints nothing.
+    // The totals line prints nothing; nor does a charge, with a word why, and another line
+    // can then be chosen.
     selectRow(*frm, rows(*frm) - 1);
     click(*frm, "PrintCmd");
     QVERIFY(l.printers.jobs.empty());
+    QCOMPARE(frm->listing().lines[0].entry, 5);  // the rent of 01/03/2004
     selectRow(*frm, 0);
+    click(*frm, "PrintCmd");
+    QCOMPARE(l.prompter.texts().back(), std::string(rw::kOnlyReceiptsReprinted));
+    QCOMPARE(l.printers.chosen, 0);
+    QVERIFY(child<QPushButton>(*frm, "PrintCmd")->isVisibleTo(frm.get()));
+    QCOMPARE(frm->listing().lines[2].entry, 3);  // the receipt of 10/03/2004
+    selectRow(*frm, 2);
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
     QCOMPARE(l.bytes(), before);
@@ -477,7 +489,7 @@ void TestLedgerScreen::cancelledPrinterPrintsNothing()
     QCOMPARE(l.printers.chosen, 1);
     QVERIFY(l.printers.jobs.empty());
     click(*frm, "CopyReceiptCmd");
-    selectRow(*frm, 0);
+    selectRow(*frm, 2);  // the receipt of 10/03/2004
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.chosen, 2);
     QVERIFY(l.printers.jobs.empty());
