@@ -359,7 +359,7 @@ TEST_F(ReceiptTest, AmountsTheLedgerWouldStoreAsOtherCentsAreRefused)
             EXPECT_EQ(ledger().read(ledger().count())->Received, c.stored) << c.typed;
             continue;
         }
-        EXPECT_FALSE(posted.posted) << c.typed;
+        ASSERT_FALSE(posted.posted) << c.typed;
         EXPECT_EQ(ledger().count(), before) << c.typed;
         EXPECT_EQ(prompter.texts().back(),
                   std::string("Amount: \"") + c.typed +
