@@ -1,9 +1,9 @@
 #pragma once
 // The ledger's two printed documents, drawn on a PrintDocument: the ledger report (the
 // lines the viewer lists, under the letterhead, with the report dates, the dotted rules and
-// the column totals) and the copy receipt of one entry. Plain drawing: the screens and the
-// batch command choose the printer and work out the figures.
-// Nothing here throws.
+// the column totals) and the copy receipt of a receipt entry, with the figures that receipt
+// printed. The screens and the batch command choose the printer.
+// Drawing does not throw; the readers of the data files pass StoreError up.
 
 #include "ledger/ledger_book.h"
 #include "platform/print_document.h"
