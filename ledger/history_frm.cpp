@@ -656,18 +656,20 @@ void HistoryFrm::printCopyReceipt()
         return;
     }
     const auto& folder = m_context.session.folder;
-    CopyReceipt receipt;
-    receipt.entry = readLedgerEntry(folder, n);
-    receipt.property = propertyWithCode(folder, receipt.entry.PropertyCode);
-    receipt.tenant = tenantWithCode(folder, receipt.entry.TenantCode);
-    receipt.amountDue = balanceBeforeInView(m_dateView, m_dateViewNumbers, n);
+    // The figures are those of the receipt when it was posted: the ledger in its own order,
+    // not the date order the lines are listed in. Another line can be chosen after a refusal.
+    const auto receipt = readCopyReceipt(folder, n);
+    if (!receipt) {
+        m_context.prompter.tell(kOnlyReceiptsReprinted);
+        return;
+    }
     const LandlordRecord settings = loadSettings(folder);
     const std::string title =
-        printTitle("Receipt " + trim(receipt.entry.PropertyCode), m_context.clock.today());
+        printTitle("Receipt " + trim(receipt->entry.PropertyCode), m_context.clock.today());
     auto printer = m_context.printers();
     if (printer->chooseOrCancel(this, title)) {
         printJob(*printer, m_context.prompter, "receipt", title,
-                 [&](PrintDocument& doc) { rw::printCopyReceipt(doc, settings, receipt); });
+                 [&](PrintDocument& doc) { rw::printCopyReceipt(doc, settings, *receipt); });
     }
     endReprint();
 }

@@ -1,8 +1,11 @@
 #include "ledger/ledger_print.h"
 
+#include "ledger/ledger.h"
 #include "store/data_files.h"
+#include "store/file_names.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/record_stream.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -14,6 +17,7 @@ namespace {
 constexpr const char* kCourier = "Courier New";
 constexpr const char* kArial = "Arial";
 constexpr std::size_t kNameWidth = 40;
+constexpr std::string_view kFigureMask = "#####.00";
 
 bool isTrue(const std::string& flag) { return equalsIgnoreCase(trim(flag), "true"); }
 
@@ -83,12 +87,12 @@ void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const
     doc.endDocument();
 }
 
-CopyReceiptFigures copyReceiptFigures(float amountDue, float received)
+bool isReceiptEntry(const HistoryRecord& entry) { return trim(entry.Description) == kReceipt; }
+
+CopyReceiptFigures copyReceiptFigures(std::int64_t amountDueCents, const HistoryRecord& entry)
 {
-    const Cents paid = Cents::rounded(received);
-    const Cents balance = Cents::rounded(static_cast<double>(amountDue) - paid.toDouble());
-    return {formatMask(amountDue, "#####.00"), plainNumber(paid.toDouble()),
-            plainNumber(balance.toDouble())};
+    return {formatCents(amountDueCents, kFigureMask), formatMask(entry.Received, kFigureMask),
+            formatCents(statusBalanceStep(amountDueCents, entry), kFigureMask)};
 }
 
 void printCopyReceipt(PrintDocument& doc, const LandlordRecord& settings, const CopyReceipt& r)
@@ -121,25 +125,61 @@ void printCopyReceipt(PrintDocument& doc, const LandlordRecord& settings, const 
             doc.printLine(trim(r.property->Address1));
         }
     }
-    const CopyReceiptFigures figures = copyReceiptFigures(r.amountDue, r.entry.Received);
+    const CopyReceiptFigures figures = copyReceiptFigures(r.amountDueCents, r.entry);
     doc.setFont(kArial, 14, true);
     figureRow(doc, "Amount Due..", settings.MoneySymbol, figures.amountDue);
     figureRow(doc, "Received with Thanks..", settings.MoneySymbol, figures.received);
     figureRow(doc, "Balance Owing..", settings.MoneySymbol, figures.balance);
+    // The cheque or transfer the receipt was for; a stored "0" stands for none.
+    if (const std::string reference = trim(r.entry.Reference);
+        !reference.empty() && reference != "0") {
+        doc.printLine();
+        doc.setFont(kCourier, 10, true);
+        doc.tab(20);
+        doc.printLine("Reference");
+        doc.setFont(kCourier, 12);
+        doc.tab(30);
+        doc.printLine(reference);
+    }
     doc.printLine();
     doc.setFont(kCourier, 10);
     doc.endDocument();
 }
 
-float balanceBeforeInView(std::span<const HistoryRecord> view,
-                          std::span<const std::int32_t> numbers, std::int32_t entryNumber)
+std::int64_t balanceBeforeEntry(std::span<const HistoryRecord> ledger, std::int32_t n)
 {
-    const auto at = std::find(numbers.begin(), numbers.end(), entryNumber);
-    if (at == numbers.end() || static_cast<std::size_t>(at - numbers.begin()) >= view.size())
+    if (n < 1 || static_cast<std::size_t>(n) > ledger.size())
         return 0;
-    const auto position = static_cast<std::int32_t>(at - numbers.begin());
-    return calcBalance(view, trim(view[static_cast<std::size_t>(position)].PropertyCode),
-                       position + 1);
+    const std::string code = trim(ledger[static_cast<std::size_t>(n - 1)].PropertyCode);
+    std::int64_t balance = 0;
+    for (const HistoryRecord& e : ledger.first(static_cast<std::size_t>(n - 1)))
+        if (belongsTo(e, code))
+            balance = statusBalanceStep(balance, e);
+    return balance;
+}
+
+std::optional<CopyReceipt> readCopyReceipt(const std::filesystem::path& folder, std::int32_t n)
+{
+    if (n < 1 || n > RecordFile(folder, files::kHistory, HistoryRecord::kLength).count())
+        return std::nullopt;
+    CopyReceipt receipt;
+    receipt.entry = readLedgerEntry(folder, n);
+    if (!isReceiptEntry(receipt.entry))
+        return std::nullopt;
+    const std::string code = trim(receipt.entry.PropertyCode);
+    RecordStream stream(resolveFile(folder, files::kHistory), HistoryRecord::kLength);
+    for (std::int32_t i = 1; i < n; ++i) {
+        const auto bytes = stream.next();
+        if (!bytes)
+            break;
+        const HistoryView view(*bytes);
+        const auto ascii = view.asciiPropertyCode();
+        if ((ascii ? trim(*ascii) : trim(view.PropertyCode())) == code)
+            receipt.amountDueCents = statusBalanceStep(receipt.amountDueCents, view.decode());
+    }
+    receipt.property = propertyWithCode(folder, receipt.entry.PropertyCode);
+    receipt.tenant = tenantWithCode(folder, receipt.entry.TenantCode);
+    return receipt;
 }
 
 std::optional<PropertyRecord> propertyWithCode(const std::filesystem::path& folder,

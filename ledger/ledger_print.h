@@ -1,15 +1,17 @@
 #pragma once
 // The ledger's two printed documents, drawn on a PrintDocument: the ledger report (the
 // lines the viewer lists, under the letterhead, with the report dates, the dotted rules and
-// the column totals) and the copy receipt of one entry. Plain drawing: the screens and the
-// batch command choose the printer and work out the figures.
-// Nothing here throws.
+// the column totals) and the copy receipt of a receipt entry, with the figures that receipt
+// printed. The screens and the batch command choose the printer.
+// Drawing does not throw; the readers of the data files pass StoreError up.
 
 #include "ledger/ledger_book.h"
 #include "platform/print_document.h"
 #include "store/dates.h"
 #include "store/records.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,33 +42,42 @@ std::string reportDatesLine(const ReportDates& dates);
 void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
                        const LedgerListing& listing);
 
+// A copy receipt is printed for a receipt entry only (trimmed description "Receipt").
+inline constexpr const char* kOnlyReceiptsReprinted =
+    "Only a receipt can be printed as a copy receipt: select a Receipt line, then click Print.";
+bool isReceiptEntry(const HistoryRecord& entry);
+
 // What a copy receipt shows beside the entry: the tenant and the property found by the
 // entry's codes (none when no record has the code: the lines then print blank), and the
-// property's balance before the entry (calcBalance).
+// property's balance before the entry, over the ledger in its own order (entries 1 to the
+// entry's number less one) with the receipt screen's rounding: the balance that was owed when
+// the receipt was posted.
 struct CopyReceipt {
     HistoryRecord entry;
     std::optional<TenantRecord> tenant;
     std::optional<PropertyRecord> property;
-    float amountDue = 0;
+    std::int64_t amountDueCents = 0;
 };
-// The receipt's figures as printed: "Amount Due.." through "#####.00", the received amount
-// and the balance (due less received, each through "#######.00") as plain numbers.
+// The receipt's figures as printed, each through "#####.00": "Amount Due..", the amount
+// received and "Balance Owing..", the balance after the entry (as the receipt printed it).
 struct CopyReceiptFigures {
     std::string amountDue;
     std::string received;
     std::string balance;
 };
-CopyReceiptFigures copyReceiptFigures(float amountDue, float received);
+CopyReceiptFigures copyReceiptFigures(std::int64_t amountDueCents, const HistoryRecord& entry);
 
 // The copy receipt, ending the document.
 void printCopyReceipt(PrintDocument& doc, const LandlordRecord& settings,
                       const CopyReceipt& receipt);
 
-// The property's balance before entry `entryNumber` as the copy receipt takes it: over the
-// entries that come before it in `view` (the ledger in date order; `numbers[i]` is the entry
-// number of view[i]). 0 when the entry is not in the view.
-float balanceBeforeInView(std::span<const HistoryRecord> view,
-                          std::span<const std::int32_t> numbers, std::int32_t entryNumber);
+// The balance of entry n's property before entry n: the receipt screen's rounding over the
+// property's entries 1 .. n - 1 in ledger order. 0 when there is no entry n.
+std::int64_t balanceBeforeEntry(std::span<const HistoryRecord> ledger, std::int32_t n);
+
+// The copy receipt of ledger entry n of History.dat in `folder`, read once up to that entry;
+// none when there is no entry n or it is not a receipt. StoreError when a file cannot be read.
+std::optional<CopyReceipt> readCopyReceipt(const std::filesystem::path& folder, std::int32_t n);
 
 // The first record of Property.dat / Tenant.dat in `folder` whose trimmed code equals the
 // trimmed code; none for a blank code or no match. StoreError when a file cannot be read.

@@ -11,7 +11,9 @@
 #include "store/store_error.h"
 #include "store/text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 
@@ -22,6 +24,8 @@ constexpr std::string_view kFeeMask = "###.00";
 constexpr std::string_view kTaxCaption = "Tax %";
 
 double number(std::string_view text) { return leadingNumber(trim(text)); }
+
+std::int32_t monthIndex(const Date& d) { return d.year * 12 + d.month; }
 
 // A days or tax box that holds nothing to count with: blank, 0 or exactly "0".
 bool noDays(std::string_view daysText) { return daysText == "0" || number(daysText) == 0; }
@@ -59,9 +63,38 @@ std::int64_t propertyBalanceCents(const std::filesystem::path& folder, std::stri
     return LedgerIndex::read(folder).figures(trim(code)).balanceCents;
 }
 
-std::string offeredAmount(std::int64_t balanceCents)
+std::string storedReference(std::string_view typed)
 {
-    return balanceCents > 0 ? receiptBalanceText(balanceCents) : std::string();
+    return leftCut(trim(typed), kReferenceStored);
+}
+
+bool PropertyStanding::lateFeeChargedInMonthOf(const Date& day) const
+{
+    return std::binary_search(lateFeeMonths.begin(), lateFeeMonths.end(), monthIndex(day));
+}
+
+PropertyStanding propertyStanding(const std::filesystem::path& folder, std::string_view code,
+                                  DateOrder order)
+{
+    PropertyStanding standing;
+    const std::string wanted = trim(code);
+    if (wanted.empty() || !fileExists(folder, files::kHistory))
+        return standing;
+    forEachHistoryEntry(resolveFile(folder, files::kHistory), [&](const HistoryView& view) {
+        const auto ascii = view.asciiPropertyCode();
+        if ((ascii ? trim(*ascii) : trim(view.PropertyCode())) != wanted)
+            return;
+        const HistoryRecord e = view.decode();
+        standing.balanceCents = statusBalanceStep(standing.balanceCents, e);
+        if (trim(e.Description) != kLateFee)
+            return;
+        if (const auto date = parseDate(trim(e.EntryDate), order))
+            standing.lateFeeMonths.push_back(monthIndex(*date));
+    });
+    auto& months = standing.lateFeeMonths;
+    std::sort(months.begin(), months.end());
+    months.erase(std::unique(months.begin(), months.end()), months.end());
+    return standing;
 }
 
 LateFeeKind lateFeeKind(const PropertyRecord& property, std::int64_t balanceCents)
@@ -83,16 +116,20 @@ int lateFeeDueDay(std::string_view lateFeeDay)
     return day;
 }
 
-LateFeeFrame lateFeeFrame(const PropertyRecord& property, std::int64_t balanceCents,
+LateFeeFrame lateFeeFrame(const PropertyRecord& property, const PropertyStanding& standing,
                           const Date& receiptDate)
 {
     LateFeeFrame frame;
-    frame.kind = lateFeeKind(property, balanceCents);
+    frame.kind = lateFeeKind(property, standing.balanceCents);
     switch (frame.kind) {
     case LateFeeKind::None: break;
     case LateFeeKind::FixedDay: {
         const int due = lateFeeDueDay(property.LateFeeDay);
-        if (due > 0 && receiptDate.day >= due) {
+        const bool late = due > 0 && receiptDate.day > due;
+        if (late && standing.lateFeeChargedInMonthOf(receiptDate)) {
+            frame.daysLateCaption = std::string(kLateFeeAlreadyCharged);
+            frame.fee = "0";
+        } else if (late) {
             frame.fee = formatMask(number(property.LateFeeAmount), kFeeMask);
             frame.daysLateCaption = std::string(kPaymentPastDue);
             frame.taxCaption = std::string(kTaxCaption);
@@ -139,6 +176,16 @@ std::string feeAfterTaxChange(const PropertyRecord& property, LateFeeKind kind,
     return fee;
 }
 
+bool receiptAmountKept(double amount)
+{
+    // The typed figure's cents must survive as a Single, and the Single actually stored (the
+    // typed figure, not its cents) must read back as them.
+    if (!std::isfinite(amount))
+        return false;
+    const Cents cents = Cents::rounded(amount);
+    return singleKeepsCents(cents) && Cents::rounded(static_cast<float>(amount)) == cents;
+}
+
 std::optional<std::string> receiptDateError(const Date& date)
 {
     if (date.year >= 2000 && date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31)
@@ -147,27 +194,48 @@ std::optional<std::string> receiptDateError(const Date& date)
     return "Error # " + plainWholeNumber(0) + ". Possibly illegal Date format.";
 }
 
+std::optional<LateFeeCharge> lateFeeCharge(const PropertyRecord* property,
+                                           const ReceiptRequest& request)
+{
+    if (number(request.shownFee) == 0 || !property || trim(property->LateFeeYesNo) != "yes" ||
+        request.lateFeeKind == LateFeeKind::None)
+        return std::nullopt;
+    const double charged = request.lateFeeKind == LateFeeKind::FixedDay
+                               ? number(property->LateFeeAmount)
+                               : periodFee(*property, request.daysText);
+    const double tax = number(request.taxText);
+    LateFeeCharge fee;
+    fee.charged = static_cast<float>(charged);
+    fee.tax = tax == 0 ? 0.0F : static_cast<float>(charged * tax / 100);
+    return fee;
+}
+
+std::string offeredAmount(std::int64_t balanceCents, const std::optional<LateFeeCharge>& fee)
+{
+    if (fee) {
+        HistoryRecord entry;
+        entry.Charged = fee->charged;
+        entry.TaxCharged = fee->tax;
+        balanceCents = statusBalanceStep(balanceCents, entry);
+    }
+    return balanceCents > 0 ? receiptBalanceText(balanceCents) : std::string();
+}
+
 std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
                                           const ReceiptRequest& request, double amount,
                                           const std::string& entryDate)
 {
     std::vector<HistoryRecord> out;
-    const bool feeShown = number(request.shownFee) != 0;
-    if (feeShown && property && trim(property->LateFeeYesNo) == "yes" &&
-        request.lateFeeKind != LateFeeKind::None) {
+    if (const auto charge = lateFeeCharge(property, request)) {
         HistoryRecord fee = baseEntry(property, request, entryDate, kLateFee);
-        const double charged = request.lateFeeKind == LateFeeKind::FixedDay
-                                   ? number(property->LateFeeAmount)
-                                   : periodFee(*property, request.daysText);
-        const double tax = number(request.taxText);
-        fee.Charged = static_cast<float>(charged);
-        fee.TaxCharged = tax == 0 ? 0.0F : static_cast<float>(charged * tax / 100);
-        fee.Reference = leftCut(request.reference, kReferenceStored);
+        fee.Charged = charge->charged;
+        fee.TaxCharged = charge->tax;
+        fee.Reference = storedReference(request.reference);
         out.push_back(std::move(fee));
     }
     HistoryRecord receipt = baseEntry(property, request, entryDate, kReceipt);
     receipt.Received = static_cast<float>(amount);
-    receipt.Reference = leftCut(trim(request.reference), kReferenceStored);
+    receipt.Reference = storedReference(request.reference);
     out.push_back(std::move(receipt));
     return out;
 }
@@ -206,8 +274,28 @@ std::optional<PropertyRecord> findPropertyByCode(const std::filesystem::path& fo
     return found;
 }
 
+void RecentReceipts::remember(const HistoryRecord& receipt) { m_posted.push_back(keyOf(receipt)); }
+
+bool RecentReceipts::contains(const HistoryRecord& receipt) const
+{
+    return std::find(m_posted.begin(), m_posted.end(), keyOf(receipt)) != m_posted.end();
+}
+
+RecentReceipts::Key RecentReceipts::keyOf(const HistoryRecord& receipt)
+{
+    return {trim(receipt.PropertyCode), trim(receipt.EntryDate), toCents(receipt.Received),
+            trim(receipt.Reference)};
+}
+
+std::string repeatedReceiptQuestion(const HistoryRecord& receipt)
+{
+    return "A receipt of " + formatMask(receipt.Received, "#####.00") + " for " +
+           trim(receipt.PropertyCode) + " dated " + trim(receipt.EntryDate) +
+           " was just posted. Post it again?";
+}
+
 PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
-                          const std::string& entryDate, Prompter& prompter)
+                          const std::string& entryDate, Prompter& prompter, RecentReceipts* recent)
 {
     PostedReceipt result;
     if (const auto error = receiptDateError(request.date)) {
@@ -223,20 +311,44 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
     }
     const auto typed = typedAmount(request.amountText);
     const double amount = typed && !typed->empty() ? std::strtod(typed->c_str(), nullptr) : 0;
-    if (amount == 0) {
+    if (amount == 0 || !std::isfinite(amount)) {
         prompter.tell(std::string(kAmountRefused), Icon::Warning);
+        return result;
+    }
+    if (!receiptAmountKept(amount)) {
+        prompter.tell(
+            amountNotKeptMessage("Amount", trim(request.amountText), Cents::rounded(amount)),
+            Icon::Warning);
         return result;
     }
     if (amount < 0 && prompter.ask(std::string(kRefundQuestion), Buttons::YesNo, Icon::Question,
                                    kProgramTitle, Answer::No) != Answer::Yes)
         return result;
-    auto entries = receiptEntries(&*property, request, amount, entryDate);
+    // The fee is judged from the ledger as it is now, whatever the screen showed: a fee
+    // charged once already this month, or not yet due on this date, is not charged again.
+    ReceiptRequest checked = request;
+    if (checked.lateFeeKind != LateFeeKind::None) {
+        const LateFeeFrame due = lateFeeFrame(
+            *property, propertyStanding(session.folder, request.propertyCode, session.DateFormat),
+            request.date);
+        const bool stillDue = due.kind == checked.lateFeeKind &&
+                              (due.kind != LateFeeKind::FixedDay || number(due.fee) != 0);
+        if (!stillDue)
+            checked.lateFeeKind = LateFeeKind::None;
+    }
+    auto entries = receiptEntries(&*property, checked, amount, entryDate);
+    if (recent && recent->contains(entries.back()) &&
+        prompter.ask(repeatedReceiptQuestion(entries.back()), Buttons::YesNo, Icon::Question,
+                     kProgramTitle, Answer::No) != Answer::Yes)
+        return result;
     try {
         appendAllOrNothing(session.folder, entries);
     } catch (const StoreError& e) {
         prompter.tell(std::string("The receipt was not posted: ") + e.what(), Icon::Critical);
         return result;
     }
+    if (recent)
+        recent->remember(entries.back());
     result.posted = true;
     result.entries = std::move(entries);
     return result;

@@ -157,6 +157,10 @@ ReceiptImport readReceiptCsv(std::string_view text, DateOrder order,
             fail("the amount " + amountText + " is too large");
             break;
         }
+        if (!receiptAmountKept(receipt.amount)) {
+            fail(amountNotKeptMessage("amount", amountText, Cents::rounded(receipt.amount)));
+            break;
+        }
         if (receipt.amount <= 0) {
             fail("the amount " + amountText +
                  " is not above 0 (a refund is entered on the Receipts screen)");

@@ -1,5 +1,6 @@
 #include "receipts/receipt_print.h"
 
+#include "receipts/receipt.h"
 #include "store/numbers.h"
 #include "store/text.h"
 
@@ -50,7 +51,7 @@ ReceiptForm receiptForm(const LandlordRecord& settings, const TenantRecord* tena
     }
     f.moneySymbol = trim(settings.MoneySymbol);
     f.amount = formatMask(leadingNumber(trim(amountText)), "#####.00");
-    f.reference = trim(reference);
+    f.reference = storedReference(reference);  // as the ledger keeps it
     f.paidTo = trim(paidTo);
     f.balance = formatCents(balanceCents, "#####.00");
     return f;

@@ -107,7 +107,7 @@ void ReceiptsFrm::buildControls()
     m_amount = box(this, "RecAmountTxt", "Receipt amount");
     m_amount->setAlignment(Qt::AlignRight);
     m_reference = box(this, "txtReference");
-    m_reference->setMaxLength(kTextBoxLength);
+    m_reference->setMaxLength(static_cast<int>(kReferenceStored));  // what the ledger keeps
     m_paidTo = box(this, "PaidToTxt", "Enter the \"Paid to\" Date if desired.");
     m_paidTo->setMaxLength(kTextBoxLength);
     m_balance = box(this, "AccntBalTxt");
@@ -220,12 +220,21 @@ void ReceiptsFrm::buildControls()
         if (!m_redrawing)
             displayNewData();
     });
+    connect(m_amount, &QLineEdit::textEdited, this, [this] { m_amountTyped = true; });
     connect(m_date, &QDateEdit::dateChanged, this, [this] {
-        if (!m_redrawing)
-            displayNewData();
+        if (m_redrawing)
+            return;
+        displayNewData();
+        followOffer();
     });
-    connect(m_days, &QLineEdit::textEdited, this, [this] { daysChanged(); });
-    connect(m_tax, &QLineEdit::textEdited, this, [this] { taxChanged(); });
+    connect(m_days, &QLineEdit::textEdited, this, [this] {
+        daysChanged();
+        followOffer();
+    });
+    connect(m_tax, &QLineEdit::textEdited, this, [this] {
+        taxChanged();
+        followOffer();
+    });
     connect(enterButton, &QPushButton::clicked, this, [this] { guarded([this] { enter(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { clearEntry(); });
     connect(exitButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -279,11 +288,24 @@ void ReceiptsFrm::propertyChosen()
     m_tenant.reset();
     if (m_property)
         m_tenant = findRightTenant(m_session.folder, m_tenantCount, m_property->TenantCode);
-    m_balanceCents = propertyBalanceCents(m_session.folder, code);
-    m_redrawing = true;
-    m_amount->setText(qs(offeredAmount(m_balanceCents)));
-    m_redrawing = false;
+    m_standing = propertyStanding(m_session.folder, code, m_session.DateFormat);
     displayNewData();
+    offerAmount();
+}
+
+void ReceiptsFrm::offerAmount()
+{
+    const auto fee = m_property ? lateFeeCharge(&*m_property, request()) : std::nullopt;
+    m_redrawing = true;
+    m_amount->setText(qs(offeredAmount(m_standing.balanceCents, fee)));
+    m_redrawing = false;
+    m_amountTyped = false;
+}
+
+void ReceiptsFrm::followOffer()
+{
+    if (!m_amountTyped && hasData())
+        offerAmount();
 }
 
 void ReceiptsFrm::displayNewData()
@@ -300,7 +322,7 @@ void ReceiptsFrm::displayNewData()
         return;
     }
     m_propertyCode->setText(m_properties->currentText());
-    m_balance->setText(qs(receiptBalanceText(m_balanceCents)));
+    m_balance->setText(qs(receiptBalanceText(m_standing.balanceCents)));
     m_description->setText("Receipt");
     if (m_property)
         m_propertyName->setText(qs(trim(m_property->PropertyName)));
@@ -311,8 +333,7 @@ void ReceiptsFrm::displayNewData()
 
 void ReceiptsFrm::showLateFeeFrame()
 {
-    m_frame =
-        m_property ? lateFeeFrame(*m_property, m_balanceCents, receiptDate()) : LateFeeFrame{};
+    m_frame = m_property ? lateFeeFrame(*m_property, m_standing, receiptDate()) : LateFeeFrame{};
     if (m_frame.kind == LateFeeKind::None) {
         m_lateFee->hide();
         return;
@@ -370,7 +391,7 @@ ReceiptForm ReceiptsFrm::currentForm() const
 {
     return receiptForm(m_settings, m_tenant ? &*m_tenant : nullptr, entryDate(),
                        m_amount->text().toStdString(), m_reference->text().toStdString(),
-                       m_paidTo->text().toStdString(), m_balanceCents);
+                       m_paidTo->text().toStdString(), m_standing.balanceCents);
 }
 
 void ReceiptsFrm::enter()
@@ -383,17 +404,22 @@ void ReceiptsFrm::enter()
         if (!hasData()) {
             m_prompter.tell(std::string(kNothingToPost));
         } else {
-            posted = postReceipt(m_session, request(), entryDate(), m_prompter).posted;
+            posted = postReceipt(m_session, request(), entryDate(), m_prompter, &m_recent).posted;
         }
     }
     rememberReceiptChoices(m_session, print, post);
     if (posted) {
         m_session.HistoryCount =
             RecordFile(m_session.folder, files::kHistory, HistoryRecord::kLength).count();
-        m_balanceCents =
-            propertyBalanceCents(m_session.folder, m_propertyCode->text().toStdString());
-        form.balance = receiptBalanceText(m_balanceCents);
+        m_standing = propertyStanding(m_session.folder, m_propertyCode->text().toStdString(),
+                                      m_session.DateFormat);
+        form.balance = receiptBalanceText(m_standing.balanceCents);
+        // Nothing of this receipt stays to be posted again by a second Enter, nor to pass to
+        // the next tenant: the new balance is offered.
+        m_reference->clear();
+        m_paidTo->clear();
         displayNewData();
+        offerAmount();
     }
     // A receipt that was to be posted and was not is never printed.
     if (print && (posted || !post))
@@ -419,6 +445,7 @@ void ReceiptsFrm::clearEntry()
     m_redrawing = true;
     m_amount->clear();
     m_redrawing = false;
+    m_amountTyped = true;  // cleared on purpose: a change of date leaves it blank
     m_propertyCode->clear();
     m_reference->clear();
     m_days->clear();

@@ -3,7 +3,10 @@
 // shows its tenant, its balance (offered as the amount) and its late fee; "Enter" posts the
 // receipt (and the late fee before it) when posting is ticked and prints a receipt when
 // printing is ticked. The balance is read from the ledger once per property chosen and once
-// after each posting; typing only redraws.
+// after each posting; typing only redraws. The amount offered is the balance with the late
+// fee the receipt would charge; it follows the date and the fee until the user types an
+// amount. After a posting the amount, reference and paid-to boxes are cleared and the new
+// balance is offered; posting the same receipt again is asked first.
 
 #include "receipts/receipt.h"
 #include "receipts/receipt_print.h"
@@ -46,6 +49,10 @@ private:
     // DisplayNewData: every shown figure from what was read, nothing read again.
     void displayNewData();
     void showLateFeeFrame();
+    // The amount box := the balance with the fee shown (no "typed" reaction).
+    void offerAmount();
+    // After a change of date or fee: offered again unless the user typed an amount.
+    void followOffer();
     void daysChanged();
     void taxChanged();
     void enter();
@@ -68,9 +75,11 @@ private:
     std::int32_t m_tenantCount = 0;
     std::optional<PropertyRecord> m_property;
     std::optional<TenantRecord> m_tenant;
-    std::int64_t m_balanceCents = 0;
+    PropertyStanding m_standing;
     LateFeeFrame m_frame;
+    RecentReceipts m_recent;
     bool m_redrawing = false;
+    bool m_amountTyped = false;  // the amount box holds the user's figure, not the offer
 
     QLabel* m_landlordName = nullptr;
     QLabel* m_selectCaption = nullptr;

@@ -7,6 +7,7 @@
 #include "ledger/history_edit_frame.h"
 #include "ledger/history_frm.h"
 #include "ledger/ledger_entry.h"
+#include "ledger/ledger_print.h"
 #include "ledger/ledger_sort_dialog.h"
 #include "platform/fixed_clock.h"
 #include "platform/recording_print_document.h"
@@ -426,7 +427,7 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
 void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
 {
     Ledger l;
-    // On file the receipt of P1 comes before the charge it pays.
+    // On file the receipt of P1 comes before the charge: when it was posted nothing was owed.
     auto all = l.history().readAll();
     std::swap(all[0], all[2]);
     l.history().rewriteAll(all);
@@ -446,9 +447,12 @@ void TestLedgerScreen::copyReceiptPrintsTheChosenEntryOfAFilteredList()
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
     QVERIFY(l.printers.printed("Ann Lee"));
     QVERIFY(l.printers.printed("Hill Cottage"));
-    QVERIFY(l.printers.printed("550.00"));
-    QVERIFY(l.printers.printed(" 150"));
-    QVERIFY(l.printers.printed(" 400"));
+    // The receipt's own figures, from the ledger in its order, not the list's date order.
+    QVERIFY(l.printers.printedExactly(".00"));
+    QVERIFY(l.printers.printedExactly("150.00"));
+    QVERIFY(l.printers.printedExactly("-150.00"));
+    QVERIFY(!l.printers.printed("550.00"));
+    QVERIFY(l.printers.printedExactly("CHQ1"));
     QVERIFY(!l.printers.printed("Bo Chan"));
     QVERIFY(!child<QPushButton>(*frm, "PrintCmd")->isVisibleTo(frm.get()));
     QVERIFY(child<QPushButton>(*frm, "Print2Cmd")->isVisibleTo(frm.get()));
@@ -467,13 +471,21 @@ void TestLedgerScreen::copyReceiptLeavesTheLedgerFileAsItWas()
     QTest::keyClick(child<QComboBox>(*frm, "cboProperty"), Qt::Key_F2, Qt::ControlModifier);
     QVERIFY(child<QLabel>(*frm, "RePrintTxt")->isVisible());
     QCOMPARE(text(*frm, "RePrintTxt"), QString("Select line to re-Print then click Print."));
-    // The totals line and the balance brought forward print nothing.
+    // The totals line and the balance brought forward print nothing; nor does a charge, with
+    // a word why, and another line can then be chosen.
     for (const int row : {rows(*frm) - 1, 0}) {
         selectRow(*frm, row);
         click(*frm, "PrintCmd");
         QVERIFY(l.printers.jobs.empty());
     }
+    QCOMPARE(frm->listing().lines[1].entry, 5);  // the rent of 01/03/2004
     selectRow(*frm, 1);
+    click(*frm, "PrintCmd");
+    QCOMPARE(l.prompter.texts().back(), std::string(rw::kOnlyReceiptsReprinted));
+    QCOMPARE(l.printers.chosen, 0);
+    QVERIFY(child<QPushButton>(*frm, "PrintCmd")->isVisibleTo(frm.get()));
+    QCOMPARE(frm->listing().lines[3].entry, 3);  // the receipt of 10/03/2004
+    selectRow(*frm, 3);
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
     QCOMPARE(l.bytes(), before);
@@ -490,7 +502,7 @@ void TestLedgerScreen::cancelledPrinterPrintsNothing()
     QCOMPARE(l.printers.chosen, 1);
     QVERIFY(l.printers.jobs.empty());
     click(*frm, "CopyReceiptCmd");
-    selectRow(*frm, 1);  // the first entry, after the balance brought forward
+    selectRow(*frm, 3);  // the receipt of 10/03/2004, after the balance brought forward
     click(*frm, "PrintCmd");
     QCOMPARE(l.printers.chosen, 2);
     QVERIFY(l.printers.jobs.empty());

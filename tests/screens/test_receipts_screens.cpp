@@ -115,6 +115,8 @@ private slots:
     void printerCancelledAfterPostingKeepsThePosting();
     void refusedPostingPrintsNothing();
     void fixedDayFeeFollowsTheReceiptDate();
+    void fixedDayFeeIsOfferedWithTheBalanceOnceAMonth();
+    void postingClearsTheEntryAndAsksBeforeTheSameReceiptAgain();
     void previewShowsTheReceiptAsItPrints();
     void toolbarEntryNeedsPropertiesAndThePassword();
 };
@@ -163,6 +165,7 @@ void TestReceiptsScreens::typingRedrawsWithoutReadingTheLedgerAgain()
     type(*screen, "RecAmountTxt", "12");
     setDate(*screen, 2026, 3, 1);
     QCOMPARE(text(*screen, "AccntBalTxt"), QString("550.00"));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("12"));  // a typed amount stays
     child<QComboBox>(*screen, "cboProperty")->setCurrentIndex(1);
     child<QComboBox>(*screen, "cboProperty")->setCurrentIndex(0);
     QCOMPARE(text(*screen, "AccntBalTxt"), QString("650.00"));
@@ -176,7 +179,8 @@ void TestReceiptsScreens::partPaymentWithLateFeePostsBothAndPrintsTheNewBalance(
     screen->show();
     child<QCheckBox>(*screen, "PrintChk")->setChecked(true);
     type(*screen, "RecAmountTxt", "200");
-    type(*screen, "txtReference", "CHQ 0001234567890123456789012");  // 29 characters
+    type(*screen, "txtReference", "CHQ 0001234567890123456789012");        // 29 characters
+    QCOMPARE(text(*screen, "txtReference"), QString("CHQ 000123456789"));  // what is kept
     type(*screen, "PaidToTxt", "31/03/2026");
     type(*screen, "DaysLateTxt", "15");
     type(*screen, "TaxTxt", "10");
@@ -202,7 +206,7 @@ void TestReceiptsScreens::partPaymentWithLateFeePostsBothAndPrintsTheNewBalance(
     QVERIFY(f.printers.printedExactly("372.00"));
     QVERIFY(f.printers.printedExactly("Jo Bloggs"));
     QVERIFY(f.printers.printedExactly("Paid upto "));
-    QVERIFY(f.printers.printedExactly("CHQ 0001234567890123456789012"));
+    QVERIFY(f.printers.printedExactly("CHQ 000123456789"));
     QVERIFY(!child<QGroupBox>(*screen, "LateFeeFrm")->isVisible());
     QCOMPARE(rw::trim(f.settings().AlwaysPrintReceipts), std::string("yes"));
     QCOMPARE(rw::trim(f.settings().PostReceiptsNow), std::string("yes"));
@@ -261,6 +265,12 @@ void TestReceiptsScreens::refusedPostingPrintsNothing()
     clickEnabled(*screen, "cmdProcess");
     QCOMPARE(f.prompter.texts().back(), std::string(rw::kAmountRefused));
     QCOMPARE(text(*screen, "RecAmountTxt"), QString("abc"));  // what was typed stays
+    type(*screen, "RecAmountTxt", "200000.01");
+    clickEnabled(*screen, "cmdProcess");
+    QCOMPARE(f.prompter.texts().back(),
+             std::string("Amount: \"200000.01\" cannot be kept to the cent; amounts up to "
+                         "131071.99 are kept exactly (200000.02 would be stored)."));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("200000.01"));
     QCOMPARE(f.history().count(), 1);
     QCOMPARE(f.printers.chosen, 0);
 }
@@ -291,6 +301,91 @@ void TestReceiptsScreens::fixedDayFeeFollowsTheReceiptDate()
     QCOMPARE(rw::trim(ledger[1].Description), std::string("Receipt"));
     // Written with the system's pattern, d/MM/yyyy, in the data's order.
     QCOMPARE(rw::trim(ledger[1].EntryDate), std::string("5/03/2026"));
+}
+
+void TestReceiptsScreens::fixedDayFeeIsOfferedWithTheBalanceOnceAMonth()
+{
+    Folder f;
+    auto p = *f.properties().read(2);
+    p.LateFeeEvery = "";
+    p.LateFeeDay = "10th.";
+    p.LateFeeAmount = "25";
+    f.properties().write(2, p);
+    auto screen = f.screen();
+    screen->show();
+    // Due on the 10th, paid on the 12th: the fee is offered with the 550.00 owed.
+    QCOMPARE(text(*screen, "Label2"), QString("25.00"));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("575.00"));
+    // The offer follows the receipt's date until an amount is typed.
+    setDate(*screen, 2026, 3, 10);
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("550.00"));
+    setDate(*screen, 2026, 3, 12);
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("575.00"));
+
+    type(*screen, "RecAmountTxt", "300");
+    clickEnabled(*screen, "cmdProcess");
+    QCOMPARE(f.history().count(), 3);  // the fee and the receipt
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString("275.00"));
+    // The fee is charged: what is left is offered, and a second late receipt of the month
+    // carries no fee.
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("275.00"));
+    setDate(*screen, 2026, 3, 20);
+    QCOMPARE(text(*screen, "DaysLateLbl"), QString("Late Fee already charged this month"));
+    QCOMPARE(text(*screen, "Label2"), QString("0"));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("275.00"));
+    // A receipt of April is April's fee.
+    setDate(*screen, 2026, 4, 12);
+    QCOMPARE(text(*screen, "Label2"), QString("25.00"));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("300.00"));
+    setDate(*screen, 2026, 3, 20);
+    clickEnabled(*screen, "cmdProcess");
+
+    const auto ledger = f.history().readAll();
+    QCOMPARE(ledger.size(), std::size_t(4));
+    QCOMPARE(rw::trim(ledger[1].Description), std::string("Late Fee"));
+    QCOMPARE(ledger[1].Charged, 25.0f);
+    QCOMPARE(ledger[2].Received, 300.0f);
+    QCOMPARE(rw::trim(ledger[3].Description), std::string("Receipt"));
+    QCOMPARE(ledger[3].Received, 275.0f);
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString(".00"));
+    QVERIFY(f.prompter.asked.empty());
+}
+
+void TestReceiptsScreens::postingClearsTheEntryAndAsksBeforeTheSameReceiptAgain()
+{
+    Folder f;
+    auto screen = f.screen();
+    screen->show();
+    const auto enterReceipt = [&] {
+        type(*screen, "RecAmountTxt", "300");
+        type(*screen, "txtReference", "CHQ 7");
+        type(*screen, "PaidToTxt", "31/03/2026");
+        clickEnabled(*screen, "cmdProcess");
+    };
+    enterReceipt();
+    QCOMPARE(f.history().count(), 2);
+    // Nothing is left to post twice or to pass to the next tenant; the rest is offered.
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("250.00"));
+    QCOMPARE(text(*screen, "txtReference"), QString());
+    QCOMPARE(text(*screen, "PaidToTxt"), QString());
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString("250.00"));
+
+    // The same receipt again: asked, No by default, and No keeps what was typed.
+    f.prompter.script(rw::Answer::No);
+    enterReceipt();
+    QCOMPARE(f.prompter.texts(),
+             std::vector<std::string>{
+                 "A receipt of 300.00 for A1 dated 12/03/2026 was just posted. Post it again?"});
+    QCOMPARE(f.prompter.asked.back().defaultAnswer, rw::Answer::No);
+    QCOMPARE(f.history().count(), 2);
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("300"));
+    QCOMPARE(text(*screen, "txtReference"), QString("CHQ 7"));
+
+    f.prompter.script(rw::Answer::Yes);
+    clickEnabled(*screen, "cmdProcess");
+    QCOMPARE(f.history().count(), 3);
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString("-50.00"));
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString());
 }
 
 void TestReceiptsScreens::previewShowsTheReceiptAsItPrints()

@@ -1,6 +1,6 @@
 // The ledger's printed documents on the recording printer (one column = size x 12 twips,
 // one line = size x 24 twips): the copy receipt's figures and blocks, the balance a receipt
-// takes from the date-ordered view, and the report's dates, lines, rules and totals.
+// takes from the ledger in its own order, and the report's dates, lines, rules and totals.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "record_builders.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/text.h"
 #include "temp_folder.h"
 
 #include <algorithm>
@@ -81,54 +82,88 @@ PropertyRecord property(const std::string& name, const std::string& address1)
     return p;
 }
 
-TEST(CopyReceipt, FiguresAsPrinted)
+TEST(CopyReceipt, FiguresAsPrintedWithTwoDecimals)
 {
     struct Case {
-        float due, received;
+        std::int64_t dueCents;
+        float received;
         const char* dueText;
         const char* receivedText;
         const char* balanceText;
     };
     const Case cases[] = {
-        {550.0f, 150.0f, "550.00", " 150", " 400"},
-        {0.0f, 0.0f, ".00", " 0", " 0"},  // first entry of a property
-        {550.0f, 150.5f, "550.00", " 150.5", " 399.5"},
-        {100.0f, 250.0f, "100.00", " 250", "-150"},  // a receipt beyond what was due
-        {0.0f, 10.004f, ".00", " 10", "-10"},        // received through the two-decimal mask
+        {55000, 150.0f, "550.00", "150.00", "400.00"},
+        {0, 0.0f, ".00", ".00", ".00"},  // first entry of a property
+        {55000, 150.5f, "550.00", "150.50", "399.50"},
+        {10000, 250.0f, "100.00", "250.00", "-150.00"},  // a receipt beyond what was due
+        {0, 10.004f, ".00", "10.00", "-10.00"},
+        {500000, 2335.8f, "5000.00", "2335.80", "2664.20"},
     };
     for (const Case& c : cases) {
-        const CopyReceiptFigures f = copyReceiptFigures(c.due, c.received);
-        EXPECT_EQ(f.amountDue, c.dueText) << c.due;
+        const CopyReceiptFigures f =
+            copyReceiptFigures(c.dueCents, entry("P1", "20/03/2004", "Receipt", 0, 0, c.received));
+        EXPECT_EQ(f.amountDue, c.dueText) << c.dueCents;
         EXPECT_EQ(f.received, c.receivedText) << c.received;
-        EXPECT_EQ(f.balance, c.balanceText) << c.due << " " << c.received;
+        EXPECT_EQ(f.balance, c.balanceText) << c.dueCents << " " << c.received;
     }
 }
 
-TEST(CopyReceipt, AmountDueComesFromTheDateOrderedViewBeforeTheEntry)
+// P1 owes a late fee of 20.00; its April bill is posted before the March receipt of 300.00 is
+// entered: when the receipt was posted 570.00 was owed and 270.00 was left.
+std::vector<HistoryRecord> billBeforeReceipt()
 {
-    // On file the receipt (entry 1) comes before the charges it pays (entries 2 and 3); the
-    // date order puts the charges first.
-    const std::vector<HistoryRecord> file = {
-        entry("P1", "20/03/2004", "Receipt", 0, 0, 150),
-        entry("P1", "01/03/2004", "Rent", 500, 50, 0),
-        entry("P2", "02/03/2004", "Rent", 100, 0, 0),
+    return {
+        entry("P1", "15/03/2026", "Late Fee", 20, 0, 0),
+        entry("P1", "01/04/2026", "Rent", 500, 50, 0),
+        entry("P2", "02/03/2026", "Rent", 100, 0, 0),
+        test::ledgerEntry("P1", "T1", "28/03/2026", "Receipt", 0, 0, 300, "CHQ 55"),
+        entry("P1", "29/03/2026", "Rates", 100, 0, 0),
     };
-    const std::vector<std::int32_t> numbers = {2, 3, 1};
-    const std::vector<HistoryRecord> view = {file[1], file[2], file[0]};
-    EXPECT_FLOAT_EQ(balanceBeforeInView(view, numbers, 1), 550.0f);
-    EXPECT_FLOAT_EQ(balanceBeforeInView(view, numbers, 2), 0.0f);  // P1's first entry
-    EXPECT_FLOAT_EQ(balanceBeforeInView(view, numbers, 3), 0.0f);  // P2 owes nothing before
-    EXPECT_FLOAT_EQ(balanceBeforeInView(view, numbers, 9), 0.0f);  // not in the view
+}
+
+TEST(CopyReceipt, AmountDueIsTheBalanceBeforeTheEntryInLedgerOrder)
+{
+    const auto ledger = billBeforeReceipt();
+    struct Case {
+        std::int32_t entry;
+        std::int64_t dueCents;
+    };
+    for (const Case c : {Case{4, 57000}, Case{1, 0}, Case{2, 2000}, Case{3, 0}, Case{5, 27000},
+                         Case{0, 0}, Case{9, 0}})
+        EXPECT_EQ(balanceBeforeEntry(ledger, c.entry), c.dueCents) << c.entry;
+}
+
+TEST(CopyReceipt, ReadOnlyForAReceiptWithTheFiguresOfTheLedgerOnFile)
+{
+    test::TempFolder dir;
+    TypedFile<PropertyRecord>(dir.path(), files::kProperty).append(property("Hill Cottage", ""));
+    TypedFile<TenantRecord>(dir.path(), files::kTenant).append(tenant("Ann Lee", ""));
+    TypedFile<HistoryRecord>(dir.path(), files::kHistory).rewriteAll(billBeforeReceipt());
+
+    const auto receipt = readCopyReceipt(dir.path(), 4);
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(receipt->amountDueCents, 57000);
+    ASSERT_TRUE(receipt->property && receipt->tenant);
+    EXPECT_EQ(trim(receipt->property->PropertyName), "Hill Cottage");
+    EXPECT_EQ(trim(receipt->tenant->TenantName), "Ann Lee");
+    const CopyReceiptFigures f = copyReceiptFigures(receipt->amountDueCents, receipt->entry);
+    EXPECT_EQ(f.amountDue, "570.00");
+    EXPECT_EQ(f.received, "300.00");
+    EXPECT_EQ(f.balance, "270.00");
+
+    // A charge, a late fee, and entries that do not exist have no copy receipt.
+    for (const std::int32_t n : {1, 2, 5, 0, 6})
+        EXPECT_FALSE(readCopyReceipt(dir.path(), n)) << n;
 }
 
 TEST(CopyReceipt, PrintsTheEntryTenantPropertyAndFigures)
 {
     RecordingPrintDocument doc;
     CopyReceipt r;
-    r.entry = entry("P1", "20/03/2004", "Receipt", 0, 0, 150);
+    r.entry = test::ledgerEntry("P1", "T1", "20/03/2004", "Receipt", 0, 0, 150, " CHQ 0012 ");
     r.tenant = tenant("Ann Lee", "4 Hill Road");
     r.property = property("Hill Cottage", "4 Hill Road");
-    r.amountDue = 550;
+    r.amountDueCents = 55000;
     printCopyReceipt(doc, letterhead(), r);
 
     ASSERT_TRUE(findText(doc, "Receipt"));  // the title
@@ -154,8 +189,8 @@ TEST(CopyReceipt, PrintsTheEntryTenantPropertyAndFigures)
         const char* caption;
         const char* figure;
     };
-    for (const Row row : {Row{"Amount Due..", "550.00"}, Row{"Received with Thanks..", " 150"},
-                          Row{"Balance Owing..", " 400"}}) {
+    for (const Row row : {Row{"Amount Due..", "550.00"}, Row{"Received with Thanks..", "150.00"},
+                          Row{"Balance Owing..", "400.00"}}) {
         const PrintItem* caption = findText(doc, row.caption);
         const PrintItem* figure = findText(doc, row.figure);
         ASSERT_TRUE(caption && figure) << row.caption;
@@ -168,6 +203,13 @@ TEST(CopyReceipt, PrintsTheEntryTenantPropertyAndFigures)
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                             [](const PrintItem& i) { return i.text == "$    "; }),
               3);  // the money symbol, all 5 characters, at column 56 on each row
+    // The reference under the figures, as the receipt's own lines are captioned.
+    const PrintItem* caption = findText(doc, "Reference");
+    const PrintItem* reference = findText(doc, "CHQ 0012");
+    ASSERT_TRUE(caption && reference);
+    EXPECT_EQ(caption->column, 20);
+    EXPECT_EQ(reference->column, 30);
+    EXPECT_GT(reference->y, findText(doc, "Balance Owing..")->y);
     EXPECT_EQ(doc.items().back().kind, PrintItem::Kind::EndDocument);
 }
 
@@ -185,10 +227,11 @@ TEST(CopyReceipt, PropertyBlockOnlyWithTheTenantsAddressAndNeverAnotherRecordsNa
         EXPECT_FALSE(printed(doc, "Hill Cottage"));
     }
     {
-        // Tenant and property not on file: a blank name line, no addresses.
+        // Tenant and property not on file: a blank name line, no addresses. A reference
+        // stored as "0" is none.
         RecordingPrintDocument doc;
         CopyReceipt r;
-        r.entry = entry("GONE", "20/03/2004", "Receipt", 0, 0, 150);
+        r.entry = test::ledgerEntry("GONE", "T1", "20/03/2004", "Receipt", 0, 0, 150, "0");
         printCopyReceipt(doc, letterhead(), r);
         const PrintItem* from = findText(doc, "Received from");
         ASSERT_TRUE(from);
@@ -197,6 +240,8 @@ TEST(CopyReceipt, PropertyBlockOnlyWithTheTenantsAddressAndNeverAnotherRecordsNa
         EXPECT_GT(blank->y, from->y);
         EXPECT_FALSE(findText(doc, "Property"));
         EXPECT_TRUE(findText(doc, "Amount Due.."));
+        EXPECT_FALSE(findText(doc, "Reference"));
+        EXPECT_FALSE(findText(doc, "0"));
     }
 }
 

@@ -1,5 +1,6 @@
-// Receipts: the balance and amount offered, both kinds of late fee on the receipt's date,
-// the checks before posting, the entries appended to History.dat and the remembered switches.
+// Receipts: the balance and amount offered, both kinds of late fee on the receipt's date and
+// the fixed-day fee once a month, the checks before posting (the amount kept to the cent,
+// the same receipt twice), the entries appended to History.dat and the remembered switches.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -69,6 +71,9 @@ protected:
     Session session;
     ScriptedPrompter prompter;
 };
+
+// A balance owed, with no late fee in the ledger yet.
+PropertyStanding owing(std::int64_t cents) { return {cents, {}}; }
 
 PropertyRecord byPeriodProperty()
 {
@@ -136,7 +141,7 @@ TEST_F(ReceiptTest, PartPaymentOf200LeavesThreeHundredAndFifty)
 TEST(ReceiptLateFee, ByPeriodFeeShownWithTaxAndPostedAsFeeThenTax)
 {
     const PropertyRecord p = byPeriodProperty();
-    const LateFeeFrame frame = lateFeeFrame(p, 55000, {2026, 3, 12});
+    const LateFeeFrame frame = lateFeeFrame(p, owing(55000), {2026, 3, 12});
     EXPECT_EQ(frame.kind, LateFeeKind::ByPeriod);
     EXPECT_TRUE(frame.daysBoxShown);
     EXPECT_EQ(frame.daysLateCaption, "Days Late ?");
@@ -163,7 +168,7 @@ TEST(ReceiptLateFee, FixedDayFeeIsDueFromTheDueDayOfTheReceiptsMonth)
     p.LateFeeDay = "10th.";
     p.LateFeeAmount = "25";
 
-    const LateFeeFrame late = lateFeeFrame(p, 55000, {2026, 3, 12});
+    const LateFeeFrame late = lateFeeFrame(p, owing(55000), {2026, 3, 12});
     EXPECT_EQ(late.kind, LateFeeKind::FixedDay);
     EXPECT_FALSE(late.daysBoxShown);
     EXPECT_EQ(late.daysLateCaption, "Payment Past Due Date");
@@ -171,27 +176,31 @@ TEST(ReceiptLateFee, FixedDayFeeIsDueFromTheDueDayOfTheReceiptsMonth)
     EXPECT_EQ(late.fee, "25.00");
     EXPECT_EQ(feeAfterTaxChange(p, LateFeeKind::FixedDay, "", "10"), "27.5");
 
-    const LateFeeFrame early = lateFeeFrame(p, 55000, {2026, 3, 5});
-    EXPECT_EQ(early.daysLateCaption, "");
-    EXPECT_EQ(early.taxCaption, "");
-    EXPECT_FALSE(early.taxShown);
-    EXPECT_EQ(early.fee, "0");
+    // "If not paid by the 10th": paid on the 10th is on time.
+    for (const int day : {5, 10}) {
+        const LateFeeFrame early = lateFeeFrame(p, owing(55000), {2026, 3, day});
+        EXPECT_EQ(early.daysLateCaption, "") << day;
+        EXPECT_EQ(early.taxCaption, "") << day;
+        EXPECT_FALSE(early.taxShown) << day;
+        EXPECT_EQ(early.fee, "0") << day;
+    }
+    EXPECT_EQ(lateFeeFrame(p, owing(55000), {2026, 3, 11}).fee, "25.00");
 
     p.LateFeeDay = "last";  // no leading digits: never due
-    EXPECT_EQ(lateFeeFrame(p, 55000, {2026, 3, 31}).fee, "0");
+    EXPECT_EQ(lateFeeFrame(p, owing(55000), {2026, 3, 31}).fee, "0");
 }
 
 TEST(ReceiptLateFee, FrameHiddenWithoutAFeeOrWithNothingOwed)
 {
     const PropertyRecord p = byPeriodProperty();
-    EXPECT_EQ(lateFeeFrame(p, 0, {2026, 3, 12}).kind, LateFeeKind::None);
-    EXPECT_EQ(lateFeeFrame(p, -500, {2026, 3, 12}).kind, LateFeeKind::None);
+    EXPECT_EQ(lateFeeFrame(p, owing(0), {2026, 3, 12}).kind, LateFeeKind::None);
+    EXPECT_EQ(lateFeeFrame(p, owing(-500), {2026, 3, 12}).kind, LateFeeKind::None);
     PropertyRecord off = p;
     off.LateFeeOn = 0;
-    EXPECT_EQ(lateFeeFrame(off, 55000, {2026, 3, 12}).kind, LateFeeKind::None);
+    EXPECT_EQ(lateFeeFrame(off, owing(55000), {2026, 3, 12}).kind, LateFeeKind::None);
     PropertyRecord no = p;
     no.LateFeeYesNo = "no";
-    EXPECT_EQ(lateFeeFrame(no, 55000, {2026, 3, 12}).kind, LateFeeKind::None);
+    EXPECT_EQ(lateFeeFrame(no, owing(55000), {2026, 3, 12}).kind, LateFeeKind::None);
 
     struct Case {
         const char* text;
@@ -224,6 +233,179 @@ TEST_F(ReceiptTest, LateFeeIsAppendedBeforeTheReceipt)
     EXPECT_EQ(trim(all[2].Description), "Receipt");
     EXPECT_FLOAT_EQ(all[2].Received, 200.0F);
     EXPECT_EQ(receiptBalanceText(balance("P1")), "372.00");
+}
+
+TEST_F(ReceiptTest, LateFeeMonthsAreReadInTheDataOrder)
+{
+    const auto add = [this](const char* code, const char* date, const char* what) {
+        HistoryRecord e;
+        e.PropertyCode = code;
+        e.EntryDate = date;
+        e.Description = what;
+        e.Charged = 10;
+        ledger().append(e);
+    };
+    add("P1", "05/03/2026", "Late Fee");
+    add(" P1", "20/04/2026", "Rent");
+    add("P2", "15/06/2026", "Late Fee");
+    add("P1", "not a date", "Late Fee");
+    add("P1", "07/01/2027", "Late Fee  ");
+
+    const PropertyStanding dayFirst = propertyStanding(dir.path(), "P1 ", DateOrder::DayFirst);
+    EXPECT_EQ(dayFirst.balanceCents, 55000 + 4 * 1000);  // every entry of P1, and only of P1
+    const PropertyStanding monthFirst = propertyStanding(dir.path(), "P1", DateOrder::MonthFirst);
+    struct Case {
+        Date day;
+        bool dayFirst, monthFirst;
+    };
+    const Case cases[] = {
+        {{2026, 3, 31}, true, false},   // 5 March read day first
+        {{2026, 5, 1}, false, true},    // 3 May read month first
+        {{2026, 4, 20}, false, false},  // rent is no late fee
+        {{2026, 6, 15}, false, false},  // another property's fee
+        {{2027, 1, 7}, true, false},    // 7 January day first
+        {{2027, 7, 1}, false, true},    // 1 July month first
+        {{2025, 3, 5}, false, false},   // the same month of another year
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dayFirst.lateFeeChargedInMonthOf(c.day), c.dayFirst) << c.day.month;
+        EXPECT_EQ(monthFirst.lateFeeChargedInMonthOf(c.day), c.monthFirst) << c.day.month;
+    }
+}
+
+TEST_F(ReceiptTest, FixedDayFeeIsOfferedWithTheBalanceAndChargedOnceAMonth)
+{
+    PropertyRecord p = byPeriodProperty();
+    p.LateFeeEvery = "";
+    p.LateFeeDay = "5th.";
+    p.LateFeeAmount = "50";
+    TypedFile<PropertyRecord>(dir.path(), files::kProperty).write(1, p);
+    // What the screen does: the frame on the receipt's date, then the amount it offers.
+    const auto onDate = [&](Date date, const std::string& amount) {
+        const PropertyStanding standing = propertyStanding(dir.path(), "P1", DateOrder::DayFirst);
+        const LateFeeFrame frame = lateFeeFrame(p, standing, date);
+        ReceiptRequest r = request(amount);
+        r.date = date;
+        r.lateFeeKind = frame.kind;
+        r.shownFee = frame.fee;
+        const std::string offered = offeredAmount(standing.balanceCents, lateFeeCharge(&p, r));
+        if (r.amountText.empty())
+            r.amountText = offered;
+        return std::make_pair(r, offered);
+    };
+    const auto fees = [&] {
+        const auto all = ledger().readAll();
+        return std::count_if(all.begin(), all.end(), [](const HistoryRecord& e) {
+            return trim(e.Description) == "Late Fee";
+        });
+    };
+
+    // 550.00 owed and paid late: 600.00 offered, and paying it settles the account.
+    auto [first, offered] = onDate({2026, 3, 12}, "");
+    EXPECT_EQ(offered, "600.00");
+    ASSERT_TRUE(post(first).posted);
+    EXPECT_EQ(fees(), 1);
+    EXPECT_EQ(receiptBalanceText(balance("P1")), ".00");
+
+    // A new charge, and another late receipt in March: no second fee, whatever is shown.
+    HistoryRecord rates;
+    rates.PropertyCode = "P1";
+    rates.Description = "Rates";
+    rates.Charged = 100;
+    ledger().append(rates);
+    auto [second, offeredAgain] = onDate({2026, 3, 20}, "");
+    EXPECT_EQ(offeredAgain, "100.00");
+    EXPECT_EQ(second.shownFee, "0");
+    second.lateFeeKind = LateFeeKind::FixedDay;
+    second.shownFee = "50.00";  // a screen that still showed the fee
+    ASSERT_TRUE(post(second).posted);
+    EXPECT_EQ(fees(), 1);
+    EXPECT_EQ(receiptBalanceText(balance("P1")), ".00");
+
+    // A fee shown for a date that is not late is not charged either.
+    ledger().append(rates);
+    ReceiptRequest onTime = onDate({2026, 4, 5}, "40").first;
+    onTime.lateFeeKind = LateFeeKind::FixedDay;
+    onTime.shownFee = "50.00";
+    ASSERT_TRUE(post(onTime).posted);
+    EXPECT_EQ(fees(), 1);
+
+    // April's first late receipt is charged April's fee.
+    auto [april, offeredInApril] = onDate({2026, 4, 6}, "");
+    EXPECT_EQ(offeredInApril, "110.00");
+    ASSERT_TRUE(post(april).posted);
+    EXPECT_EQ(fees(), 2);
+    EXPECT_EQ(receiptBalanceText(balance("P1")), ".00");
+}
+
+TEST_F(ReceiptTest, AmountsTheLedgerWouldStoreAsOtherCentsAreRefused)
+{
+    struct Case {
+        const char* typed;
+        float stored;  // 0: refused
+        const char* wouldBe;
+    };
+    const Case cases[] = {
+        {"131071.99", 131071.99F, ""},     {"200000.50", 200000.50F, ""},
+        {"200000.01", 0, "200000.02"},     {"1234567.89", 0, "1234567.90"},
+        {"1,234,567.89", 0, "1234567.90"}, {"99999999999", 0, "100000000000.00"},
+        {"-200000.01", 0, "-200000.02"},
+    };
+    for (const Case& c : cases) {
+        const auto before = ledger().count();
+        const auto posted = post(request(c.typed));
+        if (c.stored != 0) {
+            ASSERT_TRUE(posted.posted) << c.typed;
+            EXPECT_EQ(ledger().read(ledger().count())->Received, c.stored) << c.typed;
+            continue;
+        }
+        ASSERT_FALSE(posted.posted) << c.typed;
+        EXPECT_EQ(ledger().count(), before) << c.typed;
+        EXPECT_EQ(prompter.texts().back(),
+                  std::string("Amount: \"") + c.typed +
+                      "\" cannot be kept to the cent; amounts up to 131071.99 are kept exactly (" +
+                      c.wouldBe + " would be stored).")
+            << c.typed;
+    }
+    // A figure beyond any number is no amount at all.
+    EXPECT_FALSE(post(request("1" + std::string(400, '0'))).posted);
+    EXPECT_EQ(prompter.texts().back(), kAmountRefused);
+}
+
+TEST_F(ReceiptTest, TheSameReceiptAgainIsAskedFirst)
+{
+    RecentReceipts recent;
+    auto r = request("300");
+    r.reference = " CHQ 7";
+    const auto postRecent = [&](const ReceiptRequest& q) {
+        return postReceipt(session, q, "12/03/2026", prompter, &recent).posted;
+    };
+    ASSERT_TRUE(postRecent(r));
+    EXPECT_TRUE(prompter.asked.empty());
+
+    prompter.script(Answer::No);
+    EXPECT_FALSE(postRecent(r));
+    ASSERT_EQ(prompter.asked.size(), 1U);
+    EXPECT_EQ(prompter.asked[0].text,
+              "A receipt of 300.00 for P1 dated 12/03/2026 was just posted. Post it again?");
+    EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(ledger().count(), 2);
+
+    // Another reference, amount or property is another receipt.
+    auto other = r;
+    other.reference = "CHQ 8";
+    EXPECT_TRUE(postRecent(other));
+    other = r;
+    other.amountText = "300.01";
+    EXPECT_TRUE(postRecent(other));
+    EXPECT_EQ(prompter.asked.size(), 1U);
+
+    prompter.script(Answer::Yes);
+    EXPECT_TRUE(postRecent(r));
+    EXPECT_EQ(ledger().count(), 5);
+    // Without a screen's memory (a batch run) nothing is asked.
+    EXPECT_TRUE(post(r).posted);
+    EXPECT_EQ(prompter.asked.size(), 2U);
 }
 
 TEST_F(ReceiptTest, RefusalsPostNothing)

@@ -63,6 +63,13 @@ TEST(ReceiptImport, OneBadRowRefusesTheWholeFileNamingItsRow)
          "row 3: the amount 1" + std::string(39, '0') + " is too large"},
         {"01/03/2026,A1,1" + std::string(400, '0'),
          "row 3: the amount 1" + std::string(400, '0') + " is too large"},
+        // Within a Single's range, but a Single would keep other cents.
+        {"01/03/2026,A1,200000.01",
+         "row 3: amount: \"200000.01\" cannot be kept to the cent; amounts up to 131071.99 are "
+         "kept exactly (200000.02 would be stored)."},
+        {"01/03/2026,A1,\"1,234,567.89\"",
+         "row 3: amount: \"1,234,567.89\" cannot be kept to the cent; amounts up to 131071.99 "
+         "are kept exactly (1234567.90 would be stored)."},
     };
     for (const auto& c : cases) {
         const std::string text =
@@ -72,6 +79,11 @@ TEST(ReceiptImport, OneBadRowRefusesTheWholeFileNamingItsRow)
         EXPECT_EQ(*got.error, c.error);
         EXPECT_TRUE(got.receipts.empty());
     }
+    // Large amounts a Single keeps exactly are taken.
+    const auto kept = readReceiptCsv("date,property,amount\n01/03/2026,A1,200000.50\n",
+                                     DateOrder::DayFirst, kCodes);
+    ASSERT_FALSE(kept.error) << *kept.error;
+    EXPECT_EQ(kept.receipts[0].amount, 200000.50);
     const auto noAmount = readReceiptCsv("date,property,reference\n", DateOrder::DayFirst, kCodes);
     ASSERT_TRUE(noAmount.error);
     EXPECT_EQ(*noAmount.error,

@@ -85,5 +85,12 @@ TEST(ReceiptPrint, EmptyReferenceAndPaidToPrintNeitherCaptionNorValue)
         EXPECT_NE(i.y, 3840) << i.text;
 }
 
+TEST(ReceiptPrint, ReferencePrintsAsTheLedgerKeepsIt)
+{
+    const ReceiptForm form = receiptForm(settings(), nullptr, "12/03/2026", "550",
+                                         "  CHQ 0001234567890123456789012", "", 0);
+    EXPECT_EQ(form.reference, "CHQ 000123456789");
+}
+
 }  // namespace
 }  // namespace rw
