@@ -316,9 +316,7 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
         return result;
     }
     if (!receiptAmountKept(amount)) {
-        prompter.tell(
-            amountNotKeptMessage("Amount", trim(request.amountText), Cents::rounded(amount)),
-            Icon::Warning);
+        prompter.tell(amountNotKeptMessage("Amount", trim(request.amountText)), Icon::Warning);
         return result;
     }
     if (amount < 0 && prompter.ask(std::string(kRefundQuestion), Buttons::YesNo, Icon::Question,

@@ -158,7 +158,7 @@ ReceiptImport readReceiptCsv(std::string_view text, DateOrder order,
             break;
         }
         if (!receiptAmountKept(receipt.amount)) {
-            fail(amountNotKeptMessage("amount", amountText, Cents::rounded(receipt.amount)));
+            fail(amountNotKeptMessage("amount", amountText));
             break;
         }
         if (receipt.amount <= 0) {

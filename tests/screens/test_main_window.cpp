@@ -321,7 +321,6 @@ void TestMainWindow::propertyMessageIsOfferedAgainAfterThePurchaserTab()
     QVERIFY(!bare.findChild<QAction*>("mnuChangeMessage")->isEnabled());
 }
 
-
 void TestMainWindow::aLateFeeStaysOnWhileOtherPropertiesAreSaved()
 {
     Register reg(2);

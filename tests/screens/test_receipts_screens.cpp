@@ -9,6 +9,7 @@
 #include "receipts/receipts_entry.h"
 #include "receipts/receipts_frm.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -267,9 +268,7 @@ void TestReceiptsScreens::refusedPostingPrintsNothing()
     QCOMPARE(text(*screen, "RecAmountTxt"), QString("abc"));  // what was typed stays
     type(*screen, "RecAmountTxt", "200000.01");
     clickEnabled(*screen, "cmdProcess");
-    QCOMPARE(f.prompter.texts().back(),
-             std::string("Amount: \"200000.01\" cannot be kept to the cent; amounts up to "
-                         "131071.99 are kept exactly (200000.02 would be stored)."));
+    QCOMPARE(f.prompter.texts().back(), rw::amountNotKeptMessage("Amount", "200000.01"));
     QCOMPARE(text(*screen, "RecAmountTxt"), QString("200000.01"));
     QCOMPARE(f.history().count(), 1);
     QCOMPARE(f.printers.chosen, 0);

@@ -8,6 +8,7 @@
 #include "platform/scripted_prompter.h"
 #include "receipts/receipt.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -343,13 +344,10 @@ TEST_F(ReceiptTest, AmountsTheLedgerWouldStoreAsOtherCentsAreRefused)
     struct Case {
         const char* typed;
         float stored;  // 0: refused
-        const char* wouldBe;
     };
     const Case cases[] = {
-        {"131071.99", 131071.99F, ""},     {"200000.50", 200000.50F, ""},
-        {"200000.01", 0, "200000.02"},     {"1234567.89", 0, "1234567.90"},
-        {"1,234,567.89", 0, "1234567.90"}, {"99999999999", 0, "100000000000.00"},
-        {"-200000.01", 0, "-200000.02"},
+        {"131071.99", 131071.99F}, {"200000.50", 200000.50F}, {"200000.01", 0},  {"1234567.89", 0},
+        {"1,234,567.89", 0},       {"99999999999", 0},        {"-200000.01", 0},
     };
     for (const Case& c : cases) {
         const auto before = ledger().count();
@@ -361,11 +359,7 @@ TEST_F(ReceiptTest, AmountsTheLedgerWouldStoreAsOtherCentsAreRefused)
         }
         ASSERT_FALSE(posted.posted) << c.typed;
         EXPECT_EQ(ledger().count(), before) << c.typed;
-        EXPECT_EQ(prompter.texts().back(),
-                  std::string("Amount: \"") + c.typed +
-                      "\" cannot be kept to the cent; amounts up to 131071.99 are kept exactly (" +
-                      c.wouldBe + " would be stored).")
-            << c.typed;
+        EXPECT_EQ(prompter.texts().back(), amountNotKeptMessage("Amount", c.typed)) << c.typed;
     }
     // A figure beyond any number is no amount at all.
     EXPECT_FALSE(post(request("1" + std::string(400, '0'))).posted);

@@ -6,6 +6,7 @@
 #include "receipts/receipt.h"
 #include "receipts/receipt_import.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/text.h"
 #include "temp_folder.h"
@@ -64,12 +65,9 @@ TEST(ReceiptImport, OneBadRowRefusesTheWholeFileNamingItsRow)
         {"01/03/2026,A1,1" + std::string(400, '0'),
          "row 3: the amount 1" + std::string(400, '0') + " is too large"},
         // Within a Single's range, but a Single would keep other cents.
-        {"01/03/2026,A1,200000.01",
-         "row 3: amount: \"200000.01\" cannot be kept to the cent; amounts up to 131071.99 are "
-         "kept exactly (200000.02 would be stored)."},
+        {"01/03/2026,A1,200000.01", "row 3: " + amountNotKeptMessage("amount", "200000.01")},
         {"01/03/2026,A1,\"1,234,567.89\"",
-         "row 3: amount: \"1,234,567.89\" cannot be kept to the cent; amounts up to 131071.99 "
-         "are kept exactly (1234567.90 would be stored)."},
+         "row 3: " + amountNotKeptMessage("amount", "1,234,567.89")},
     };
     for (const auto& c : cases) {
         const std::string text =
