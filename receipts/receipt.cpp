@@ -1,6 +1,7 @@
 #include "receipts/receipt.h"
 
 #include "platform/prompter.h"
+#include "properties/rental_details.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/journal.h"
@@ -99,7 +100,7 @@ PropertyStanding propertyStanding(const std::filesystem::path& folder, std::stri
 
 LateFeeKind lateFeeKind(const PropertyRecord& property, std::int64_t balanceCents)
 {
-    if (balanceCents <= 0 || trim(property.LateFeeYesNo) != "yes" || property.LateFeeOn != -1)
+    if (balanceCents <= 0 || !lateFeeShownOn(property))
         return LateFeeKind::None;
     return trim(property.LateFeeEvery).empty() ? LateFeeKind::FixedDay : LateFeeKind::ByPeriod;
 }
@@ -197,7 +198,7 @@ std::optional<std::string> receiptDateError(const Date& date)
 std::optional<LateFeeCharge> lateFeeCharge(const PropertyRecord* property,
                                            const ReceiptRequest& request)
 {
-    if (number(request.shownFee) == 0 || !property || trim(property->LateFeeYesNo) != "yes" ||
+    if (number(request.shownFee) == 0 || !property || !lateFeeShownOn(*property) ||
         request.lateFeeKind == LateFeeKind::None)
         return std::nullopt;
     const double charged = request.lateFeeKind == LateFeeKind::FixedDay

@@ -59,8 +59,8 @@ enum class LateFeeKind {
     FixedDay,  // LateFeeEvery blank: due on a day of the month
     ByPeriod,  // LateFeeAmount for every LateFeeEvery days late
 };
-// The kind a property charges; None unless its trimmed LateFeeYesNo is "yes", LateFeeOn is
-// set and the balance is above 0.
+// The kind a property charges; None unless its late fee is on as Rental Details ticks it
+// (LateFeeOn set, an amount above 0) and the balance is above 0.
 LateFeeKind lateFeeKind(const PropertyRecord& property, std::int64_t balanceCents);
 // The day of the month in LateFeeDay: the digits at the start of its first two characters
 // ("15th." gives 15, "1st." 1); 0 when there are none.

@@ -199,9 +199,14 @@ TEST(ReceiptLateFee, FrameHiddenWithoutAFeeOrWithNothingOwed)
     PropertyRecord off = p;
     off.LateFeeOn = 0;
     EXPECT_EQ(lateFeeFrame(off, owing(55000), {2026, 3, 12}).kind, LateFeeKind::None);
-    PropertyRecord no = p;
-    no.LateFeeYesNo = "no";
-    EXPECT_EQ(lateFeeFrame(no, owing(55000), {2026, 3, 12}).kind, LateFeeKind::None);
+    PropertyRecord noAmount = p;
+    noAmount.LateFeeAmount = "0";
+    EXPECT_EQ(lateFeeFrame(noAmount, owing(55000), {2026, 3, 12}).kind, LateFeeKind::None);
+    // A "no" left beside a fee that is on, as an older code-list rebuild wrote it: the fee
+    // follows the tick Rental Details shows.
+    PropertyRecord leftNo = p;
+    leftNo.LateFeeYesNo = "no";
+    EXPECT_EQ(lateFeeFrame(leftNo, owing(55000), {2026, 3, 12}).kind, LateFeeKind::ByPeriod);
 
     struct Case {
         const char* text;
