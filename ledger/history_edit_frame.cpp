@@ -1,11 +1,11 @@
 #include "ledger/history_edit_frame.h"
 
 #include "ledger/ledger.h"
+#include "screens/date_box.h"
 #include "screens/screen_helpers.h"
 #include "store/numbers.h"
 #include "store/text.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,10 +42,9 @@ HistoryEditFrame::HistoryEditFrame(QWidget* parent) : QGroupBox(parent)
 
     m_propId = field("txtPropId", HistoryRecord::kPropertyCode.maxLength());
     m_tenantId = field("txtTenantId", HistoryRecord::kTenantCode.maxLength());
-    m_date = new QDateEdit(m_fields);
+    m_date = new DateBox(m_fields);
     m_date->setObjectName("DTPicker1");
-    m_date->setCalendarPopup(true);
-    connect(m_date, &QDateEdit::dateChanged, this, [this] { m_modified = true; });
+    connect(m_date, &DateBox::dateChanged, this, [this] { m_modified = true; });
     m_description = field("txtDescription", HistoryRecord::kDescription.maxLength());
     m_charges = field("txtPermCharges", 20);
     m_tax = field("txtTax", 20);
@@ -130,6 +129,8 @@ void HistoryEditFrame::setCovered(bool covered)
     m_fields->setEnabled(!covered);
     setTitle(covered ? kEditInstruction : "");
 }
+
+void HistoryEditFrame::setPrompter(Prompter& prompter) { m_date->setPrompter(prompter); }
 
 bool HistoryEditFrame::covered() const { return m_pages->currentWidget() == m_cover; }
 

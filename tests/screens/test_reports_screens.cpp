@@ -7,6 +7,7 @@
 #include "reports/reports_entry.h"
 #include "reports/status_report_frm.h"
 #include "reports/transactions_frm.h"
+#include "screens/date_box.h"
 #include "screens/screen_context.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -18,7 +19,6 @@
 #include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,7 +184,7 @@ void TestReportsScreens::okSavesTheChoicesAndBuildsAgain()
     QVERIFY(child<QCheckBox>(screen, "ReceiptsChk")->isChecked());
 
     // An end before the start is refused and nothing is saved.
-    child<QDateEdit>(screen, "DTPickerStart")->setDate(QDate(2026, 4, 2));
+    child<rw::DateBox>(screen, "DTPickerStart")->setDate(QDate(2026, 4, 2));
     click(screen, "OkCmd");
     QCOMPARE(f.reportFile(), saved);
     QVERIFY(f.prompter.texts().back().find("after the End Date") != std::string::npos);
