@@ -171,7 +171,13 @@ std::optional<HistoryRecord> HistoryEditFrame::typedEntry(const HistoryRecord& b
             a.box->setFocus();
             return std::nullopt;
         }
-        *a.into = Cents::rounded(leadingNumber(*amount)).toSingle();
+        const Cents cents = Cents::rounded(leadingNumber(*amount));
+        if (!singleKeepsCents(cents)) {
+            error = amountNotKeptMessage(a.caption, trim(typed), cents);
+            a.box->setFocus();
+            return std::nullopt;
+        }
+        *a.into = cents.toSingle();
     }
     e.PropertyCode.assign(leftCut(trim(m_propId->text().toStdString()), 10));
     e.TenantCode.assign(leftCut(trim(m_tenantId->text().toStdString()), 10));
