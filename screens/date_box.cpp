@@ -1,6 +1,7 @@
 #include "screens/date_box.h"
 
 #include "platform/prompter.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 
 #include <QAction>
@@ -59,6 +60,8 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent), m_date(2000, 1, 1)
     m_calendar = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
     m_calendar->setToolTip("Choose the date from a calendar (Alt+Down)");
     connect(m_calendar, &QAction::triggered, this, &DateBox::openCalendar);
+    // A date is not work typed into the window: Escape asks nothing about it, as before.
+    markAsChoice(*this);
     showDate(m_date);
 }
 
