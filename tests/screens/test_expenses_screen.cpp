@@ -10,6 +10,7 @@
 #include "screens/date_box.h"
 #include "screens/keys.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -209,6 +210,13 @@ void TestExpensesScreen::aCostThatIsNoNumberIsRefusedAndTheTypedTextKept()
     QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
     QCOMPARE(text(*w, "txtPermCharges"), QString("12abc"));
     QVERIFY(!child<QPushButton>(*w, "AddCmd")->isEnabled());  // still adding
+    // Nor is a cost a Single would keep as another figure.
+    type(*w, "txtPermCharges", "200000.01");
+    clickEnabled(*w, "cmdSave");
+    QCOMPARE(r.prompter.texts().back(),
+             rw::amountNotKeptMessage("Cost", "200000.01", rw::Cents::count(20000001)));
+    QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
+    QCOMPARE(text(*w, "txtPermCharges"), QString("200000.01"));
     // A blank cost is 0.
     type(*w, "txtPermCharges", "");
     clickEnabled(*w, "cmdSave");

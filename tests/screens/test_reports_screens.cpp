@@ -10,6 +10,7 @@
 #include "screens/date_box.h"
 #include "screens/screen_context.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -290,12 +291,15 @@ void TestReportsScreens::lateFeeRefusalsWriteNothing()
         QVERIFY(screen.openReport());
         screen.show();
         chooseLine(screen, 0);
-        for (const char* fee : {"", "0", "abc"}) {
+        for (const char* fee : {"", "0", "abc", "200000.01"}) {
             type(screen, "LateFee", fee);
             click(screen, "ApplyCmd");
             QCOMPARE(text(screen, "LateFee"), QString(fee));  // what was typed stays
         }
-        QCOMPARE(int(f.prompter.asked.size()), 3);
+        QCOMPARE(int(f.prompter.asked.size()), 4);
+        // A Single would keep another figure.
+        QCOMPARE(f.prompter.texts().back(),
+                 rw::amountNotKeptMessage("Amount", "200000.01", rw::Cents::count(20000001)));
         // A Level 2 user is refused when editing is protected.
         rw::updateSettings(f.s.folder, [](rw::LandlordRecord& r) { r.ProtectEditing3 = -1; });
         f.s.PasswordOn = true;
