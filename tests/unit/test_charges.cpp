@@ -396,23 +396,13 @@ TEST(Descriptions, CombosShowTheRightmost33Characters)
 
 TEST(Descriptions, SortIsByWindows1252CodeWithCapitalsFirst)
 {
-    std::vector<std::string> v{"zeta",
-                               "\xC3\x89"
-                               "clair",
-                               "apple",
-                               "Zulu",
-                               "\xE2\x82\xAC"
-                               "uro",
-                               "10",
-                               "",
-                               " pad"};
+    const std::string eclair = std::string("\xC3\x89") + "clair";
+    const std::string euro = std::string("\xE2\x82\xAC") + "uro";
+    std::vector<std::string> v{"zeta", eclair, "apple", "Zulu", euro, "10", "", " pad"};
     sortDescriptions(v);
     // € is 0x80 in 1252, before É (0xC9), although it comes after it in Unicode.
-    EXPECT_EQ(v, (std::vector<std::string>{"", " pad", "10", "Zulu", "apple", "zeta",
-                                           "\xE2\x82\xAC"
-                                           "uro",
-                                           "\xC3\x89"
-                                           "clair"}));
+    EXPECT_EQ(v,
+              (std::vector<std::string>{"", " pad", "10", "Zulu", "apple", "zeta", euro, eclair}));
 }
 
 TEST(Descriptions, AnEmptyComboTextIsStoredOnce)
