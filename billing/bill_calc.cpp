@@ -1,5 +1,6 @@
 #include "billing/bill_calc.h"
 
+#include "properties/charges.h"
 #include "properties/rental_details.h"
 #include "store/codec.h"
 #include "store/data_files.h"
@@ -114,19 +115,20 @@ BillLine chargeLine(const PropertyRecord& property, int k, int periodCount)
     const float amount = property.ChargeAmount[slot];
     const float rate = property.ChargeTaxPct[slot];
     BillLine line;
+    float billed = 0;
     // The amount as its shortest text decides whether the line is used.
-    if (std::fabs(leadingNumber(shortNumber(amount))) >= 0.005) {
-        const float billed =
-            k <= kPermanentLines ? amount * static_cast<float>(periodCount) : amount;
-        line.Net = BillAmount::of(Cents::rounded(billed));
+    const bool used = std::fabs(leadingNumber(shortNumber(amount))) >= 0.005;
+    if (used) {
+        billed = k <= kPermanentLines ? amount * static_cast<float>(periodCount) : amount;
         line.Description = trim(property.ChargeDesc[slot]);
     }
-    // The tax is worked out from the net figure as shown.
-    const Cents tax = Cents::rounded(line.Net.cents.toDouble() * static_cast<double>(rate) / 100.0);
-    const Cents total = centsOf(line.Net) + centsOf(tax);
-    if (total != Cents()) {
-        line.Tax = BillAmount::of(tax);
-        line.Total = BillAmount::of(total);
+    // The Charges tab shows the same figures.
+    const ChargeLineCents figures = chargeLineCents(billed, rate);
+    if (used)
+        line.Net = BillAmount::of(figures.net);
+    if (figures.total != Cents()) {
+        line.Tax = BillAmount::of(figures.tax);
+        line.Total = BillAmount::of(figures.total);
     }
     return line;
 }

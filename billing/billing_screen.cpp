@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "screens/window_fit.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,9 +203,9 @@ QWidget* BillingScreen::buildNavigation()
     m_tenants->setEditable(true);
     m_tenants->setInsertPolicy(QComboBox::NoInsert);
     m_tenants->setMinimumWidth(140);
-    m_date = new QDateEdit(row);
+    m_date = new DateBox(row);
     m_date->setObjectName("DTPicker1");
-    m_date->setCalendarPopup(true);
+    m_date->setPrompter(m_prompter);
     // Shown and typed in the data's order, whatever the system's locale.
     m_date->setDisplayFormat(qs(dataDatePattern(m_session.DateFormat, m_clock.shortDatePattern())));
     const Date today = m_clock.today();

@@ -18,12 +18,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace rw {
+
+class DateBox;
 
 class ChargeTableFrame;
 class Clock;
@@ -92,7 +93,7 @@ private:
     QPushButton* m_previous;
     QPushButton* m_next;
     QComboBox* m_tenants;
-    QDateEdit* m_date;
+    DateBox* m_date;
     QLabel* m_addressee[4];
     QLabel* m_propertyId;
     QLabel* m_propertyName;

@@ -156,7 +156,10 @@ CostResult expenseCost(std::string_view typed)
     const auto plain = typedAmount(typed);
     if (!plain)
         return {std::nullopt, notAnAmountMessage("Cost", trim(typed))};
-    return {Cents::fromText(*plain).toSingle(), {}};
+    const Cents cost = Cents::fromText(*plain);
+    if (!singleKeepsCents(cost))
+        return {std::nullopt, amountNotKeptMessage("Cost", trim(typed), cost)};
+    return {cost.toSingle(), {}};
 }
 
 std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t number,

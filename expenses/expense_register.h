@@ -53,7 +53,8 @@ struct ExpenseFields {
 };
 
 // The typed cost as stored: blank is 0; a number (thousands separators allowed) is rounded
-// to cents; anything else is refused with the message to show (nothing is written then).
+// to cents; anything else, or a cost a Single cannot keep to the cent, is refused with the
+// message to show (nothing is written then).
 struct CostResult {
     std::optional<float> cost;
     std::string refusal;

@@ -1,12 +1,12 @@
 #include "expenses/expenses_controls_frame.h"
 
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/records.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -135,9 +135,8 @@ QGroupBox* editFrame(QDialog& window, ExpensesControls& c)
     grid->setContentsMargins(0, 0, 0, 0);
     c.lblPropId = namedLabel(c.editFields, "lblPropId", "Property ID");
     c.cboPropertyId = combo(c.editFields, "cboPropertyId", false);
-    c.date = new QDateEdit(c.editFields);
+    c.date = new DateBox(c.editFields);
     c.date->setObjectName("DTPicker1");
-    c.date->setCalendarPopup(true);
     c.cboExpense = combo(c.editFields, "cboExpense", true, ExpenseRecord::kExpenseCode.maxLength());
     c.cboExpense->setMinimumContentsLength(24);
     c.cboPayTo = combo(c.editFields, "cboPayTo", true, ExpenseRecord::kPayTo.maxLength());

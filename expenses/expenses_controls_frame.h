@@ -4,7 +4,6 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QDialog;
 class QGroupBox;
 class QLabel;
@@ -15,6 +14,8 @@ class QStackedWidget;
 class QWidget;
 
 namespace rw {
+
+class DateBox;
 
 inline constexpr const char* kLimitedViewMode = "Limited View Mode";
 
@@ -46,7 +47,7 @@ struct ExpensesControls {
     QWidget* editCover = nullptr;
     QLabel* lblPropId = nullptr;
     QComboBox* cboPropertyId = nullptr;
-    QDateEdit* date = nullptr;
+    DateBox* date = nullptr;
     QComboBox* cboExpense = nullptr;
     QComboBox* cboPayTo = nullptr;
     QLabel* moneySymbol = nullptr;

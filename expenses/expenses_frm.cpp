@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "properties/register.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/data_files.h"
@@ -18,7 +19,6 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +155,7 @@ void ExpensesFrm::fillOnOpening()
         m_c.mnuByProperty->setText(qs("by &" + word));
     m_c.moneySymbol->setText(qs(trim(m_settings.MoneySymbol)));
     m_c.date->setDisplayFormat(qs(dataDatePattern(m_order, m_context.clock.shortDatePattern())));
+    m_c.date->setPrompter(m_context.prompter);
 
     RecordFile(folder, files::kExpenses, ExpenseRecord::kLength).ensureExists();
     fillCodeBoxes(readExpenseList(resolveFile(folder, files::kExpCodes)));

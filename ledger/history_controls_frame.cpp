@@ -1,12 +1,12 @@
 #include "ledger/history_controls_frame.h"
 
 #include "ledger/history_edit_frame.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -71,12 +71,10 @@ HistoryControls layOutHistoryControls(QDialog& window)
     period->setObjectName("frmSelectDate");
     auto* periodRow = new QHBoxLayout(period);
     c.cmdClear = namedButton(period, "cmdClear", "Disable Dates");
-    c.from = new QDateEdit(period);
+    c.from = new DateBox(period);
     c.from->setObjectName("DateFromTxt");
-    c.from->setCalendarPopup(true);
-    c.to = new QDateEdit(period);
+    c.to = new DateBox(period);
     c.to->setObjectName("DateToTxt");
-    c.to->setCalendarPopup(true);
     periodRow->addWidget(c.cmdClear);
     periodRow->addWidget(namedLabel(period, "lblFrom", "From"));
     periodRow->addWidget(c.from);

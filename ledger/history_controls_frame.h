@@ -4,13 +4,14 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QDialog;
 class QLabel;
 class QListView;
 class QPushButton;
 
 namespace rw {
+
+class DateBox;
 
 class HistoryEditFrame;
 
@@ -21,8 +22,8 @@ struct HistoryControls {
     QComboBox* property = nullptr;  // cboProperty, editable
     QLabel* label1 = nullptr;
     QPushButton* cmdClear = nullptr;
-    QDateEdit* from = nullptr;
-    QDateEdit* to = nullptr;
+    DateBox* from = nullptr;
+    DateBox* to = nullptr;
     QLabel* heading = nullptr;  // Label4
     QListView* list = nullptr;  // lstHistory, in a fixed-width font
     HistoryEditFrame* edit = nullptr;

@@ -1,11 +1,11 @@
 #include "ledger/history_edit_frame.h"
 
 #include "ledger/ledger.h"
+#include "screens/date_box.h"
 #include "screens/screen_helpers.h"
 #include "store/numbers.h"
 #include "store/text.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,10 +42,9 @@ HistoryEditFrame::HistoryEditFrame(QWidget* parent) : QGroupBox(parent)
 
     m_propId = field("txtPropId", HistoryRecord::kPropertyCode.maxLength());
     m_tenantId = field("txtTenantId", HistoryRecord::kTenantCode.maxLength());
-    m_date = new QDateEdit(m_fields);
+    m_date = new DateBox(m_fields);
     m_date->setObjectName("DTPicker1");
-    m_date->setCalendarPopup(true);
-    connect(m_date, &QDateEdit::dateChanged, this, [this] { m_modified = true; });
+    connect(m_date, &DateBox::dateChanged, this, [this] { m_modified = true; });
     m_description = field("txtDescription", HistoryRecord::kDescription.maxLength());
     m_charges = field("txtPermCharges", 20);
     m_tax = field("txtTax", 20);
@@ -131,6 +130,8 @@ void HistoryEditFrame::setCovered(bool covered)
     setTitle(covered ? kEditInstruction : "");
 }
 
+void HistoryEditFrame::setPrompter(Prompter& prompter) { m_date->setPrompter(prompter); }
+
 bool HistoryEditFrame::covered() const { return m_pages->currentWidget() == m_cover; }
 
 void HistoryEditFrame::load(const HistoryRecord& e, const Date& date)
@@ -170,7 +171,13 @@ std::optional<HistoryRecord> HistoryEditFrame::typedEntry(const HistoryRecord& b
             a.box->setFocus();
             return std::nullopt;
         }
-        *a.into = Cents::rounded(leadingNumber(*amount)).toSingle();
+        const Cents cents = Cents::rounded(leadingNumber(*amount));
+        if (!singleKeepsCents(cents)) {
+            error = amountNotKeptMessage(a.caption, trim(typed), cents);
+            a.box->setFocus();
+            return std::nullopt;
+        }
+        *a.into = cents.toSingle();
     }
     e.PropertyCode.assign(leftCut(trim(m_propId->text().toStdString()), 10));
     e.TenantCode.assign(leftCut(trim(m_tenantId->text().toStdString()), 10));

@@ -11,13 +11,15 @@
 #include <optional>
 #include <string>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace rw {
+
+class DateBox;
+class Prompter;
 
 inline constexpr const char* kEditInstruction =
     "To edit an entry, select \"ALL\" in the \"Choose Property\" box and Disable the "
@@ -32,6 +34,8 @@ public:
     void setWords(const std::string& propertyWord, const std::string& tenantWord,
                   const std::string& taxName);
     void setDateOrder(DateOrder order);
+    // Where the date box tells a date it refuses.
+    void setPrompter(Prompter& prompter);
 
     // Covered: the cover hides the fields and the caption shows the instruction.
     void setCovered(bool covered);
@@ -65,7 +69,7 @@ private:
     QLabel* m_lblTax;
     QLineEdit* m_propId;
     QLineEdit* m_tenantId;
-    QDateEdit* m_date;
+    DateBox* m_date;
     QLineEdit* m_description;
     QLineEdit* m_charges;
     QLineEdit* m_tax;

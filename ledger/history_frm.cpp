@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "properties/register.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "settings/passwords.h"
@@ -21,7 +22,6 @@
 
 #include <QAbstractListModel>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,8 +134,8 @@ void HistoryFrm::buildControls()
         if (!m_fillingPickers && m_from->isEnabled())
             guarded([this] { fillAndSelectLast(); });
     };
-    connect(m_from, &QDateEdit::dateChanged, this, pickerChanged);
-    connect(m_to, &QDateEdit::dateChanged, this, pickerChanged);
+    connect(m_from, &DateBox::dateChanged, this, pickerChanged);
+    connect(m_to, &DateBox::dateChanged, this, pickerChanged);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { guarded([this] { lineSelected(); }); });
     // Enter on a line takes the keyboard into its fields.
@@ -210,6 +210,9 @@ bool HistoryFrm::openLedger()
     const QString format = m_order == DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy";
     m_from->setDisplayFormat(format);
     m_to->setDisplayFormat(format);
+    m_from->setPrompter(m_context.prompter);
+    m_to->setPrompter(m_context.prompter);
+    m_edit->setPrompter(m_context.prompter);
 
     s.PropertyCount = countProperties(s);
     m_propertyCodes = propertyCodes(s);

@@ -17,12 +17,13 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QListView;
 class QPushButton;
 
 namespace rw {
+
+class DateBox;
 
 class HistoryEditFrame;
 struct HistoryControls;
@@ -117,8 +118,8 @@ private:
     QComboBox* m_property;
     QLabel* m_label1;
     QPushButton* m_cmdClear;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
+    DateBox* m_from;
+    DateBox* m_to;
     QLabel* m_heading;
     QListView* m_list;
     LedgerLinesModel* m_model;

@@ -10,6 +10,9 @@
 #include "store/register_index.h"
 #include "store/text.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace rw {
 
 namespace {
@@ -55,31 +58,40 @@ std::optional<ChargesFields> fillThirdTab(const Session& session, Prompter& prom
     return f;
 }
 
-std::int64_t lineTotalCents(std::string_view amount, std::string_view percent)
+ChargeLineCents chargeLineCents(float net, float taxPercent)
 {
-    const float a = boxNumber(amount);
-    const float p = boxNumber(percent);
-    const float total = a + a * p / 100.0f;
-    return intFloor((static_cast<double>(total) + 0.005) * 100.0);
+    // A figure as shown, read back. A damaged record can hold figures near the int64 range;
+    // kept well inside it, the few figures a bill adds up cannot overflow.
+    const auto shown = [](Cents figure) {
+        constexpr std::int64_t kBound = std::numeric_limits<std::int64_t>::max() / 16;
+        return Cents::count(std::clamp(figure.readBack().value(), -kBound, kBound));
+    };
+    ChargeLineCents line;
+    line.net = Cents::rounded(net);
+    line.tax = Cents::rounded(line.net.toDouble() * static_cast<double>(taxPercent) / 100.0);
+    line.total = shown(line.net) + shown(line.tax);
+    return line;
 }
 
 ChargesTotals chargesTotals(const ChargesFields& fields)
 {
     ChargesTotals t;
-    double amounts = 0;
-    double tax = 0;
-    std::int64_t net = 0;
+    Cents amounts;
+    Cents tax;
+    Cents net;
     for (std::size_t i = 0; i < kChargeLines; ++i) {
-        const std::int64_t cents = lineTotalCents(fields.amounts[i], fields.percents[i]);
-        t.lineTotals[i] = cents == 0 ? std::string() : formatCents(cents, kTotalMask);
-        net += cents;
-        const double amount = shownAmount(fields.amounts[i]);
-        amounts += amount;
-        tax += amount * shownAmount(fields.percents[i]) / 100;
+        const ChargeLineCents line =
+            chargeLineCents(boxNumber(fields.amounts[i]), boxNumber(fields.percents[i]));
+        const bool shown = line.total != Cents();
+        t.lineTotals[i] = shown ? line.total.format(kTotalMask) : std::string();
+        amounts += line.net;
+        if (shown)
+            tax += line.tax;
+        net += line.total;
     }
-    t.amountTotal = formatMask(amounts, kTotalMask);
-    t.taxTotal = formatMask(tax, kTotalMask);
-    t.netTotal = formatCents(net, kTotalMask);
+    t.amountTotal = amounts.format(kTotalMask);
+    t.taxTotal = tax.format(kTotalMask);
+    t.netTotal = net.format(kTotalMask);
     return t;
 }
 

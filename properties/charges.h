@@ -5,6 +5,7 @@
 
 #include "platform/prompter.h"
 #include "properties/change_check.h"
+#include "store/numbers.h"
 #include "store/session.h"
 
 #include <array>
@@ -40,12 +41,20 @@ struct ChargesTotals {
 // missing record give an empty optional.
 std::optional<ChargesFields> fillThirdTab(const Session& session, Prompter& prompter);
 
-// A line's total in cents: amount + amount x percent / 100 in single precision, then the
-// whole part of ((total + 0.005) x 100). The boxes are read as shownAmount reads them.
-std::int64_t lineTotalCents(std::string_view amount, std::string_view percent);
+// One charge line as the bill figures it: the net amount rounded to cents, the tax worked
+// out on the net as shown and rounded to cents, and the total of the two as shown. The bill
+// and the Charges tab both take their figures from here, so the tab shows what the bill
+// will charge.
+struct ChargeLineCents {
+    Cents net;
+    Cents tax;
+    Cents total;
+};
+ChargeLineCents chargeLineCents(float net, float taxPercent);
 
-// The line totals, the sum of the amounts, the tax (amount x percent / 100 summed, not
-// rounded per line) and the sum of the shown line totals, all through "####.00".
+// The line totals, the sum of the amounts, the sum of the lines' tax and the sum of the
+// line totals, all through "####.00": the bill's figures for the boxes as typed (read as
+// shownAmount reads them). A line whose total is zero shows blank and adds no tax.
 ChargesTotals chargesTotals(const ChargesFields& fields);
 
 // SaveChargesRecord: descriptions (cut to 40), amounts and percentages (typed amounts, see

@@ -347,7 +347,9 @@ void RentalTab::formClicked() { applyLateFeeView(lateFeeView(collect())); }
 
 void RentalTab::insertDate()
 {
-    const std::string today = formatDatePattern(m_clock.today(), m_clock.shortDatePattern());
+    // In the data's order, as every date the program writes.
+    const std::string today =
+        formatDataDate(m_clock.today(), m_session.DateFormat, m_clock.shortDatePattern());
     m_comments->moveCursor(QTextCursor::End);
     m_comments->insertPlainText(qs(today));
 }

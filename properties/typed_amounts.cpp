@@ -66,7 +66,14 @@ std::optional<float> amountValue(std::string_view box, std::string_view typed, P
         refuse(prompter, box, typed);
         return std::nullopt;
     }
-    return static_cast<float>(*value);
+    // Above 131,071.99 a Single skips cents: what would be stored must read back as typed.
+    const Cents cents = Cents::rounded(*value);
+    const auto stored = static_cast<float>(*value);
+    if (!singleKeepsCents(cents) || Cents::rounded(stored) != cents) {
+        prompter.tell(amountNotKeptMessage(box, trim(typed), cents), Icon::Warning);
+        return std::nullopt;
+    }
+    return stored;
 }
 
 double shownAmount(std::string_view typed)

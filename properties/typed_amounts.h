@@ -24,7 +24,8 @@ std::optional<std::string> amountText(std::string_view box, std::string_view typ
 
 // The Single stored for the amount typed in `box`; 0 for a blank box. The shortest form in
 // which a tab shows a Single ("1.5E+07") is taken back as well. A number beyond a Single's
-// range is refused.
+// range is refused, and so is one whose Single would read back as other cents
+// (amountNotKeptMessage: from 131,072 up not every cent exists).
 std::optional<float> amountValue(std::string_view box, std::string_view typed, Prompter& prompter);
 
 // A box's figure as the running totals and selling prices read it while the user types: an

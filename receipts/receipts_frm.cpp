@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "receipts/receipt_preview_frame.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/data_files.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,9 +91,9 @@ void ReceiptsFrm::buildControls()
     m_properties->setEditable(false);
     m_properties->setMinimumWidth(140);
 
-    m_date = new QDateEdit(this);
+    m_date = new DateBox(this);
     m_date->setObjectName("DTPicker1");
-    m_date->setCalendarPopup(true);
+    m_date->setPrompter(m_prompter);
     // Shown and typed in the data's order, whatever the system's locale.
     m_date->setDisplayFormat(qs(dataDatePattern(m_session.DateFormat, m_clock.shortDatePattern())));
 
@@ -221,7 +221,7 @@ void ReceiptsFrm::buildControls()
             displayNewData();
     });
     connect(m_amount, &QLineEdit::textEdited, this, [this] { m_amountTyped = true; });
-    connect(m_date, &QDateEdit::dateChanged, this, [this] {
+    connect(m_date, &DateBox::dateChanged, this, [this] {
         if (m_redrawing)
             return;
         displayNewData();

@@ -21,12 +21,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 
 namespace rw {
+
+class DateBox;
 
 class Clock;
 class Prompter;
@@ -84,7 +85,7 @@ private:
     QLabel* m_landlordName = nullptr;
     QLabel* m_selectCaption = nullptr;
     QComboBox* m_properties = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateBox* m_date = nullptr;
     QLabel* m_tenantName = nullptr;
     QLabel* m_propertyName = nullptr;
     QLabel* m_symbols[3] = {};

@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "reminders/reminder_book.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/text.h"
@@ -9,8 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -72,17 +70,12 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
     for (const auto& code : propertyCodes)
         m_property->addItem(qs(code));
 
-    m_date = new QDateEdit(frame);
+    m_date = new DateBox(frame);
     m_date->setObjectName("ReminderDateTxt");
-    m_date->setCalendarPopup(true);
-    m_date->setMinimumDate(noDate());
-    m_date->setMaximumDate({9999, 12, 31});
-    m_date->setSpecialValueText(" ");
+    m_date->setBlankDate(noDate());
+    m_date->setPrompter(m_prompter);
     // Typed and shown in the data's order, whatever the system's.
     m_date->setDisplayFormat(order == DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy");
-    // A click into the day, month or year selects it, so that digits typed replace it.
-    if (auto* box = m_date->findChild<QLineEdit*>())
-        box->installEventFilter(this);
 
     m_message = new QPlainTextEdit(frame);
     m_message->setObjectName("ReminderMessageTxt");
@@ -142,7 +135,7 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
     layout->addWidget(frame);
     layout->addLayout(buttons);
 
-    connect(m_date, &QDateEdit::dateChanged, this,
+    connect(m_date, &DateBox::dateChanged, this,
             [this](const QDate& d) { m_save->setEnabled(d != noDate()); });
     connect(m_save, &QPushButton::clicked, this, &ReminderEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -164,15 +157,6 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
         m_property->setCurrentIndex(at >= 0 ? at : (m_property->count() > 0 ? 0 : -1));
     }
     m_message->setFocus();
-}
-
-bool ReminderEditDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease)
-        QTimer::singleShot(0, m_date, [date = m_date] {
-            date->setSelectedSection(date->sectionAt(date->currentSectionIndex()));
-        });
-    return QDialog::eventFilter(watched, event);
 }
 
 void ReminderEditDialog::showRecord(const ReminderRecord& r)

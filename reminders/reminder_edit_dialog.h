@@ -14,13 +14,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
 namespace rw {
+
+class DateBox;
 
 class Prompter;
 
@@ -40,9 +41,6 @@ public:
     // The picker's value that stands for "no date".
     static QDate noDate();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showRecord(const ReminderRecord& r);
     void save();
@@ -55,7 +53,7 @@ private:
     ReminderRecord m_record;
 
     QComboBox* m_property;
-    QDateEdit* m_date;
+    DateBox* m_date;
     QPlainTextEdit* m_message;
     QRadioButton* m_kinds[3];
     QLineEdit* m_daysAhead;

@@ -149,6 +149,8 @@ LateFeeResult applyLateFee(const std::filesystem::path& folder, std::int32_t rec
     const auto fee = typedAmount(amount);
     if (!fee || leadingNumber(*fee) <= 0)
         return {LateFeeOutcome::NotAnAmount};
+    if (!singleKeepsCents(Cents::fromText(*fee)))
+        return {LateFeeOutcome::NotKept};
     const auto tax = typedAmount(taxPercent);
     if (!tax)
         return {LateFeeOutcome::NotATaxRate};

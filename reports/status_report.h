@@ -61,7 +61,14 @@ StatusListing statusListing(const std::vector<StatusRow>& rows, bool unpaidOnly)
 void printStatusReport(PrintDocument& doc, const std::vector<StatusRow>& rows, bool unpaidOnly,
                        std::string_view businessName, const Date& today);
 
-enum class LateFeeOutcome { Applied, NoFreeSlot, NotAnAmount, NotATaxRate, NoSuchProperty };
+enum class LateFeeOutcome {
+    Applied,
+    NoFreeSlot,
+    NotAnAmount,
+    NotKept,  // a Single cannot keep the amount to the cent (amountNotKeptMessage)
+    NotATaxRate,
+    NoSuchProperty
+};
 struct LateFeeResult {
     LateFeeOutcome outcome = LateFeeOutcome::NoSuchProperty;
     int slot = 0;  // the one-time charge slot written (4-6)

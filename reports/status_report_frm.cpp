@@ -229,6 +229,12 @@ void StatusReportFrm::apply()
                                     Icon::Warning);
             m_fee->setFocus();
             return;
+        case LateFeeOutcome::NotKept:
+            m_context.prompter.tell(
+                amountNotKeptMessage("Amount", trim(fee), Cents::fromText(*typedAmount(fee))),
+                Icon::Warning);
+            m_fee->setFocus();
+            return;
         case LateFeeOutcome::NotATaxRate:
             m_context.prompter.tell(notAnAmountMessage("Tax %", tax), Icon::Warning);
             m_tax->setFocus();

@@ -4,6 +4,7 @@
 #include "platform/qt_placement.h"
 #include "reports/report_chart_frame.h"
 #include "reports/report_print.h"
+#include "screens/date_box.h"
 #include "screens/screen_helpers.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -112,13 +112,13 @@ void TransactionsFrm::buildControls()
     grid->addLayout(boxes, 1, 2);
 
     const QString format = qs(dataDatePattern(m_order, m_context.clock.shortDatePattern()));
-    m_start = new QDateEdit(choices);
+    m_start = new DateBox(choices);
     m_start->setObjectName("DTPickerStart");
-    m_end = new QDateEdit(choices);
+    m_end = new DateBox(choices);
     m_end->setObjectName("DTPickerFinish");
-    for (QDateEdit* d : {m_start, m_end}) {
-        d->setCalendarPopup(true);
+    for (DateBox* d : {m_start, m_end}) {
         d->setDisplayFormat(format);
+        d->setPrompter(m_context.prompter);
     }
     auto* startLabel = namedLabel(choices, "Label5", "&Start Date");
     startLabel->setBuddy(m_start);

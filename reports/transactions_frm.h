@@ -12,12 +12,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QRadioButton;
 class QTextEdit;
 
 namespace rw {
+
+class DateBox;
 
 class ReportChartFrame;
 
@@ -56,8 +57,8 @@ private:
     QCheckBox* m_charges = nullptr;
     QCheckBox* m_receipts = nullptr;
     QCheckBox* m_totals = nullptr;
-    QDateEdit* m_start = nullptr;
-    QDateEdit* m_end = nullptr;
+    DateBox* m_start = nullptr;
+    DateBox* m_end = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QLabel* m_dates = nullptr;

@@ -128,6 +128,15 @@ std::optional<Date> parseDate(std::string_view text, DateOrder order)
     return Date{year, month, day};
 }
 
+std::optional<Date> parseTypedDate(std::string_view text, DateOrder order)
+{
+    const std::string t = trim(text);
+    const bool digitsOnly = t.size() == 8 && t.find_first_not_of("0123456789") == std::string::npos;
+    if (!digitsOnly)
+        return parseDate(t, order);
+    return parseDate(t.substr(0, 2) + '/' + t.substr(2, 2) + '/' + t.substr(4), order);
+}
+
 std::string formatDateFixed(const Date& d, DateOrder order)
 {
     return formatDatePattern(d, order == DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy");

@@ -39,6 +39,11 @@ int daysInMonth(int year, int month);  // 0 for a month outside 1-12
 // else, an impossible calendar day included (31/02/2026), is not a date.
 std::optional<Date> parseDate(std::string_view text, DateOrder order);
 
+// A date as typed into a date box: what parseDate takes, or eight digits with no separator
+// in the same order ("03122026"). Never read into a data file's dates: a stored date always
+// has its separators.
+std::optional<Date> parseTypedDate(std::string_view text, DateOrder order);
+
 // Day and month with leading zeros: "05/01/2026" (day first) or "01/05/2026".
 std::string formatDateFixed(const Date& d, DateOrder order);
 // A short-date pattern of the system: "d", "dd", "M", "MM", "yy", "yyyy" and literal

@@ -10,6 +10,7 @@
 #include "platform/qt_print_document.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
+#include "screens/date_box.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -634,12 +634,12 @@ void TestBillingScreens::billsDatedInTheDataOrderOnEitherSystem()
     };
 
     auto screen = f.screen();
-    auto* picker = child<QDateEdit>(*screen, "DTPicker1");
+    auto* picker = child<rw::DateBox>(*screen, "DTPicker1");
     QCOMPARE(readDate(picker->text().toStdString()), QDate(2027, 3, 4));
     // A date typed in over the shown one.
-    child<QLineEdit>(*picker, "qt_spinbox_lineedit")
-        ->setText(QDate(2027, 5, 6)
-                      .toString(order == rw::DateOrder::DayFirst ? "dd/MM/yyyy" : "MM/dd/yyyy"));
+    picker->selectAll();
+    QTest::keyClicks(picker, order == rw::DateOrder::DayFirst ? "06/05/2027" : "05/06/2027");
+    QTest::keyClick(picker, Qt::Key_Return);
     QCOMPARE(picker->date(), QDate(2027, 5, 6));
     clickEnabled(*screen, "cmdPost");
     auto entries = f.history().readAll();

@@ -7,8 +7,10 @@
 #include "expenses/expenses_frm.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -18,7 +20,6 @@
 #include "tests/unit/record_builders.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -121,7 +122,7 @@ void chooseIn(QWidget& w, const char* box, const QString& item)
 }
 void setDate(QWidget& w, int year, int month, int day)
 {
-    child<QDateEdit>(w, "DTPicker1")->setDate(QDate(year, month, day));
+    child<rw::DateBox>(w, "DTPicker1")->setDate(QDate(year, month, day));
 }
 
 }  // namespace
@@ -167,7 +168,7 @@ void TestExpensesScreen::addedExpensesGoIntoDateOrderAndTheirCodesIntoTheLists()
     QCOMPARE(caption(*w), QString("Enter information and Save."));
     QVERIFY(!child<QPushButton>(*w, "cmdExit")->isEnabled());
     QVERIFY(!child<QPushButton>(*w, "AddCmd")->isEnabled());
-    QCOMPARE(child<QDateEdit>(*w, "DTPicker1")->date(), QDate(2026, 12, 16));
+    QCOMPARE(child<rw::DateBox>(*w, "DTPicker1")->date(), QDate(2026, 12, 16));
     chooseIn(*w, "cboPropertyId", "P2");
     setDate(*w, 2026, 3, 10);
     type(*w, "cboExpense", "Gutter cleaning and repairs");  // 27 characters
@@ -209,6 +210,13 @@ void TestExpensesScreen::aCostThatIsNoNumberIsRefusedAndTheTypedTextKept()
     QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
     QCOMPARE(text(*w, "txtPermCharges"), QString("12abc"));
     QVERIFY(!child<QPushButton>(*w, "AddCmd")->isEnabled());  // still adding
+    // Nor is a cost a Single would keep as another figure.
+    type(*w, "txtPermCharges", "200000.01");
+    clickEnabled(*w, "cmdSave");
+    QCOMPARE(r.prompter.texts().back(),
+             rw::amountNotKeptMessage("Cost", "200000.01", rw::Cents::count(20000001)));
+    QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
+    QCOMPARE(text(*w, "txtPermCharges"), QString("200000.01"));
     // A blank cost is 0.
     type(*w, "txtPermCharges", "");
     clickEnabled(*w, "cmdSave");

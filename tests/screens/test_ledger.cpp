@@ -12,6 +12,7 @@
 #include "platform/fixed_clock.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
@@ -24,7 +25,6 @@
 #include "tests/screens/screen_driver.h"
 #include "tests/unit/record_builders.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QListView>
 #include <QProcess>
@@ -180,7 +180,7 @@ void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
     QCOMPARE(text(*frm, "cboProperty"), QString("All"));
     QCOMPARE(items(*frm, "cboProperty"), (QStringList{"All", "P1", "P2"}));
     QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Enable Da&tes"));
-    QVERIFY(!child<QDateEdit>(*frm, "DateFromTxt")->isEnabled());
+    QVERIFY(!child<rw::DateBox>(*frm, "DateFromTxt")->isEnabled());
     QCOMPARE(text(*frm, "lblTax"), QString("GST"));
     QVERIFY(text(*frm, "Label4").contains("GST"));
     QCOMPARE(text(*frm, "Label1"), QString("Choose Property"));
@@ -345,6 +345,13 @@ void TestLedgerScreen::aNonNumericAmountIsRefusedKeepingTheText()
     QCOMPARE(l.bytes(), before);
     QCOMPARE(text(*frm, "txtTax"), QString("12abc"));
     QVERIFY(!covered(*frm));
+    // A Single would store another figure: refused the same way.
+    type(*frm, "txtTax", "200000.01");
+    click(*frm, "cmdSave");
+    QCOMPARE(l.prompter.asked.back().text,
+             rw::amountNotKeptMessage("GST", "200000.01", rw::Cents::count(20000001)));
+    QCOMPARE(l.bytes(), before);
+    QCOMPARE(text(*frm, "txtTax"), QString("200000.01"));
     // A blank amount is 0.
     type(*frm, "txtTax", "");
     click(*frm, "cmdSave");
@@ -395,14 +402,14 @@ void TestLedgerScreen::periodListsItsDatesAndRefusesEditing()
     auto frm = l.screen();
     click(*frm, "cmdClear");
     QCOMPARE(child<QPushButton>(*frm, "cmdClear")->text(), QString("Disable Da&tes"));
-    QCOMPARE(child<QDateEdit>(*frm, "DateFromTxt")->date(), QDate(2004, 3, 1));  // earliest
-    QCOMPARE(child<QDateEdit>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));   // today
-    child<QDateEdit>(*frm, "DateToTxt")->setDate(QDate(2004, 3, 31));
+    QCOMPARE(child<rw::DateBox>(*frm, "DateFromTxt")->date(), QDate(2004, 3, 1));  // earliest
+    QCOMPARE(child<rw::DateBox>(*frm, "DateToTxt")->date(), QDate(2004, 6, 30));   // today
+    child<rw::DateBox>(*frm, "DateToTxt")->setDate(QDate(2004, 3, 31));
     // The balance brought forward, then 1 March to 31 March: not the entry of 1 April.
     QCOMPARE(rows(*frm), 6);
     QCOMPARE(frm->listing().lines[4].entry, 4);
     // From 2 March the running balance starts from what P1's rent left owing.
-    child<QDateEdit>(*frm, "DateFromTxt")->setDate(QDate(2004, 3, 2));
+    child<rw::DateBox>(*frm, "DateFromTxt")->setDate(QDate(2004, 3, 2));
     QCOMPARE(rows(*frm), 5);
     QCOMPARE(lineText(*frm, 0), QString(21, ' ') + "02/03/2004 Balance B/Fwd.  " +
                                     QString(11, '.') + QString(30, ' ') + "    550.00");

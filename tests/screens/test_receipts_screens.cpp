@@ -19,7 +19,6 @@
 #include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,7 +100,7 @@ struct Folder {
 
 void setDate(QObject& screen, int year, int month, int day)
 {
-    child<QDateEdit>(screen, "DTPicker1")->setDate(QDate(year, month, day));
+    child<QWidget>(screen, "DTPicker1")->setProperty("date", QDate(year, month, day));
 }
 
 }  // namespace
@@ -118,6 +117,8 @@ private slots:
     void fixedDayFeeFollowsTheReceiptDate();
     void fixedDayFeeIsOfferedWithTheBalanceOnceAMonth();
     void postingClearsTheEntryAndAsksBeforeTheSameReceiptAgain();
+    void aWholeDateTypedIsTakenAsTyped_data();
+    void aWholeDateTypedIsTakenAsTyped();
     void previewShowsTheReceiptAsItPrints();
     void toolbarEntryNeedsPropertiesAndThePassword();
 };
@@ -385,6 +386,73 @@ void TestReceiptsScreens::postingClearsTheEntryAndAsksBeforeTheSameReceiptAgain(
     QCOMPARE(f.history().count(), 3);
     QCOMPARE(text(*screen, "AccntBalTxt"), QString("-50.00"));
     QCOMPARE(text(*screen, "RecAmountTxt"), QString());
+}
+
+void TestReceiptsScreens::aWholeDateTypedIsTakenAsTyped_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("impossible");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored");
+    const auto D = int(rw::DateOrder::DayFirst);
+    const auto M = int(rw::DateOrder::MonthFirst);
+    QTest::newRow("day first") << D << "03/12/2026"
+                               << "31/02/2027"
+                               << "31/02/2027 is not a date. Type the date as dd/mm/yyyy."
+                               << "3/12/2026";
+    QTest::newRow("day first, no separators")
+        << D << "03122026"
+        << "31022027"
+        << "31022027 is not a date. Type the date as dd/mm/yyyy."
+        << "3/12/2026";
+    QTest::newRow("month first") << M << "12-3-2026"
+                                 << "02/31/2027"
+                                 << "02/31/2027 is not a date. Type the date as mm/dd/yyyy."
+                                 << "12/03/2026";
+}
+
+// Select all, type a whole date: that date, not today's day in it; an impossible one is
+// refused with the typed text kept and the date the screen works with unchanged.
+void TestReceiptsScreens::aWholeDateTypedIsTakenAsTyped()
+{
+    QFETCH(int, order);
+    QFETCH(QString, typed);
+    QFETCH(QString, impossible);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    Folder f;
+    f.s.DateFormat = static_cast<rw::DateOrder>(order);
+    rw::updateSettings(f.s.folder, [&](rw::LandlordRecord& r) {
+        r.DateFormat = rw::settingsDateFormatText(f.s.DateFormat);
+    });
+    f.clock = rw::FixedClock({2026, 12, 17});
+    auto screen = f.screen();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    auto* box = child<QWidget>(*screen, "DTPicker1");
+    const auto typeOver = [&](const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    typeOver(typed);
+    QCOMPARE(box->property("date").toDate(), QDate(2026, 12, 3));
+    QVERIFY(f.prompter.asked.empty());
+
+    typeOver(impossible);
+    QCOMPARE(f.prompter.texts(), std::vector<std::string>{refusal.toStdString()});
+    QCOMPARE(f.prompter.asked[0].icon, rw::Icon::Warning);
+    QCOMPARE(box->property("text").toString(), impossible);
+    QCOMPARE(box->property("date").toDate(), QDate(2026, 12, 3));
+
+    typeOver(typed);
+    type(*screen, "RecAmountTxt", "100");
+    clickEnabled(*screen, "cmdProcess");
+    const auto ledger = f.history().readAll();
+    QCOMPARE(ledger.size(), std::size_t(2));
+    QCOMPARE(rw::trim(ledger[1].EntryDate), stored.toStdString());
 }
 
 void TestReceiptsScreens::previewShowsTheReceiptAsItPrints()

@@ -11,6 +11,7 @@
 #include "reminders/reminder_book.h"
 #include "reminders/reminder_edit_dialog.h"
 #include "reminders/reminder_view_frm.h"
+#include "screens/date_box.h"
 #include "screens/keys.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -20,7 +21,6 @@
 #include "store/text.h"
 #include "tests/screens/screen_driver.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -107,7 +107,7 @@ void inEditor(std::function<void(rw::ReminderEditDialog&)> work)
 
 void setPicker(rw::ReminderEditDialog& editor, const QDate& d)
 {
-    child<QDateEdit>(editor, "ReminderDateTxt")->setDate(d);
+    child<rw::DateBox>(editor, "ReminderDateTxt")->setDate(d);
 }
 
 QString message(rw::ReminderEditDialog& editor)
@@ -260,7 +260,7 @@ void TestRemindersScreens::addTypedByKeyboardInEitherDateOrder()
         QCOMPARE(editor.windowTitle(), QString("Edit"));
         QCOMPARE(items(editor, "cboPropertyId"), QStringList({"A1", "B2"}));
         QCOMPARE(text(editor, "cboPropertyId"), QString("A1"));
-        QCOMPARE(child<QDateEdit>(editor, "ReminderDateTxt")->date(), QDate(2026, 1, 14));
+        QCOMPARE(child<rw::DateBox>(editor, "ReminderDateTxt")->date(), QDate(2026, 1, 14));
         QVERIFY(child<QRadioButton>(editor, "Option1")->isChecked());
         QCOMPARE(text(editor, "DaysAheadTxt"), QString("5"));
         QCOMPARE(message(editor), QString());
@@ -271,11 +271,11 @@ void TestRemindersScreens::addTypedByKeyboardInEitherDateOrder()
         auto* text = child<QPlainTextEdit>(editor, "ReminderMessageTxt");
         QCOMPARE(editor.focusWidget(), text);
         QTest::keyClicks(text, "Gas safety");
-        auto* date = child<QDateEdit>(editor, "ReminderDateTxt");
+        auto* date = child<rw::DateBox>(editor, "ReminderDateTxt");
         date->setFocus();
-        date->setCurrentSectionIndex(0);
-        date->setSelectedSection(date->currentSection());
+        date->selectAll();
         QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Tab);
         auto* monthly = child<QRadioButton>(editor, "Option2");
         monthly->setFocus();
         QTest::keyClick(monthly, Qt::Key_Space);

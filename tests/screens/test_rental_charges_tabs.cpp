@@ -7,6 +7,7 @@
 #include "properties/descriptions.h"
 #include "properties/rental_tab.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -100,11 +101,15 @@ private slots:
     void chargesNewOneTimeDescriptionJoinsTheList();
     void chargesAskBeforeLeaving();
     void chargesRefuseABoxThatHoldsNoAmount();
+    void chargesShowTheBillsFigures();
+    void chargesRefuseAnAmountASingleCannotKeep();
     void rentalShowsTheRecord();
     void rentalLateFeeFormsSwitch();
     void rentalClearingTheBoxWritesTheRecord();
     void rentalShowingClearsALateFeeOfZero();
     void rentalCommentsAndInsertDate();
+    void insertDateWritesTheDataOrder_data();
+    void insertDateWritesTheDataOrder();
     void rentalAsksBeforeLeaving();
     void rentalChangeMessageSavesFirst();
     void rentalRefusesALateFeeThatIsNoAmount();
@@ -331,6 +336,64 @@ void TestRentalChargesTabs::rentalShowingClearsALateFeeOfZero()
     QVERIFY(!child<QPushButton>(tab, "CmdNext2")->isEnabled());
 }
 
+void TestRentalChargesTabs::chargesShowTheBillsFigures()
+{
+    Folder f;
+    rw::ChargesTab tab(f.session, f.prompter, f.clock);
+    tab.show();
+    tab.fill();
+    type(tab, "txtCHARGES1", "123.45");
+    type(tab, "txtCHARGES2", "2200");
+    // 123.45 + 12.35 (the tax of 12.345 rounded to the cent), as the bill shows it.
+    QCOMPARE(child<QLineEdit>(tab, "txtTOTAL1")->text(), QString("135.80"));
+    QCOMPARE(child<QLineEdit>(tab, "txtTOTAL2")->text(), QString("2200.00"));
+    QCOMPARE(child<QLineEdit>(tab, "txtGROSS_TOTAL")->text(), QString("2323.45"));
+    QCOMPARE(child<QLineEdit>(tab, "txtTAX_TOTAL")->text(), QString("12.35"));
+    QCOMPARE(child<QLineEdit>(tab, "txtNET_TOTAL")->text(), QString("2335.80"));
+}
+
+void TestRentalChargesTabs::chargesRefuseAnAmountASingleCannotKeep()
+{
+    Folder f;
+    rw::ChargesTab tab(f.session, f.prompter, f.clock);
+    tab.show();
+    tab.fill();
+    const QByteArray before = f.file("Property.dat");
+    type(tab, "txtCHARGES1", "200000.01");
+    click(tab, "cmdSAVE3");
+    QCOMPARE(f.prompter.texts(), std::vector<std::string>{rw::amountNotKeptMessage(
+                                     "Rent", "200000.01", rw::Cents::count(20000001))});
+    QCOMPARE(f.file("Property.dat"), before);
+    QCOMPARE(child<QLineEdit>(tab, "txtCHARGES1")->text(), QString("200000.01"));
+
+    type(tab, "txtCHARGES1", "200000.50");
+    click(tab, "cmdSAVE3");
+    QCOMPARE(f.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(f.stored(1).ChargeAmount[1], 200000.5f);
+}
+
+void TestRentalChargesTabs::insertDateWritesTheDataOrder_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("written");
+    // The system's pattern is d/MM/yyyy: a month-first folder writes its own fixed form.
+    QTest::newRow("day first") << int(rw::DateOrder::DayFirst) << "5/01/2026";
+    QTest::newRow("month first") << int(rw::DateOrder::MonthFirst) << "01/05/2026";
+}
+
+void TestRentalChargesTabs::insertDateWritesTheDataOrder()
+{
+    QFETCH(int, order);
+    QFETCH(QString, written);
+    Folder f;
+    f.session.DateFormat = static_cast<rw::DateOrder>(order);
+    rw::RentalTab tab(f.session, f.prompter, f.clock);
+    tab.show();
+    tab.showing();
+    click(tab, "cmdDate");
+    QCOMPARE(child<QPlainTextEdit>(tab, "txtRentalComments")->toPlainText(), written);
+}
+
 void TestRentalChargesTabs::rentalCommentsAndInsertDate()
 {
     Folder f;
@@ -340,16 +403,16 @@ void TestRentalChargesTabs::rentalCommentsAndInsertDate()
     auto* box = child<QPlainTextEdit>(tab, "txtRentalComments");
     QCOMPARE(box->toPlainText(), QString());
     QTest::keyClicks(box, "Keys with agent, spare in safe ");
-    click(tab, "cmdDate");
-    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 5/01/2026"));
+    click(tab, "cmdDate");  // the folder is month first (a blank DateFormat)
+    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 01/05/2026"));
     QTest::keyClick(box, Qt::Key_Return);
     QTest::keyClick(box, Qt::Key_Return);
     click(tab, "CmdSave2");
-    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 5/01/2026"));
+    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 01/05/2026"));
     QCOMPARE(f.file("RentalComments.dat"),
-             QByteArray("Elm Cottage\r\n\"Keys with agent, spare in safe 5/01/2026\"\r\n"));
+             QByteArray("Elm Cottage\r\n\"Keys with agent, spare in safe 01/05/2026\"\r\n"));
     tab.fill();
-    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 5/01/2026\n"));
+    QCOMPARE(box->toPlainText(), QString("Keys with agent, spare in safe 01/05/2026\n"));
 
     // A double quote cannot be kept in the file: refused, and the box keeps what was typed.
     const QByteArray before = f.file("RentalComments.dat");

@@ -8,8 +8,10 @@
 #include "reports/reports_entry.h"
 #include "reports/status_report_frm.h"
 #include "reports/transactions_frm.h"
+#include "screens/date_box.h"
 #include "screens/screen_context.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -19,7 +21,6 @@
 #include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
@@ -187,7 +188,7 @@ void TestReportsScreens::okSavesTheChoicesAndBuildsAgain()
     QVERIFY(child<QCheckBox>(screen, "ReceiptsChk")->isChecked());
 
     // An end before the start is refused and nothing is saved.
-    child<QDateEdit>(screen, "DTPickerStart")->setDate(QDate(2026, 4, 2));
+    child<rw::DateBox>(screen, "DTPickerStart")->setDate(QDate(2026, 4, 2));
     click(screen, "OkCmd");
     QCOMPARE(f.reportFile(), saved);
     QVERIFY(f.prompter.texts().back().find("after the End Date") != std::string::npos);
@@ -319,12 +320,15 @@ void TestReportsScreens::lateFeeRefusalsWriteNothing()
         QVERIFY(screen.openReport());
         screen.show();
         chooseLine(screen, 0);
-        for (const char* fee : {"", "0", "abc"}) {
+        for (const char* fee : {"", "0", "abc", "200000.01"}) {
             type(screen, "LateFee", fee);
             click(screen, "ApplyCmd");
             QCOMPARE(text(screen, "LateFee"), QString(fee));  // what was typed stays
         }
-        QCOMPARE(int(f.prompter.asked.size()), 3);
+        QCOMPARE(int(f.prompter.asked.size()), 4);
+        // A Single would keep another figure.
+        QCOMPARE(f.prompter.texts().back(),
+                 rw::amountNotKeptMessage("Amount", "200000.01", rw::Cents::count(20000001)));
         // A Level 2 user is refused when editing is protected.
         rw::updateSettings(f.s.folder, [](rw::LandlordRecord& r) { r.ProtectEditing3 = -1; });
         f.s.PasswordOn = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "billing/bill_calc.h"
 #include "platform/scripted_prompter.h"
 #include "properties/charges.h"
 #include "properties/descriptions.h"
@@ -25,7 +26,7 @@ ChargesFields lines(const std::array<std::string, 6>& amounts,
     return f;
 }
 
-TEST(ChargeTotals, LineTotalsRoundAtTheHalfCentInSinglePrecision)
+TEST(ChargeTotals, LineTotalsAreTheBillsLineTotals)
 {
     struct Case {
         const char* amount;
@@ -39,8 +40,9 @@ TEST(ChargeTotals, LineTotalsRoundAtTheHalfCentInSinglePrecision)
         {"", "", ""},
         {"rent", "10", ""},
         {"12.5abc", "0", "12.50"},
-        {"19.99", "12.5", "22.49"},  // 22.48875: up from the half cent
-        {"1.005", "0", "1.00"},      // the Single lies just below 1.005
+        {"19.99", "12.5", "22.49"},  // 19.99 + 2.50 (2.49875)
+        {"123.45", "10", "135.80"},  // 123.45 + 12.35 (12.345), as the bill shows it
+        {"1.005", "0", "1.01"},      // the Single's shortest text, 1.005, is rounded
         {"0.004", "0", ""},          // shows as zero
         {"-5", "0", "-5.00"},
         {"0.1", "0", ".10"},
@@ -62,17 +64,54 @@ TEST(ChargeTotals, AmountTaxAndNetTotals)
     EXPECT_EQ(t.netTotal, "185.00");
 }
 
-TEST(ChargeTotals, NetSumsTheShownLineTotalsAndTaxIsNotRoundedPerLine)
+TEST(ChargeTotals, TotalsSumTheShownLineFigures)
 {
     const auto t = chargesTotals(
         lines({"33.33", "33.33", "33.33", "0", "0", "0"}, {"10", "10", "10", "0", "0", "0"}));
     EXPECT_EQ(t.amountTotal, "99.99");
-    EXPECT_EQ(t.taxTotal, "10.00");   // 9.999, not 3 x 3.33
-    EXPECT_EQ(t.netTotal, "109.98");  // 3 x 36.66, not 109.989
+    EXPECT_EQ(t.taxTotal, "9.99");    // 3 x 3.33, as the bill adds it
+    EXPECT_EQ(t.netTotal, "109.98");  // 3 x 36.66
     const auto zero =
         chargesTotals(lines({"0", "0", "0", "0", "0", "0"}, {"0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(zero.amountTotal, ".00");
     EXPECT_EQ(zero.netTotal, ".00");
+}
+
+// The tab's figures are the bill's: the same lines and totals for the same record.
+TEST(ChargeTotals, TheTabShowsWhatTheBillCharges)
+{
+    struct Case {
+        std::array<float, 6> amounts;
+        std::array<float, 6> percents;
+        const char* total;
+    };
+    const Case cases[] = {
+        {{123.45f, 2200, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 0}, "2335.80"},
+        {{33.33f, 33.33f, 33.33f, 0, 0, 0}, {10, 10, 10, 0, 0, 0}, "109.98"},
+        {{19.99f, 0.005f, 0, 80, -50, 0.004f}, {12.5f, 0, 0, 15, 10, 10}, "59.50"},
+        {{1.005f, 2.675f, 100, 0, 0, 0}, {17.5f, 7.25f, 0.125f, 0, 0, 0}, "104.19"},
+    };
+    for (const auto& c : cases) {
+        PropertyRecord p = PropertyRecord::blank();
+        ChargesFields f;
+        Bill bill;
+        for (std::size_t i = 0; i < 6; ++i) {
+            p.ChargeAmount[i + 1] = c.amounts[i];
+            p.ChargeTaxPct[i + 1] = c.percents[i];
+            // The boxes as the tab fills them from the record.
+            f.amounts[i] = shortNumber(c.amounts[i]);
+            f.percents[i] = shortNumber(c.percents[i]);
+            bill.Lines[i + 1] = chargeLine(p, static_cast<int>(i) + 1, 1);
+        }
+        calculateTotals(bill);
+        const ChargesTotals t = chargesTotals(f);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(t.lineTotals[i], bill.Lines[i + 1].Total.shown()) << c.total << " line " << i;
+        EXPECT_EQ(t.amountTotal, bill.ChargesTotal.format("####.00")) << c.total;
+        EXPECT_EQ(t.taxTotal, bill.TaxTotal.format("####.00")) << c.total;
+        EXPECT_EQ(t.netTotal, c.total);
+        EXPECT_EQ(t.netTotal, (bill.NetCharges + bill.NetChargesTax).format("####.00"));
+    }
 }
 
 class Charges : public ::testing::Test {
@@ -225,6 +264,40 @@ TEST_F(Charges, ABoxThatHoldsNoAmountRefusesTheWholeSave)
     }
 }
 
+TEST_F(Charges, AnAmountASingleCannotKeepToTheCentIsRefused)
+{
+    struct Case {
+        const char* typed;
+        float stored;  // 0: refused, the record as it was
+    };
+    const Case cases[] = {
+        {"131071.99", 131071.99f},
+        {"200000.50", 200000.5f},
+        {"200000.01", 0},
+        {"2,000,000.13", 0},
+    };
+    const std::string property = dir.read(files::kProperty);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedPrompter p;
+        TypedFile<PropertyRecord>(dir.path(), files::kProperty)
+            .write(1, PropertyRecord::decode(property));
+        auto f = filled();
+        f.amounts[3] = c.typed;
+        const bool saved = saveChargesRecord(session, f, p);
+        EXPECT_EQ(saved, c.stored != 0);
+        if (saved) {
+            EXPECT_EQ(stored().ChargeAmount[4], c.stored);
+            EXPECT_TRUE(p.asked.empty());
+            continue;
+        }
+        EXPECT_EQ(dir.read(files::kProperty), property);
+        EXPECT_EQ(f.amounts[3], c.typed);  // kept for correcting
+        EXPECT_EQ(p.texts(), std::vector<std::string>{amountNotKeptMessage(
+                                 "Cleaning", c.typed, Cents::fromText(*typedAmount(c.typed)))});
+    }
+}
+
 TEST_F(Charges, ANewOneTimeDescriptionAddsOneLineOnce)
 {
     dir.write(files::kDescriptions, "Water\r\nCleaning\r\n");
@@ -323,23 +396,13 @@ TEST(Descriptions, CombosShowTheRightmost33Characters)
 
 TEST(Descriptions, SortIsByWindows1252CodeWithCapitalsFirst)
 {
-    std::vector<std::string> v{"zeta",
-                               "\xC3\x89"
-                               "clair",
-                               "apple",
-                               "Zulu",
-                               "\xE2\x82\xAC"
-                               "uro",
-                               "10",
-                               "",
-                               " pad"};
+    const std::string eclair = std::string("\xC3\x89") + "clair";
+    const std::string euro = std::string("\xE2\x82\xAC") + "uro";
+    std::vector<std::string> v{"zeta", eclair, "apple", "Zulu", euro, "10", "", " pad"};
     sortDescriptions(v);
     // € is 0x80 in 1252, before É (0xC9), although it comes after it in Unicode.
-    EXPECT_EQ(v, (std::vector<std::string>{"", " pad", "10", "Zulu", "apple", "zeta",
-                                           "\xE2\x82\xAC"
-                                           "uro",
-                                           "\xC3\x89"
-                                           "clair"}));
+    EXPECT_EQ(v,
+              (std::vector<std::string>{"", " pad", "10", "Zulu", "apple", "zeta", euro, eclair}));
 }
 
 TEST(Descriptions, AnEmptyComboTextIsStoredOnce)

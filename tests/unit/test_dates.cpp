@@ -95,6 +95,41 @@ TEST(Dates, ParseDayFirstAndMonthFirst)
             << "'" << c.text << "' " << (c.order == D ? "day first" : "month first");
 }
 
+TEST(Dates, TypedDatesWithOrWithoutSeparatorsInTheDataOrder)
+{
+    constexpr auto D = DateOrder::DayFirst;
+    constexpr auto M = DateOrder::MonthFirst;
+    struct Case {
+        const char* text;
+        DateOrder order;
+        std::optional<Date> expected;
+    };
+    const std::vector<Case> cases = {
+        {"03/12/2026", D, Date{2026, 12, 3}},
+        {"03/12/2026", M, Date{2026, 3, 12}},
+        {"3/12/2026", D, Date{2026, 12, 3}},
+        {"03-12-2026", D, Date{2026, 12, 3}},
+        {"03.12.2026", M, Date{2026, 3, 12}},
+        {"03122026", D, Date{2026, 12, 3}},
+        {"03122026", M, Date{2026, 3, 12}},
+        {" 31012026 ", D, Date{2026, 1, 31}},
+        {"01312026", M, Date{2026, 1, 31}},
+        {"31/02/2027", D, std::nullopt},
+        {"31022027", D, std::nullopt},
+        {"02312027", M, std::nullopt},
+        {"13122026", M, std::nullopt},
+        {"3122026", D, std::nullopt},
+        {"031220266", D, std::nullopt},
+        {"0312 2026", D, std::nullopt},
+        {"", D, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rw::parseTypedDate(c.text, c.order), c.expected)
+            << "'" << c.text << "' " << (c.order == D ? "day first" : "month first");
+    // Dates read from data files keep their separators.
+    EXPECT_EQ(rw::parseDate("03122026", D), std::nullopt);
+}
+
 TEST(Dates, Formatting)
 {
     const Date jan5{2026, 1, 5};

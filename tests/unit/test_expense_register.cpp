@@ -3,6 +3,7 @@
 #include "record_builders.h"
 #include "temp_folder.h"
 
+#include "store/numbers.h"
 #include "store/store_error.h"
 
 #include <gtest/gtest.h>
@@ -191,8 +192,20 @@ TEST(ExpenseCost, BlankIsZeroNumbersAreRoundedAndOtherTextIsRefused)
         std::optional<float> cost;
     };
     const Case cases[] = {
-        {"", 0.0f},      {"   ", 0.0f}, {"125.5", 125.5f}, {"1,450.50", 1450.5f}, {"2.675", 2.68f},
-        {"-20", -20.0f}, {"abc", {}},   {"12abc", {}},     {"1.2.3", {}},
+        {"", 0.0f},
+        {"   ", 0.0f},
+        {"125.5", 125.5f},
+        {"1,450.50", 1450.5f},
+        {"2.675", 2.68f},
+        {"-20", -20.0f},
+        {"abc", {}},
+        {"12abc", {}},
+        {"1.2.3", {}},
+        // A Single keeps every cent up to 131,071.99, above it only some.
+        {"131071.99", 131071.99f},
+        {"200000.50", 200000.5f},
+        {"200000.01", {}},
+        {"-1,000,000.13", {}},
     };
     for (const Case& c : cases) {
         const CostResult r = expenseCost(c.typed);
@@ -200,6 +213,8 @@ TEST(ExpenseCost, BlankIsZeroNumbersAreRoundedAndOtherTextIsRefused)
         EXPECT_EQ(r.refusal.empty(), c.cost.has_value()) << c.typed;
     }
     EXPECT_NE(expenseCost("abc").refusal.find("Cost"), std::string::npos);
+    EXPECT_EQ(expenseCost("200000.01").refusal,
+              amountNotKeptMessage("Cost", "200000.01", Cents::count(20000001)));
 }
 
 TEST(ExpenseDelete, TheOthersStayInOrderThroughARename)

@@ -168,11 +168,10 @@ TEST_F(StatusFixture, ALateFeeThatIsNotAnAmountWritesNothing)
         const char* fee;
         const char* tax;
         LateFeeOutcome outcome;
-    } cases[] = {{"", "", LateFeeOutcome::NotAnAmount},
-                 {"0", "", LateFeeOutcome::NotAnAmount},
-                 {"-5", "", LateFeeOutcome::NotAnAmount},
-                 {"12abc", "", LateFeeOutcome::NotAnAmount},
-                 {"12", "ten", LateFeeOutcome::NotATaxRate}};
+    } cases[] = {
+        {"", "", LateFeeOutcome::NotAnAmount},      {"0", "", LateFeeOutcome::NotAnAmount},
+        {"-5", "", LateFeeOutcome::NotAnAmount},    {"12abc", "", LateFeeOutcome::NotAnAmount},
+        {"200000.01", "", LateFeeOutcome::NotKept}, {"12", "ten", LateFeeOutcome::NotATaxRate}};
     for (const auto& c : cases) {
         EXPECT_EQ(applyLateFee(dir.path(), 1, c.fee, c.tax).outcome, c.outcome)
             << c.fee << "/" << c.tax;
