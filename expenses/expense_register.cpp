@@ -158,7 +158,7 @@ CostResult expenseCost(std::string_view typed)
         return {std::nullopt, notAnAmountMessage("Cost", trim(typed))};
     const Cents cost = Cents::fromText(*plain);
     if (!singleKeepsCents(cost))
-        return {std::nullopt, amountNotKeptMessage("Cost", trim(typed), cost)};
+        return {std::nullopt, amountNotKeptMessage("Cost", trim(typed))};
     return {cost.toSingle(), {}};
 }
 

@@ -173,7 +173,7 @@ std::optional<HistoryRecord> HistoryEditFrame::typedEntry(const HistoryRecord& b
         }
         const Cents cents = Cents::rounded(leadingNumber(*amount));
         if (!singleKeepsCents(cents)) {
-            error = amountNotKeptMessage(a.caption, trim(typed), cents);
+            error = amountNotKeptMessage(a.caption, trim(typed));
             a.box->setFocus();
             return std::nullopt;
         }

@@ -70,7 +70,7 @@ std::optional<float> amountValue(std::string_view box, std::string_view typed, P
     const Cents cents = Cents::rounded(*value);
     const auto stored = static_cast<float>(*value);
     if (!singleKeepsCents(cents) || Cents::rounded(stored) != cents) {
-        prompter.tell(amountNotKeptMessage(box, trim(typed), cents), Icon::Warning);
+        prompter.tell(amountNotKeptMessage(box, trim(typed)), Icon::Warning);
         return std::nullopt;
     }
     return stored;

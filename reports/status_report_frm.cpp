@@ -230,9 +230,7 @@ void StatusReportFrm::apply()
             m_fee->setFocus();
             return;
         case LateFeeOutcome::NotKept:
-            m_context.prompter.tell(
-                amountNotKeptMessage("Amount", trim(fee), Cents::fromText(*typedAmount(fee))),
-                Icon::Warning);
+            m_context.prompter.tell(amountNotKeptMessage("Amount", trim(fee)), Icon::Warning);
             m_fee->setFocus();
             return;
         case LateFeeOutcome::NotATaxRate:

@@ -382,7 +382,7 @@ void TestBillingScreens::updateLedgerAsksBeforeBillingAPropertyAgainInTheMonth()
 
     // Bills dated next month: A1 and C3 have none then.
     auto next = f.screen();
-    child<QDateEdit>(*next, "DTPicker1")->setDate(QDate(2027, 1, 5));
+    child<rw::DateBox>(*next, "DTPicker1")->setDate(QDate(2027, 1, 5));
     clickEnabled(*next, "cmdPost");
     QCOMPARE(f.prompter.asked.size(), std::size_t(2));
     QCOMPARE(f.history().count(), afterFirst + 2 + 3 + 2);

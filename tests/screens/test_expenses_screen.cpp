@@ -213,8 +213,7 @@ void TestExpensesScreen::aCostThatIsNoNumberIsRefusedAndTheTypedTextKept()
     // Nor is a cost a Single would keep as another figure.
     type(*w, "txtPermCharges", "200000.01");
     clickEnabled(*w, "cmdSave");
-    QCOMPARE(r.prompter.texts().back(),
-             rw::amountNotKeptMessage("Cost", "200000.01", rw::Cents::count(20000001)));
+    QCOMPARE(r.prompter.texts().back(), rw::amountNotKeptMessage("Cost", "200000.01"));
     QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
     QCOMPARE(text(*w, "txtPermCharges"), QString("200000.01"));
     // A blank cost is 0.

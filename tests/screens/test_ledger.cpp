@@ -348,8 +348,7 @@ void TestLedgerScreen::aNonNumericAmountIsRefusedKeepingTheText()
     // A Single would store another figure: refused the same way.
     type(*frm, "txtTax", "200000.01");
     click(*frm, "cmdSave");
-    QCOMPARE(l.prompter.asked.back().text,
-             rw::amountNotKeptMessage("GST", "200000.01", rw::Cents::count(20000001)));
+    QCOMPARE(l.prompter.asked.back().text, rw::amountNotKeptMessage("GST", "200000.01"));
     QCOMPARE(l.bytes(), before);
     QCOMPARE(text(*frm, "txtTax"), QString("200000.01"));
     // A blank amount is 0.

@@ -361,8 +361,8 @@ void TestRentalChargesTabs::chargesRefuseAnAmountASingleCannotKeep()
     const QByteArray before = f.file("Property.dat");
     type(tab, "txtCHARGES1", "200000.01");
     click(tab, "cmdSAVE3");
-    QCOMPARE(f.prompter.texts(), std::vector<std::string>{rw::amountNotKeptMessage(
-                                     "Rent", "200000.01", rw::Cents::count(20000001))});
+    QCOMPARE(f.prompter.texts(),
+             std::vector<std::string>{rw::amountNotKeptMessage("Rent", "200000.01")});
     QCOMPARE(f.file("Property.dat"), before);
     QCOMPARE(child<QLineEdit>(tab, "txtCHARGES1")->text(), QString("200000.01"));
 

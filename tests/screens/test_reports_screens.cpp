@@ -327,8 +327,7 @@ void TestReportsScreens::lateFeeRefusalsWriteNothing()
         }
         QCOMPARE(int(f.prompter.asked.size()), 4);
         // A Single would keep another figure.
-        QCOMPARE(f.prompter.texts().back(),
-                 rw::amountNotKeptMessage("Amount", "200000.01", rw::Cents::count(20000001)));
+        QCOMPARE(f.prompter.texts().back(), rw::amountNotKeptMessage("Amount", "200000.01"));
         // A Level 2 user is refused when editing is protected.
         rw::updateSettings(f.s.folder, [](rw::LandlordRecord& r) { r.ProtectEditing3 = -1; });
         f.s.PasswordOn = true;

@@ -293,8 +293,7 @@ TEST_F(Charges, AnAmountASingleCannotKeepToTheCentIsRefused)
         }
         EXPECT_EQ(dir.read(files::kProperty), property);
         EXPECT_EQ(f.amounts[3], c.typed);  // kept for correcting
-        EXPECT_EQ(p.texts(), std::vector<std::string>{amountNotKeptMessage(
-                                 "Cleaning", c.typed, Cents::fromText(*typedAmount(c.typed)))});
+        EXPECT_EQ(p.texts(), std::vector<std::string>{amountNotKeptMessage("Cleaning", c.typed)});
     }
 }
 

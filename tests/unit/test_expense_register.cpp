@@ -213,8 +213,7 @@ TEST(ExpenseCost, BlankIsZeroNumbersAreRoundedAndOtherTextIsRefused)
         EXPECT_EQ(r.refusal.empty(), c.cost.has_value()) << c.typed;
     }
     EXPECT_NE(expenseCost("abc").refusal.find("Cost"), std::string::npos);
-    EXPECT_EQ(expenseCost("200000.01").refusal,
-              amountNotKeptMessage("Cost", "200000.01", Cents::count(20000001)));
+    EXPECT_EQ(expenseCost("200000.01").refusal, amountNotKeptMessage("Cost", "200000.01"));
 }
 
 TEST(ExpenseDelete, TheOthersStayInOrderThroughARename)
