@@ -189,16 +189,14 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
         rec->PropertyDescription = leftCut(*fields.description, 80);
     // BillMessage is not taken from the read-only box: it can only be older than the record
     // (billing clears a once-only message), and writing it back would bring it back.
-    if (!fields.lateFeeOn) {
-        rec->LateFeeOn = 0;  // the late-fee fields keep their values
-    } else if (fields.form == LateFeeForm::ByPeriod) {
+    if (fields.lateFeeOn && fields.form == LateFeeForm::ByPeriod) {
         rec->LateFeeOn = -1;
         rec->LateFeeAmount = *lateFee;
         rec->LateFeeEvery = leftCut(fields.periodDays, 3);
         rec->LateFeeDay.clear();
         fields.dayAmount.clear();
         fields.dayOfMonth.clear();
-    } else if (fields.form == LateFeeForm::ByDay) {
+    } else if (fields.lateFeeOn && fields.form == LateFeeForm::ByDay) {
         rec->LateFeeOn = -1;
         rec->LateFeeAmount = *lateFee;
         rec->LateFeeDay = leftCut(fields.dayOfMonth, 5);
@@ -206,7 +204,7 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
         fields.periodAmount.clear();
         fields.periodDays.clear();
     } else {
-        rec->LateFeeOn = 0;
+        rec->LateFeeOn = 0;  // box cleared or no form chosen: the late-fee fields keep their values
     }
     // Receipts and billing read both forms of the switch; they say what the tick says.
     rec->LateFeeYesNo = rec->LateFeeOn != 0 ? "yes" : "no";

@@ -221,7 +221,7 @@ protected:
         std::string feeShown;
         std::string printedBalance;
     };
-    ReceiptSeen receive(const std::string& code, const std::string& when, std::string amount,
+    ReceiptSeen receive(const std::string& code, const std::string& when, const std::string& amount,
                         const std::string& reference)
     {
         ReceiptSeen seen;
