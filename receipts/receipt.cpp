@@ -195,10 +195,12 @@ std::optional<std::string> receiptDateError(const Date& date)
     return "Error # " + plainWholeNumber(0) + ". Possibly illegal Date format.";
 }
 
+bool lateFeeWillBeCharged(std::string_view shownFee) { return number(shownFee) != 0; }
+
 std::optional<LateFeeCharge> lateFeeCharge(const PropertyRecord* property,
                                            const ReceiptRequest& request)
 {
-    if (number(request.shownFee) == 0 || !property || !lateFeeShownOn(*property) ||
+    if (!lateFeeWillBeCharged(request.shownFee) || !property || !lateFeeShownOn(*property) ||
         request.lateFeeKind == LateFeeKind::None)
         return std::nullopt;
     const double charged = request.lateFeeKind == LateFeeKind::FixedDay

@@ -102,6 +102,8 @@ struct ReceiptRequest {
 };
 
 // What the late-fee entry of a receipt charges.
+// Whether the fee the frame shows is charged on Enter: anything but a blank or 0.
+bool lateFeeWillBeCharged(std::string_view shownFee);
 struct LateFeeCharge {
     float charged = 0;
     float tax = 0;

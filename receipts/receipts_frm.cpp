@@ -342,22 +342,29 @@ void ReceiptsFrm::showLateFeeFrame()
     m_days->setVisible(m_frame.daysBoxShown);
     m_taxCaption->setText(qs(m_frame.taxCaption));
     m_tax->setVisible(m_frame.taxShown);
-    m_fee->setText(qs(m_frame.fee));
+    showFee(m_frame.fee);
     m_lateFee->show();
+}
+
+void ReceiptsFrm::showFee(const std::string& fee)
+{
+    m_fee->setText(qs(fee));
+    // A fee of 0 (not yet due, or charged this month already) is not charged on Enter.
+    m_feeNote->setText(lateFeeWillBeCharged(fee) ? "Late Fee will be Charged." : "");
 }
 
 void ReceiptsFrm::daysChanged()
 {
     if (m_property)
-        m_fee->setText(qs(feeAfterDaysChange(*m_property, m_days->text().toStdString(),
-                                             m_tax->text().toStdString())));
+        showFee(feeAfterDaysChange(*m_property, m_days->text().toStdString(),
+                                   m_tax->text().toStdString()));
 }
 
 void ReceiptsFrm::taxChanged()
 {
     if (m_property)
-        m_fee->setText(qs(feeAfterTaxChange(*m_property, m_frame.kind, m_days->text().toStdString(),
-                                            m_tax->text().toStdString())));
+        showFee(feeAfterTaxChange(*m_property, m_frame.kind, m_days->text().toStdString(),
+                                  m_tax->text().toStdString()));
 }
 
 Date ReceiptsFrm::receiptDate() const

@@ -50,6 +50,7 @@ private:
     // DisplayNewData: every shown figure from what was read, nothing read again.
     void displayNewData();
     void showLateFeeFrame();
+    void showFee(const std::string& fee);
     // The amount box := the balance with the fee shown (no "typed" reaction).
     void offerAmount();
     // After a change of date or fee: offered again unless the user typed an amount.

@@ -315,6 +315,7 @@ void TestReceiptsScreens::fixedDayFeeIsOfferedWithTheBalanceOnceAMonth()
     screen->show();
     // Due on the 10th, paid on the 12th: the fee is offered with the 550.00 owed.
     QCOMPARE(text(*screen, "Label2"), QString("25.00"));
+    QCOMPARE(text(*screen, "Label4"), QString("Late Fee will be Charged."));
     QCOMPARE(text(*screen, "RecAmountTxt"), QString("575.00"));
     // The offer follows the receipt's date until an amount is typed.
     setDate(*screen, 2026, 3, 10);
@@ -332,6 +333,7 @@ void TestReceiptsScreens::fixedDayFeeIsOfferedWithTheBalanceOnceAMonth()
     setDate(*screen, 2026, 3, 20);
     QCOMPARE(text(*screen, "DaysLateLbl"), QString("Late Fee already charged this month"));
     QCOMPARE(text(*screen, "Label2"), QString("0"));
+    QCOMPARE(text(*screen, "Label4"), QString());  // nothing will be charged
     QCOMPARE(text(*screen, "RecAmountTxt"), QString("275.00"));
     // A receipt of April is April's fee.
     setDate(*screen, 2026, 4, 12);
