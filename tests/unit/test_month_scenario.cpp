@@ -14,6 +14,7 @@
 #include "ledger/ledger_print.h"
 #include "platform/recording_print_document.h"
 #include "platform/scripted_prompter.h"
+#include "properties/charges.h"
 #include "receipts/receipt.h"
 #include "receipts/receipt_print.h"
 #include "reports/report_choices.h"
@@ -280,6 +281,18 @@ protected:
 
 TEST_P(MonthScenario, AMonthsMoneyComesOutAsWorkedByHand)
 {
+    // --- OAK2's Charges tab shows what its bill will charge. ----------------------------
+    s.CurrentPropertyNo = 2;
+    ScriptedPrompter quiet;
+    const auto charges = fillThirdTab(s, quiet);
+    ASSERT_TRUE(charges.has_value());
+    const ChargesTotals tab = chargesTotals(*charges);
+    EXPECT_EQ(tab.lineTotals[0], "2200.00");
+    EXPECT_EQ(tab.lineTotals[1], "135.80");
+    EXPECT_EQ(tab.amountTotal, "2323.45");
+    EXPECT_EQ(tab.taxTotal, "12.35");
+    EXPECT_EQ(tab.netTotal, "2335.80");
+
     // --- December's bills, viewed one by one. ------------------------------------------
     std::vector<std::string> refusals;
     const auto decemberBills = billEach("1/12/2026", refusals);
