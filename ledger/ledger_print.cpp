@@ -43,6 +43,16 @@ void figureRow(PrintDocument& doc, const char* caption, const std::string& symbo
     doc.printLine(figure);
 }
 
+// A bold caption on a line of its own, leaving the pen where the value under it goes.
+void captionAbove(PrintDocument& doc, const char* caption)
+{
+    doc.setFont(kCourier, 10, true);
+    doc.tab(20);
+    doc.printLine(caption);
+    doc.setFont(kCourier, 12);
+    doc.tab(30);
+}
+
 }  // namespace
 
 void printLedgerHeading(PrintDocument& doc, const LandlordRecord& s, const std::string& title)
@@ -103,22 +113,14 @@ void printCopyReceipt(PrintDocument& doc, const LandlordRecord& settings, const 
     doc.tab(15);
     doc.printLine(trim(r.entry.EntryDate));
     doc.printLine();
-    doc.setFont(kCourier, 10, true);
-    doc.tab(20);
-    doc.printLine("Received from");
-    doc.setFont(kCourier, 12);
-    doc.tab(30);
+    captionAbove(doc, "Received from");
     // A tenant not on file prints a blank name, never another record's.
     doc.printLine(padRight(r.tenant ? std::string(r.tenant->TenantName) : "", kNameWidth));
     if (r.tenant && !trim(r.tenant->Address1).empty()) {
         doc.tab(30);
         doc.printLine(padRight(r.tenant->Address1, kNameWidth));
         doc.printLine();
-        doc.setFont(kCourier, 10, true);
-        doc.tab(20);
-        doc.printLine("Property");
-        doc.setFont(kCourier, 12);
-        doc.tab(30);
+        captionAbove(doc, "Property");
         doc.print(padRight(r.property ? std::string(r.property->PropertyName) : "", kNameWidth));
         if (r.property && !trim(r.property->Address1).empty()) {
             doc.tab(30);
@@ -134,11 +136,7 @@ void printCopyReceipt(PrintDocument& doc, const LandlordRecord& settings, const 
     if (const std::string reference = trim(r.entry.Reference);
         !reference.empty() && reference != "0") {
         doc.printLine();
-        doc.setFont(kCourier, 10, true);
-        doc.tab(20);
-        doc.printLine("Reference");
-        doc.setFont(kCourier, 12);
-        doc.tab(30);
+        captionAbove(doc, "Reference");
         doc.printLine(reference);
     }
     doc.printLine();
