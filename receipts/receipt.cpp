@@ -333,7 +333,7 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
             *property, propertyStanding(session.folder, request.propertyCode, session.DateFormat),
             request.date);
         const bool stillDue = due.kind == checked.lateFeeKind &&
-                              (due.kind != LateFeeKind::FixedDay || number(due.fee) != 0);
+                              (due.kind != LateFeeKind::FixedDay || lateFeeWillBeCharged(due.fee));
         if (!stillDue)
             checked.lateFeeKind = LateFeeKind::None;
     }
