@@ -389,7 +389,7 @@ bool BillingScreen::confirmedPostingAgain()
 
 void BillingScreen::print()
 {
-    if (refusedAsVacant() || refusedAsDamaged())
+    if (!m_date->takeTyped() || refusedAsVacant() || refusedAsDamaged())
         return;
     const std::string title = printTitle("Invoice " + m_shown.bill.PropertyCode, m_clock.today());
     if (!m_printer) {
@@ -412,8 +412,8 @@ void BillingScreen::print()
 
 void BillingScreen::post()
 {
-    if (m_postedHere.contains(m_session.CurrentPropertyNo) || refusedAsVacant() ||
-        refusedAsDamaged() || !confirmedPostingAgain())
+    if (!m_date->takeTyped() || m_postedHere.contains(m_session.CurrentPropertyNo) ||
+        refusedAsVacant() || refusedAsDamaged() || !confirmedPostingAgain())
         return;
     // The date in the chooser now, though it changed after the bill was shown.
     m_shown.bill.BillDate = billDate();

@@ -351,7 +351,7 @@ void ExpensesFrm::setAdding(bool on)
 
 void ExpensesFrm::save()
 {
-    if (m_loaded < 1 || m_c.editPages->currentWidget() != m_c.editFields)
+    if (m_loaded < 1 || m_c.editPages->currentWidget() != m_c.editFields || !m_c.date->takeTyped())
         return;
     const CostResult cost = expenseCost(m_c.cost->text().toStdString());
     if (!cost.cost) {

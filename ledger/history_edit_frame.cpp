@@ -190,6 +190,8 @@ std::optional<HistoryRecord> HistoryEditFrame::typedEntry(const HistoryRecord& b
 
 QDate HistoryEditFrame::date() const { return m_date->date(); }
 
+bool HistoryEditFrame::takeTypedDate() { return m_date->takeTyped(); }
+
 void HistoryEditFrame::focusFirstField() { m_propId->setFocus(); }
 
 }  // namespace rw

@@ -52,6 +52,8 @@ public:
     // The user typed into a field since the last load().
     bool modified() const { return m_modified; }
     QDate date() const;
+    // A date typed but not yet taken is taken; false while the box holds no date.
+    bool takeTypedDate();
     void focusFirstField();
 
     QPushButton* saveButton() const { return m_save; }

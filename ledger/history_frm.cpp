@@ -454,7 +454,7 @@ void HistoryFrm::periodToggle()
 
 void HistoryFrm::save()
 {
-    if (m_edit->covered() || (!m_adding && m_loaded == 0))
+    if (m_edit->covered() || (!m_adding && m_loaded == 0) || !m_edit->takeTypedDate())
         return;
     std::string error;
     const HistoryRecord base = m_adding ? HistoryRecord{} : m_loadedEntry;

@@ -403,6 +403,8 @@ ReceiptForm ReceiptsFrm::currentForm() const
 
 void ReceiptsFrm::enter()
 {
+    if (!m_date->takeTyped())
+        return;
     const bool print = m_print->isChecked();
     const bool post = m_post->isChecked();
     ReceiptForm form = currentForm();

@@ -175,6 +175,8 @@ void ReminderEditDialog::showRecord(const ReminderRecord& r)
 void ReminderEditDialog::save()
 {
     showingErrors(m_prompter, [&] {
+        if (!m_date->takeTyped())
+            return;
         const QDate picked = m_date->date();
         if (!picked.isValid() || picked == noDate()) {
             m_prompter.tell(std::string(kNoReminderDate), Icon::Warning);

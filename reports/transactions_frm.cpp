@@ -296,6 +296,8 @@ QString TransactionsFrm::shownText() const { return m_text->toPlainText(); }
 
 void TransactionsFrm::ok()
 {
+    if (!m_start->takeTyped() || !m_end->takeTyped())
+        return;
     const ReportChoices c = shownChoices();
     if (c.type == ReportType::Ledger) {
         done(kOpenStatusReport);

@@ -99,7 +99,11 @@ QString DateBox::shownText(const QDate& date) const
     return qs(formatDatePattern(rwdate(date), m_pattern.toStdString()));
 }
 
-void DateBox::showDate(const QDate& date) { setText(shownText(date)); }
+void DateBox::showDate(const QDate& date)
+{
+    m_refused.clear();
+    setText(shownText(date));
+}
 
 bool DateBox::commitTyped()
 {
@@ -114,6 +118,7 @@ bool DateBox::commitTyped()
         setDate(qdate(*d));
         return true;
     }
+    m_refused = typed;
     const char* form = m_order == DateOrder::DayFirst ? "dd/mm/yyyy" : "mm/dd/yyyy";
     const std::string shown = typed.trimmed().toStdString();
     const std::string why = shown.empty()
@@ -127,6 +132,16 @@ bool DateBox::commitTyped()
         QApplication::beep();
     }
     return false;
+}
+
+bool DateBox::takeTyped()
+{
+    if (!m_refused.isNull() && text() == m_refused) {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+        return false;
+    }
+    return commitTyped();
 }
 
 bool DateBox::event(QEvent* e)

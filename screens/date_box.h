@@ -37,6 +37,10 @@ public:
 
     // Takes the typed text; false (after telling why) when it is not a date.
     bool commitTyped();
+    // Before a screen acts on the date (Save, Enter, Update Ledger): takes a date typed but
+    // not yet taken (a shortcut pressed while in the box); false while the box holds text
+    // that is no date, told once whether the box was left first or not.
+    bool takeTyped();
 
     QSize sizeHint() const override;
 
@@ -62,6 +66,7 @@ private:
     Prompter* m_prompter = nullptr;
     QAction* m_calendar = nullptr;
     bool m_telling = false;
+    QString m_refused;  // the text last refused, while the box still holds it
 };
 
 }  // namespace rw

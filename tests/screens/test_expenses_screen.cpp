@@ -19,6 +19,8 @@
 #include "tests/screens/screen_driver.h"
 #include "tests/unit/record_builders.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,6 +140,8 @@ private slots:
     void byDateStartsAtTheEarliestDateAndKeepsThePropertyWhenPrinted();
     void monthFirstDatesAreWrittenAndReadInThatOrder();
     void escapeCancelsAnAddThenCloses();
+    void aDateTypedAfterTabIsTheDateSaved_data();
+    void aDateTypedAfterTabIsTheDateSaved();
 };
 
 void TestExpensesScreen::opensWithEverythingListedAndTheWordsOfTheSettings()
@@ -380,6 +384,57 @@ void TestExpensesScreen::escapeCancelsAnAddThenCloses()
     QCOMPARE(r.onFile()[0].Cost, 100.0f);
     QTest::keyClick(w.get(), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
+}
+
+void TestExpensesScreen::aDateTypedAfterTabIsTheDateSaved_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // empty: refused, nothing saved
+    QTest::newRow("with slashes") << "05/01/2027"
+                                  << "05/01/2027";
+    QTest::newRow("without separators") << "05012027"
+                                        << "05/01/2027";
+    QTest::newRow("a leap day") << "29/02/2028"
+                                << "29/02/2028";
+    QTest::newRow("no 31 February") << "31022027"
+                                    << "";
+}
+
+// Tab into the box and type a date the natural way: that date is saved, whether the user tabs
+// on first or presses Save while still in the box (as a shortcut does); an impossible one is
+// refused once, and nothing is saved.
+void TestExpensesScreen::aDateTypedAfterTabIsTheDateSaved()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    for (const bool tabOn : {true, false}) {
+        Register r;
+        auto w = r.screen();
+        showActive(*w);
+        clickEnabled(*w, "AddCmd");
+        type(*w, "cboExpense", "Roof");
+        type(*w, "txtPermCharges", "10");
+        auto* date = child<rw::DateBox>(*w, "DTPicker1");
+        date->setFocus(Qt::TabFocusReason);  // Tab selects the box's text
+        QTest::keyClicks(date, typed);
+        if (tabOn)
+            QTest::keyClick(date, Qt::Key_Tab);
+        child<QPushButton>(*w, "cmdSave")->click();
+        const auto all = r.onFile();
+        if (stored.isEmpty()) {
+            QCOMPARE(all.size(), std::size_t{3});
+            QCOMPARE(r.prompter.texts(),
+                     std::vector<std::string>{typed.toStdString() +
+                                              " is not a date. Type the date as dd/mm/yyyy."});
+            QCOMPARE(date->text(), typed);
+            continue;
+        }
+        QVERIFY(r.prompter.texts().empty());
+        QCOMPARE(all.size(), std::size_t{4});
+        QVERIFY2(std::any_of(all.begin(), all.end(),
+                             [&](const auto& e) { return e.ExpenseDate == stored.toStdString(); }),
+                 qPrintable(stored));
+    }
 }
 
 QTEST_MAIN(TestExpensesScreen)

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -455,6 +456,18 @@ void TestReceiptsScreens::aWholeDateTypedIsTakenAsTyped()
     const auto ledger = f.history().readAll();
     QCOMPARE(ledger.size(), std::size_t(2));
     QCOMPARE(rw::trim(ledger[1].EntryDate), stored.toStdString());
+
+    // Enter pressed by its shortcut while still in the box: an impossible date posts nothing
+    // (not under the date shown before) and is told once.
+    type(*screen, "RecAmountTxt", "50");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, impossible);
+    const auto told = f.prompter.asked.size();
+    child<QPushButton>(*screen, "cmdProcess")->click();
+    QCOMPARE(f.history().count(), 2);
+    QCOMPARE(f.prompter.asked.size(), told + 1);
+    QCOMPARE(f.prompter.texts().back(), refusal.toStdString());
 }
 
 void TestReceiptsScreens::previewShowsTheReceiptAsItPrints()
