@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 const std::vector<std::string>& backupFileNames()
 {
     static const std::vector<std::string> names = {
-        "landlord.dat",     "Property.dat",   "expenses.dat",       "expcodes.dat",
-        "Tenant.dat",       "History.dat",    "Global.dat",         "comments.dat",
-        "purchasers.dat",   "agent.dat",      "user.dat",           "chargesdesc.dat",
-        "descriptions.dat", "paytocodes.dat", "RentalComments.dat", "Rprtdata.lst",
-        "reminder.dat"};
+        files::kLandlord,    files::kProperty,     files::kExpenses,   files::kExpCodes,
+        files::kTenant,      files::kHistory,      files::kHistoryOld, files::kGlobal,
+        files::kComments,    files::kPurchasers,   files::kAgent,      files::kUser,
+        files::kChargesDesc, files::kDescriptions, files::kPayToCodes, files::kRentalComments,
+        files::kRprtdata,    files::kDescTotals,   files::kReminder};
     return names;
 }
 
@@ -97,8 +97,15 @@ CopyReport runBackup(const fs::path& dataFolder, const fs::path& destination, Pr
         return report;
     }
     // The chosen destination becomes the stored backup folder before the copies, so the
-    // backed-up settings name it too.
-    skippingFileErrors([&] { storeBackupFolder(dataFolder, destination.string()); });
+    // backed-up settings name it too; a backup that fails puts the earlier folder back, so
+    // the next one does not go to a folder that never took a copy.
+    LandlordRecord before;
+    bool stored = false;
+    skippingFileErrors([&] {
+        before = loadSettings(dataFolder);
+        storeBackupFolder(dataFolder, destination.string());
+        stored = true;
+    });
     std::error_code ec;
     fs::create_directories(destination, ec);
     for (const auto& name : backupFileNames()) {
@@ -107,6 +114,14 @@ CopyReport runBackup(const fs::path& dataFolder, const fs::path& destination, Pr
         if (status)
             status(backingUpStatus(name));
         copyOne(resolveFile(dataFolder, name), resolveFile(destination, name), name, report);
+    }
+    if (stored && !report.failed.empty()) {
+        skippingFileErrors([&] {
+            updateSettings(dataFolder, [&](LandlordRecord& r) {
+                r.BackupFolder = before.BackupFolder;
+                r.BackupDrive = before.BackupDrive;
+            });
+        });
     }
     if (status)
         status(report.failed.empty() ? kBackupCompleted : " Backup not complete..");
@@ -118,12 +133,31 @@ CopyReport runRestore(const fs::path& source, const fs::path& dataFolder, Prompt
                       const std::function<void(const std::string&)>& status)
 {
     CopyReport report;
-    for (const char* suffix : {".dat", ".lst"}) {
-        for (const auto& from : filesEndingWith(source, suffix)) {
-            const std::string name = from.filename().string();
-            if (status)
-                status(restoringStatus(name));
-            copyOne(from, resolveFile(dataFolder, name), name, report);
+    // The backup folder belongs to this computer: restored settings keep the one in use, so
+    // the next backup does not write over the folder restored from.
+    LandlordRecord before;
+    bool known = false;
+    skippingFileErrors([&] {
+        before = loadSettings(dataFolder);
+        known = true;
+    });
+    for (const auto& name : backupFileNames()) {
+        if (!fileExists(source, name))
+            continue;
+        if (status)
+            status(restoringStatus(name));
+        copyOne(resolveFile(source, name), resolveFile(dataFolder, name), name, report);
+    }
+    const bool settingsRestored = std::find(report.copied.begin(), report.copied.end(),
+                                            files::kLandlord) != report.copied.end();
+    if (known && settingsRestored) {
+        try {
+            updateSettings(dataFolder, [&](LandlordRecord& r) {
+                r.BackupFolder = before.BackupFolder;
+                r.BackupDrive = before.BackupDrive;
+            });
+        } catch (const StoreError& e) {
+            report.failed.push_back(std::string(files::kLandlord) + ": " + e.what());
         }
     }
     if (status)

@@ -21,7 +21,8 @@ inline constexpr const char* kBackupFolderMissing =
 inline constexpr const char* kRestartAfterRestore =
     "It may be necessary to Exit Rentwick and Re-run, in order to read the Restored Data.";
 
-// The files a backup copies, in order (each only when it exists).
+// The data files: a backup copies them in this order and a restore brings back the same
+// ones (each only when it exists).
 const std::vector<std::string>& backupFileNames();
 
 // The status line text while a file is copied.
@@ -45,16 +46,18 @@ struct CopyReport {
 
 // The backup run: refuses the same folder (message), stores the destination as the
 // settings' BackupFolder, copies the listed files and reports " Backup Completed.." or,
-// when some file could not be copied, which ones. `status` gets each status line.
+// when some file could not be copied, which ones (and the earlier BackupFolder is kept).
+// `status` gets each status line.
 CopyReport runBackup(const std::filesystem::path& dataFolder,
                      const std::filesystem::path& destination, Prompter& prompter,
                      const std::function<void(const std::string&)>& status = {});
 
-// Stores the chosen restore source (or backup destination) as BackupFolder at once.
+// Stores `folder` as the settings' BackupFolder (and its drive).
 void storeBackupFolder(const std::filesystem::path& dataFolder, const std::string& folder);
 
-// The restore run: every "*.dat" then every "*.lst" of `source` copied into the data
-// folder, replacing the files there. A file that cannot be copied is reported at the end.
+// The restore run: every listed file found in `source` copied into the data folder,
+// replacing the file there; restored settings keep the BackupFolder in use. A file that
+// cannot be copied is reported at the end.
 CopyReport runRestore(const std::filesystem::path& source, const std::filesystem::path& dataFolder,
                       Prompter& prompter,
                       const std::function<void(const std::string&)>& status = {});

@@ -80,9 +80,9 @@ RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompte
     layout->addLayout(buttons);
     resizeWithin(*this, QSize(560, sizeHint().height()));
 
-    m_storedSource = QString::fromStdString(storedBackupFolder(m_dataFolder));
-    m_sourceFolder->setText(m_storedSource);
-    showDriveOf(*m_sourceDrive, m_storedSource);
+    const QString stored = QString::fromStdString(storedBackupFolder(m_dataFolder));
+    m_sourceFolder->setText(stored);
+    showDriveOf(*m_sourceDrive, stored);
     m_status->setText(QString::fromStdString(restoreTargetStatus(m_dataFolder.string())));
 
     connect(browseButton, &QPushButton::clicked, this, &RestoreScreen::browse);
@@ -108,16 +108,8 @@ void RestoreScreen::sourceChanged(const QString& folder)
     const QString trimmed = folder.trimmed();
     if (m_sourceFolder->text() != trimmed)
         m_sourceFolder->setText(trimmed);
+    // The source is chosen for this restore only: the folder backups go to stays as it is.
     showDriveOf(*m_sourceDrive, trimmed);
-    if (trimmed == m_storedSource)
-        return;
-    // The chosen source is remembered at once, whether or not a restore follows.
-    try {
-        storeBackupFolder(m_dataFolder, trimmed.toStdString());
-        m_storedSource = trimmed;
-    } catch (const StoreError& e) {
-        m_prompter.tell(e.what(), Icon::Critical);
-    }
 }
 
 void RestoreScreen::setStatus(const std::string& text)

@@ -39,7 +39,6 @@ private:
     QLineEdit* m_sourceFolder;
     QComboBox* m_sourceDrive;
     QLabel* m_status;
-    QString m_storedSource;
     bool m_restored = false;
 };
 

@@ -70,7 +70,7 @@ private slots:
     void sameFolderIsRefused_data();
     void sameFolderIsRefused();
     void missingStoredFolderIsReportedOnOpening();
-    void restoreCopiesDatAndLstFiles();
+    void restoreCopiesTheDataFiles();
     void restoreNeedsAnExistingFolder_data();
     void restoreNeedsAnExistingFolder();
     void restoreExitClosesBackupThenTellsToRestart();
@@ -103,11 +103,12 @@ void TestBackupScreens::backupCopiesTheListedFiles()
 
     // Read after the run: it writes the new destination into landlord.dat before copying.
     Files expected = readFolder(pathOf(data));
-    for (const char* notData : {"history.old", "notes.txt", "PropertySample.tmp"})
+    for (const char* notData : {"notes.txt", "PropertySample.tmp"})
         expected.erase(notData);
     const Files copied = readFolder(pathOf(destination));
     QCOMPARE(copied, expected);
     QVERIFY(copied.count("landlord.dat"));
+    QVERIFY(copied.count("history.old"));
     QCOMPARE(QString::fromStdString(rw::trim(rw::loadSettings(pathOf(data)).BackupFolder)),
              destination.path());
 
@@ -172,7 +173,7 @@ void TestBackupScreens::missingStoredFolderIsReportedOnOpening()
     QVERIFY(fs::exists(pathOf(data) / "comments.dat"));
 }
 
-void TestBackupScreens::restoreCopiesDatAndLstFiles()
+void TestBackupScreens::restoreCopiesTheDataFiles()
 {
     QTemporaryDir data, source;
     rw::createSettings(pathOf(data));
@@ -190,12 +191,11 @@ void TestBackupScreens::restoreCopiesDatAndLstFiles()
     auto* status = child<QLabel>(screen, "Text1");
     QCOMPARE(status->text(), data.path() + " Restoring to .. ");
 
-    // A typed source folder is remembered at once.
+    // A typed source folder is for this restore only: backups still go where they went.
+    const std::string backupFolder = rw::loadSettings(pathOf(data)).BackupFolder;
     auto* folder = child<QLineEdit>(screen, "BackupFolderFlb");
     folder->setText(source.path());
     QTest::keyClick(folder, Qt::Key_Return);
-    QCOMPARE(QString::fromStdString(rw::trim(rw::loadSettings(pathOf(data)).BackupFolder)),
-             source.path());
     QCOMPARE(readFolder(pathOf(data)).at("Tenant.dat"), "today's tenants");
     QVERIFY(!screen.restored());
 
@@ -207,8 +207,9 @@ void TestBackupScreens::restoreCopiesDatAndLstFiles()
     QCOMPARE(after.at("Rprtdata.lst"), "backed-up report settings");
     QCOMPARE(after.at("expenses.dat"), "backed-up expenses");
     QCOMPARE(after.at("Property.dat"), "today's properties");
-    QCOMPARE(after.at("history.old"), "archive here");
+    QCOMPARE(after.at("history.old"), "backed-up archive");
     QVERIFY(!after.count("notes.txt"));
+    QCOMPARE(rw::loadSettings(pathOf(data)).BackupFolder, backupFolder);
     QCOMPARE(status->text(), QString(rw::kRestoreCompleted));
     QVERIFY(prompter.asked.empty());
 }
