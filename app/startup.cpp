@@ -238,9 +238,16 @@ StartResult startUp(Session& s, Prompter& prompter, const Clock& clock, const St
         [&] { s.DateFormat = settingsDateOrder(loadSettings(s.folder).DateFormat); });
     skippingFileErrors([&] { applyCaptionWords(s.folder, false); });
     if (s.FirstRunConfigure) {
+        const DateOrder dated = s.DateFormat;
         if (hooks.showConfiguration)
             hooks.showConfiguration();
         s.FirstRunConfigure = false;
+        // The report settings were dated before the date order was chosen.
+        skippingFileErrors([&] {
+            reorderRprtdataDates(s.folder, dated,
+                                 settingsDateOrder(loadSettings(s.folder).DateFormat),
+                                 clock.shortDatePattern());
+        });
     }
     if (hooks.showClosingWindow)
         hooks.showClosingWindow();

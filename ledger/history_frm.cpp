@@ -684,8 +684,10 @@ void HistoryFrm::printReport()
     const auto& folder = m_context.session.folder;
     ReportDates dates{rwdate(m_from->date()), rwdate(m_to->date()), m_order,
                       m_context.clock.shortDatePattern()};
-    const std::string from = formatDataDate(dates.from, m_order, dates.systemPattern);
-    const std::string to = formatDataDate(dates.to, m_order, dates.systemPattern);
+    // The question names the dates the report will show.
+    const ReportDates shown = listedReportDates(dates, m_listing);
+    const std::string from = formatDataDate(shown.from, m_order, shown.systemPattern);
+    const std::string to = formatDataDate(shown.to, m_order, shown.systemPattern);
     if (m_context.prompter.ask("About to Print Report from " + from + " to " + to, Buttons::YesNo,
                                Icon::Question, kProgramTitle) != Answer::Yes) {
         m_printing = false;

@@ -68,6 +68,10 @@ struct LedgerListing {
     Cents tax;
     Cents received;
     std::optional<Date> earliest;  // the earliest entry date that reads as a date
+    // With the period off, the earliest and latest dates of the listed entries that read as
+    // dates (none when no listed date reads); with the period on, none.
+    std::optional<Date> listedFrom;
+    std::optional<Date> listedTo;
     // The number of the last listed entry; 0 when none was listed.
     std::int32_t lastEntry() const;
 };

@@ -55,7 +55,7 @@ std::string descriptionColumn(const HistoryRecord& entry)
 class ListBuilder {
 public:
     ListBuilder(const LedgerFilter& filter, DateOrder order, LedgerLineStyle style)
-        : m_style(style), m_periodOn(filter.periodOn())
+        : m_style(style), m_periodOn(filter.periodOn()), m_order(order)
     {
         if (m_periodOn) {
             m_forwardProperty = filter.allProperties() ? std::string() : filter.property;
@@ -73,6 +73,14 @@ public:
         m_listing.tax += Cents::rounded(entry.TaxCharged);
         m_listing.received += Cents::rounded(entry.Received);
         m_listing.lines.push_back({number, entryColumns(entry, m_style)});
+        if (!m_periodOn) {
+            if (const auto d = parseDate(entry.EntryDate, m_order)) {
+                if (!m_listing.listedFrom || *d < *m_listing.listedFrom)
+                    m_listing.listedFrom = d;
+                if (!m_listing.listedTo || *d > *m_listing.listedTo)
+                    m_listing.listedTo = d;
+            }
+        }
     }
 
     // An entry dated before the period, in ledger order.
@@ -105,6 +113,7 @@ public:
 private:
     LedgerLineStyle m_style;
     bool m_periodOn;
+    DateOrder m_order;
     std::string m_forwardProperty;
     std::string m_forwardDate;
     double m_forward = 0;

@@ -74,12 +74,21 @@ std::string reportDatesLine(const ReportDates& d)
            formatDataDate(d.to, d.order, d.systemPattern);
 }
 
+ReportDates listedReportDates(ReportDates given, const LedgerListing& listing)
+{
+    if (listing.listedFrom && listing.listedTo) {
+        given.from = *listing.listedFrom;
+        given.to = *listing.listedTo;
+    }
+    return given;
+}
+
 void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
                        const LedgerListing& listing)
 {
     printLedgerHeading(doc, settings, kLedgerTitle);
     doc.setFont(kCourier, 12);
-    doc.printLine(reportDatesLine(dates));
+    doc.printLine(reportDatesLine(listedReportDates(dates, listing)));
     doc.printLine();
     doc.setFont(kCourier, 8);
     for (const LedgerLine& line : listing.lines)

@@ -35,6 +35,10 @@ struct ReportDates {
 };
 // "      Report Dates:   " + from + " to " + to.
 std::string reportDatesLine(const ReportDates& dates);
+// The dates a report of `listing` shows: those given when the listing is of a period;
+// otherwise the earliest and latest listed entry dates, the given ones standing in when
+// no listed entry has a date.
+ReportDates listedReportDates(ReportDates given, const LedgerListing& listing);
 
 // The whole report of `listing` (its brought-forward and entry lines, then the rules and its
 // totals), ending the document. Pages break where a line does not fit; the letterhead is on the

@@ -88,13 +88,14 @@ std::optional<Date> nextOccurrence(const ReminderRecord& r, const Date& today)
         return d;
     }
     case RepeatKind::Monthly: {
-        // The stored day in each month from the stored one on; the month before today's
-        // can run over into today's month, so the search starts there.
-        long index = std::max(monthIndexOf(stored), monthIndexOf(today) - 1);
-        for (;; ++index) {
+        // The stored day in each month from the stored one on, a month without it taking its
+        // last day; every month starts again from the stored day, so a short month does not
+        // pull the later ones back.
+        for (long index = std::max(monthIndexOf(stored), monthIndexOf(today));; ++index) {
             const long y = index / 12;
-            const Date d =
-                makeDate(static_cast<int>(y), static_cast<int>(index - y * 12 + 1), stored.day);
+            const int year = static_cast<int>(y);
+            const int month = static_cast<int>(index - y * 12 + 1);
+            const Date d{year, month, std::min(stored.day, daysInMonth(year, month))};
             if (!(d < today))
                 return d;
         }

@@ -143,6 +143,35 @@ void addRprtdata(const fs::path& folder, const std::string& firstDate, const std
     writeLines(resolveFile(folder, files::kRprtdata), lines);
 }
 
+void reorderRprtdataDates(const fs::path& folder, DateOrder from, DateOrder to,
+                          std::string_view systemPattern)
+{
+    if (from == to || !fileExists(folder, files::kRprtdata))
+        return;
+    const fs::path p = resolveFile(folder, files::kRprtdata);
+    auto lines = readLines(p);
+    if (!lines)
+        return;
+    static const std::set<std::string> dateKeys = {"DateStart",
+                                                   "DateEnd",
+                                                   "DateStartExpenses",
+                                                   "DateEndExpenses",
+                                                   "DateStartDescription",
+                                                   "DateEndDescription"};
+    bool changed = false;
+    for (auto& line : *lines) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || !dateKeys.contains(trim(line.substr(0, eq))))
+            continue;
+        if (const auto d = parseDate(line.substr(eq + 1), from)) {
+            line = line.substr(0, eq + 1) + formatDataDate(*d, to, systemPattern);
+            changed = true;
+        }
+    }
+    if (changed)
+        writeLines(p, *lines);
+}
+
 void writeRprtdata440(const fs::path& folder, const std::string& firstDate,
                       const std::string& today)
 {

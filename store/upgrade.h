@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rw {
@@ -50,6 +51,12 @@ void addRprtdata(const std::filesystem::path& folder, const std::string& firstDa
 // The 4.40 report settings that replace the whole file.
 void writeRprtdata440(const std::filesystem::path& folder, const std::string& firstDate,
                       const std::string& today);
+
+// The report settings' dates, written in date order `from`, rewritten in order `to` (a first
+// start dates the file before the user chooses the order). Lines that are no dates in `from`
+// are kept as they are; a missing file is left missing.
+void reorderRprtdataDates(const std::filesystem::path& folder, DateOrder from, DateOrder to,
+                          std::string_view systemPattern);
 
 // "comments.dat" from the old per-code ".cmt" files, when it does not exist.
 void buildComments(const std::filesystem::path& folder);

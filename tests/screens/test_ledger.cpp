@@ -504,7 +504,7 @@ void TestLedgerScreen::cancelledPrinterPrintsNothing()
     auto frm = l.screen();
     l.prompter.script(rw::Answer::Yes);
     click(*frm, "Print2Cmd");
-    QVERIFY(hasText(l.prompter, "About to Print Report from 01/03/2004 to 30/06/2004"));
+    QVERIFY(hasText(l.prompter, "About to Print Report from 01/03/2004 to 01/04/2004"));
     QCOMPARE(l.printers.chosen, 1);
     QVERIFY(l.printers.jobs.empty());
     click(*frm, "CopyReceiptCmd");
@@ -528,7 +528,8 @@ void TestLedgerScreen::reportPrintsTheListedLinesAndTotals()
     l.prompter.script(rw::Answer::Yes);
     click(*frm, "Print2Cmd");
     QCOMPARE(l.printers.jobs.size(), std::size_t(1));
-    QVERIFY(l.printers.printed("      Report Dates:   01/03/2004 to 30/06/2004"));
+    // No period: the first and last dates of P2's entries, not the earliest entry to today.
+    QVERIFY(l.printers.printed("      Report Dates:   02/03/2004 to 15/03/2004"));
     QVERIFY(l.printers.printed(lineText(*frm, 0).toStdString()));
     QVERIFY(l.printers.printed(lineText(*frm, 1).toStdString()));
     QVERIFY(!l.printers.printed("Hill"));
@@ -710,6 +711,7 @@ void TestLedgerScreen::batchLedgerReportPrintsTheFilteredLedgerToPdf()
     // Without a period every entry of the property, and the report's dates still shown.
     QCOMPARE(batch(l.dir, {"--pdf", pdf, "--property", "P2"}).exitCode, 0);
     QVERIFY(pdfText(pdf).contains("15/03/2004"));
+    QVERIFY2(pdfText(pdf).contains("/03/2004 to 15/03/2004"), qPrintable(pdfText(pdf)));
 
     QCOMPARE(batch(l.dir, {"--property", "P2"}).exitCode, 2);
     QCOMPARE(batch(l.dir, {"--pdf", pdf, "--from", "31/31/2004"}).exitCode, 2);

@@ -288,6 +288,51 @@ TEST(LedgerReport, DatesLineInTheDataOrder)
               "      Report Dates:   03/01/2004 to 03/31/2004");
 }
 
+// The report's dates: the period's when one is given; otherwise those of the entries listed,
+// not the pickers' defaults (the earliest entry, today).
+TEST(LedgerReport, DatesLineShowsTheListedEntriesWithoutAPeriod)
+{
+    const std::vector<HistoryRecord> entries = {
+        entry("P1", "05/03/2004", "Rent", 500, 0, 0),
+        entry("P2", "01/02/2004", "Rent", 100, 0, 0),
+        entry("P1", "not a date", "Rent", 10, 0, 0),
+        entry("P1", "20/04/2004", "Receipt", 0, 0, 200),
+        entry("P1", "02/03/2004", "Rent", 500, 0, 0),
+    };
+    const std::vector<std::int32_t> numbers = {1, 2, 3, 4, 5};
+    const ReportDates given{{2004, 1, 1}, {2004, 6, 30}, DateOrder::DayFirst, "dd/MM/yyyy"};
+    struct Case {
+        const char* what;
+        LedgerFilter filter;
+        const char* line;
+    };
+    LedgerFilter p1;
+    p1.property = "P1";
+    LedgerFilter period;
+    period.from = Date{2004, 3, 1};
+    period.to = Date{2004, 3, 31};
+    LedgerFilter none;
+    none.property = "P9";
+    const Case cases[] = {
+        {"all, earliest and latest", LedgerFilter{}, "01/02/2004 to 20/04/2004"},
+        {"one property, out of date order", p1, "02/03/2004 to 20/04/2004"},
+        {"a period keeps its dates", period, "01/03/2004 to 31/03/2004"},
+        {"nothing listed keeps the given dates", none, "01/01/2004 to 30/06/2004"},
+    };
+    for (const Case& c : cases) {
+        ReportDates dates = given;
+        if (c.filter.periodOn()) {
+            dates.from = *c.filter.from;
+            dates.to = *c.filter.to;
+        }
+        const LedgerListing listing = listLedgerEntries(
+            entries, numbers, c.filter, DateOrder::DayFirst, LedgerLineStyle::Ledger);
+        RecordingPrintDocument doc;
+        printLedgerReport(doc, letterhead(), dates, listing);
+        EXPECT_TRUE(findText(doc, std::string("      Report Dates:   ") + c.line)) << c.what;
+    }
+}
+
 TEST(LedgerReport, LetterheadLinesRulesAndTotals)
 {
     const std::vector<HistoryRecord> entries = {
@@ -311,7 +356,8 @@ TEST(LedgerReport, LetterheadLinesRulesAndTotals)
     EXPECT_EQ(title->font.size, 18);
     EXPECT_GT(title->y, head->y);
 
-    const PrintItem* dates = findText(doc, "      Report Dates:   01/03/2004 to 31/03/2004");
+    // No period: the dates of the entries listed.
+    const PrintItem* dates = findText(doc, "      Report Dates:   01/03/2004 to 20/03/2004");
     ASSERT_TRUE(dates);
     EXPECT_EQ(dates->font, (PrintFont{"Courier New", 12}));
 

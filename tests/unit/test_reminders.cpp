@@ -82,13 +82,16 @@ TEST(ReminderNextOccurrence, MonthlyKeepsItsDayAndYearlyKeepsTheChainedRule)
         Date next;
     };
     const Case cases[] = {
-        {"31st checked on 15 April", reminder({2026, 1, 31}, 1), {2026, 4, 15}, {2026, 5, 1}},
+        {"31st checked on 15 April", reminder({2026, 1, 31}, 1), {2026, 4, 15}, {2026, 4, 30}},
         {"31st checked on 31 March", reminder({2026, 1, 31}, 1), {2026, 3, 31}, {2026, 3, 31}},
-        {"31st in February runs into March",
+        {"31st in February takes its last day",
          reminder({2026, 1, 31}, 1),
          {2026, 2, 2},
-         {2026, 3, 3}},
-        {"31st on 1 May, April's overflow", reminder({2026, 1, 31}, 1), {2026, 5, 1}, {2026, 5, 1}},
+         {2026, 2, 28}},
+        {"31st on 1 May, back on the 31st",
+         reminder({2026, 1, 31}, 1),
+         {2026, 5, 1},
+         {2026, 5, 31}},
         {"15th from years ago", reminder({1990, 7, 15}, 1), {2026, 12, 16}, {2027, 1, 15}},
         {"yearly from 1905", reminder({1905, 8, 20}, 0), {2026, 8, 21}, {2027, 8, 20}},
         {"yearly in the future stays", reminder({2030, 1, 1}, 0), {2026, 8, 21}, {2030, 1, 1}},
@@ -98,6 +101,48 @@ TEST(ReminderNextOccurrence, MonthlyKeepsItsDayAndYearlyKeepsTheChainedRule)
     };
     for (const Case& c : cases)
         EXPECT_EQ(rw::nextOccurrence(c.r, c.today), std::optional<Date>(c.next)) << c.what;
+}
+
+// Checked on the first of each month, a monthly reminder falls once in every month: on its
+// stored day, or on the last day of a month that lacks it.
+TEST(ReminderNextOccurrence, MonthlyFallsOnceInEveryMonthOfTheYear)
+{
+    struct Case {
+        const char* what;
+        Date stored;
+        int year;
+        int days[12];
+    };
+    const Case cases[] = {
+        {"31st, common year",
+         {2026, 1, 31},
+         2026,
+         {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
+        {"31st, leap year", {2027, 12, 31}, 2028, {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}},
+        {"30th, common year",
+         {2025, 11, 30},
+         2026,
+         {30, 28, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}},
+        {"30th, leap year", {2027, 4, 30}, 2028, {30, 29, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}},
+        {"29th, common year",
+         {2025, 1, 29},
+         2027,
+         {29, 28, 29, 29, 29, 29, 29, 29, 29, 29, 29, 29}},
+        {"29th, leap year", {2024, 2, 29}, 2028, {29, 29, 29, 29, 29, 29, 29, 29, 29, 29, 29, 29}},
+    };
+    for (const Case& c : cases) {
+        for (int month = 1; month <= 12; ++month) {
+            const Date first{c.year, month, 1};
+            EXPECT_EQ(rw::nextOccurrence(reminder(c.stored, 1), first),
+                      std::optional<Date>(Date{c.year, month, c.days[month - 1]}))
+                << c.what << ", month " << month;
+            // On the day after it, the next one is in the following month.
+            const Date after = rw::addDays(Date{c.year, month, c.days[month - 1]}, 1);
+            const auto next = rw::nextOccurrence(reminder(c.stored, 1), after);
+            ASSERT_TRUE(next.has_value()) << c.what;
+            EXPECT_EQ(next->month, month % 12 + 1) << c.what << ", after month " << month;
+        }
+    }
 }
 
 TEST(ReminderNextOccurrence, DamagedRecordsHaveNone)

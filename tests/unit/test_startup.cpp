@@ -70,7 +70,13 @@ struct Launch {
 
     StartResult run()
     {
-        hooks.showConfiguration = [this] { ++configurationShown; };
+        hooks.showConfiguration = [this] {
+            ++configurationShown;
+            if (chosenDateFormat) {
+                updateSettings(session.folder,
+                               [this](LandlordRecord& r) { r.DateFormat = *chosenDateFormat; });
+            }
+        };
         hooks.showClosingWindow = [this] { ++closingShown; };
         hooks.askPassword = [this] {
             ++passwordAsked;
@@ -87,6 +93,7 @@ struct Launch {
     ScriptedPrompter prompter;
     FixedClock clock{kToday};
     StartUpHooks hooks;
+    std::optional<std::string> chosenDateFormat;  // saved by the configuration when given
     int configurationShown = 0;
     int closingShown = 0;
     int passwordAsked = 0;
@@ -171,6 +178,27 @@ TEST(FirstStart, SecondStartShowsNoConfigurationAndRewritesNothing)
     EXPECT_EQ(second.closingShown, 1);
     EXPECT_EQ(dir.read("Rprtdata.lst"), report);
     EXPECT_EQ(loadSettings(dir.path()).DataVersion, "5.3");
+}
+
+// The first start dates the report settings before the configuration chooses the date
+// order; afterwards they read as the same day in the order chosen.
+TEST(FirstStart, ReportSettingsDatesFollowTheDateOrderChosen)
+{
+    struct Case {
+        const char* chosen;
+        const char* date;
+    };
+    const Case cases[] = {{"aus", "5/12/2026"}, {"usa", "12/05/2026"}};
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Launch launch(dir);
+        launch.clock.setToday({2026, 12, 5});
+        launch.chosenDateFormat = c.chosen;
+        ASSERT_EQ(launch.run(), StartResult::Ready) << c.chosen;
+        EXPECT_EQ(launch.configurationShown, 1);
+        EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440(c.date, c.date)) << c.chosen;
+        EXPECT_EQ(parseDate(c.date, settingsDateOrder(c.chosen)), (Date{2026, 12, 5}));
+    }
 }
 
 TEST(FirstStart, SampleFilesAreCopiedIn)
