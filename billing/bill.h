@@ -72,6 +72,17 @@ struct Bill {
     std::string BillDate;  // date text of the bill
 };
 
+// What was charged since the last bill, a row each as the invoice and the billing screen show
+// them; a row of 0 is left out.
+struct ChargedSinceRow {
+    const char* caption;
+    Cents charged;
+};
+inline std::array<ChargedSinceRow, 2> chargedSinceRows(const Bill& bill)
+{
+    return {{{"Late Fee", bill.LateFeesSince}, {"Other Charges", bill.OtherChargesSince}}};
+}
+
 // NetCharges and its tax as shown: "0" when the charges are not applied.
 inline std::string shownNetCharges(const Bill& bill)
 {

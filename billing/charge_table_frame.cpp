@@ -197,15 +197,15 @@ void ChargeTableFrame::showBill(const Bill& bill)
     }
     m_prevBalance->setText(QString::fromStdString(bill.PrevBalance.shown()));
     m_sincePaid->setText(QString::fromStdString(bill.SincePaid.shown()));
-    const auto since = [this](QLabel* caption, QLabel* symbol, QLabel* amount, const char* text,
-                              Cents charged) {
-        const bool shown = charged != Cents();
-        caption->setText(shown ? QString(text) : QString());
-        showAmount(symbol, amount, shown ? shownAmount(charged) : std::string());
+    const auto rows = chargedSinceRows(bill);
+    const auto since = [this](QLabel* caption, QLabel* symbol, QLabel* amount,
+                              const ChargedSinceRow& row) {
+        const bool shown = row.charged != Cents();
+        caption->setText(shown ? QString(row.caption) : QString());
+        showAmount(symbol, amount, shown ? shownAmount(row.charged) : std::string());
     };
-    since(m_lateFeesCaption, m_lateFeesSymbol, m_lateFeesSince, "Late Fee", bill.LateFeesSince);
-    since(m_otherChargesCaption, m_otherChargesSymbol, m_otherChargesSince, "Other Charges",
-          bill.OtherChargesSince);
+    since(m_lateFeesCaption, m_lateFeesSymbol, m_lateFeesSince, rows[0]);
+    since(m_otherChargesCaption, m_otherChargesSymbol, m_otherChargesSince, rows[1]);
     m_chargesTotal->setText(QString::fromStdString(shownAmount(bill.ChargesTotal)));
     m_taxTotal->setText(QString::fromStdString(shownAmount(bill.TaxTotal)));
     m_netCharges->setText(QString::fromStdString(shownNetCharges(bill)));

@@ -323,8 +323,7 @@ void printInvoice(PrintDocument& doc, const LandlordRecord& settings, const Bill
 
     // What was charged since the last bill (a late fee taken with a receipt) is owed as well:
     // each on a row of its own, so the amount due adds up on the page.
-    for (const auto& [caption, charged] : {std::pair{"Late Fee", bill.LateFeesSince},
-                                           std::pair{"Other Charges", bill.OtherChargesSince}}) {
+    for (const auto& [caption, charged] : chargedSinceRows(bill)) {
         if (charged == Cents())
             continue;
         printEndingIn(doc, 64, caption);

@@ -369,27 +369,29 @@ void LedgerIndex::placeRaw(const RawCode& raw)
     m_rawSlots[i] = raw;
 }
 
+namespace {
+
+// One of the date texts, read in `order`, lies in the month of `day`.
+template <typename Texts>
+bool anyInMonthOf(const Texts& texts, const Date& day, DateOrder order)
+{
+    return std::any_of(texts.begin(), texts.end(), [&](const auto& text) {
+        const auto d = parseDate(text, order);
+        return d && d->year == day.year && d->month == day.month;
+    });
+}
+
+}  // namespace
+
 bool LedgerIndex::billMarkedInMonthOf(const Date& day, DateOrder order) const
 {
-    for (const auto& text : m_markerDates) {
-        const auto d = parseDate(text, order);
-        if (d && d->year == day.year && d->month == day.month)
-            return true;
-    }
-    return false;
+    return anyInMonthOf(m_markerDates, day, order);
 }
 
 bool LedgerIndex::billMarkedInMonthOf(std::string_view code, const Date& day, DateOrder order) const
 {
     const std::int32_t at = find(trimmedView(code));
-    if (at < 0)
-        return false;
-    for (const auto& text : m_states[static_cast<std::size_t>(at)].markerDates) {
-        const auto d = parseDate(text, order);
-        if (d && d->year == day.year && d->month == day.month)
-            return true;
-    }
-    return false;
+    return at >= 0 && anyInMonthOf(m_states[static_cast<std::size_t>(at)].markerDates, day, order);
 }
 
 namespace {

@@ -55,7 +55,7 @@ std::string descriptionColumn(const HistoryRecord& entry)
 class ListBuilder {
 public:
     ListBuilder(const LedgerFilter& filter, DateOrder order, LedgerLineStyle style)
-        : m_style(style), m_periodOn(filter.periodOn()), m_order(order)
+        : m_style(style), m_periodOn(filter.periodOn())
     {
         if (m_periodOn) {
             m_forwardProperty = filter.allProperties() ? std::string() : filter.property;
@@ -73,14 +73,6 @@ public:
         m_listing.tax += Cents::rounded(entry.TaxCharged);
         m_listing.received += Cents::rounded(entry.Received);
         m_listing.lines.push_back({number, entryColumns(entry, m_style)});
-        if (!m_periodOn) {
-            if (const auto d = parseDate(entry.EntryDate, m_order)) {
-                if (!m_listing.listedFrom || *d < *m_listing.listedFrom)
-                    m_listing.listedFrom = d;
-                if (!m_listing.listedTo || *d > *m_listing.listedTo)
-                    m_listing.listedTo = d;
-            }
-        }
     }
 
     // An entry dated before the period, in ledger order.
@@ -90,7 +82,7 @@ public:
             static_cast<double>(charged) + static_cast<double>(tax) - static_cast<double>(received);
     }
 
-    LedgerListing finish(std::int32_t count, std::optional<Date> earliest)
+    LedgerListing finish(const LedgerPassResult& pass)
     {
         double running = 0;
         std::size_t line = 0;
@@ -105,15 +97,16 @@ public:
         }
         m_listing.lines.push_back(
             {0, ledgerTotalsLine(m_listing.charged, m_listing.tax, m_listing.received, m_style)});
-        m_listing.entryCount = count;
-        m_listing.earliest = earliest;
+        m_listing.entryCount = pass.count;
+        m_listing.earliest = pass.earliest;
+        m_listing.listedFrom = pass.listedFrom;
+        m_listing.listedTo = pass.listedTo;
         return std::move(m_listing);
     }
 
 private:
     LedgerLineStyle m_style;
     bool m_periodOn;
-    DateOrder m_order;
     std::string m_forwardProperty;
     std::string m_forwardDate;
     double m_forward = 0;
@@ -214,8 +207,15 @@ LedgerSieve::Place LedgerSieve::place(std::string_view trimmedCode, std::string_
     const std::optional<Date>& date = dateOf(dateText);
     if (!m_all && trimmedCode != m_property)
         return Place::Other;
-    if (!m_periodOn)
+    if (!m_periodOn) {
+        if (date) {
+            if (!m_listedFrom || *date < *m_listedFrom)
+                m_listedFrom = date;
+            if (!m_listedTo || *date > *m_listedTo)
+                m_listedTo = date;
+        }
         return Place::Listed;
+    }
     if (!date)
         return Place::Other;  // a text that is not a date lies in no period
     const double key = dateKey(*date);
@@ -264,7 +264,7 @@ LedgerPassResult forEachListedEntry(
         if (progress && (number % kLedgerProgressStep == 0 || number == count))
             progress(number, count);
     }
-    return {count, sieve.earliest()};
+    return sieve.result(count);
 }
 
 // --- The list --------------------------------------------------------------------------
@@ -280,7 +280,7 @@ LedgerListing listLedgerFile(const std::filesystem::path& file, const LedgerFilt
         [&](const HistoryView& entry) {
             builder.before(entry.Charged(), entry.TaxCharged(), entry.Received());
         });
-    return builder.finish(pass.count, pass.earliest);
+    return builder.finish(pass);
 }
 
 LedgerListing listLedgerEntries(std::span<const HistoryRecord> entries,
@@ -302,7 +302,7 @@ LedgerListing listLedgerEntries(std::span<const HistoryRecord> entries,
         case LedgerSieve::Place::Other: break;
         }
     }
-    return builder.finish(static_cast<std::int32_t>(entries.size()), sieve.earliest());
+    return builder.finish(sieve.result(static_cast<std::int32_t>(entries.size())));
 }
 
 // --- Export ----------------------------------------------------------------------------

@@ -12,8 +12,17 @@
 
 namespace rw {
 
+// What a pass over the ledger saw: the entries in the file, the earliest readable date of
+// them all and, without a period, the earliest and latest readable dates of those listed.
+struct LedgerPassResult {
+    std::int32_t count = 0;
+    std::optional<Date> earliest;
+    std::optional<Date> listedFrom;
+    std::optional<Date> listedTo;
+};
+
 // Decides entry by entry whether the filter lists it, from the trimmed property code and
-// the date text alone, and keeps the earliest readable date of all the entries it saw.
+// the date text alone, and keeps the dates a LedgerPassResult gives.
 class LedgerSieve {
 public:
     LedgerSieve(const LedgerFilter& filter, DateOrder order);
@@ -29,6 +38,10 @@ public:
         return place(trimmedCode, dateText) == Place::Listed;
     }
     std::optional<Date> earliest() const { return m_earliest; }
+    LedgerPassResult result(std::int32_t count) const
+    {
+        return {count, m_earliest, m_listedFrom, m_listedTo};
+    }
 
 private:
     // The date of a text, parsed once for a run of entries of the same date.
@@ -44,15 +57,13 @@ private:
     std::optional<Date> m_lastDate;
     bool m_haveLast = false;
     std::optional<Date> m_earliest;
+    std::optional<Date> m_listedFrom;
+    std::optional<Date> m_listedTo;
 };
 
 // Streams a ledger file once and calls `listed(number, entry)` for every entry the filter
 // lists, decoding an entry whole only when it is listed, and `before(entry)` for every entry
 // of the filtered property(ies) dated before the period. Returns the entries in the file.
-struct LedgerPassResult {
-    std::int32_t count = 0;
-    std::optional<Date> earliest;
-};
 LedgerPassResult forEachListedEntry(
     const std::filesystem::path& file, const LedgerFilter& filter, DateOrder order,
     const std::function<void(std::int32_t number, const HistoryRecord& entry)>& listed,

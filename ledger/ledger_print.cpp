@@ -157,12 +157,8 @@ std::int64_t balanceBeforeEntry(std::span<const HistoryRecord> ledger, std::int3
 {
     if (n < 1 || static_cast<std::size_t>(n) > ledger.size())
         return 0;
-    const std::string code = trim(ledger[static_cast<std::size_t>(n - 1)].PropertyCode);
-    std::int64_t balance = 0;
-    for (const HistoryRecord& e : ledger.first(static_cast<std::size_t>(n - 1)))
-        if (belongsTo(e, code))
-            balance = statusBalanceStep(balance, e);
-    return balance;
+    return statusBalanceCents(ledger.first(static_cast<std::size_t>(n - 1)),
+                              ledger[static_cast<std::size_t>(n - 1)].PropertyCode);
 }
 
 std::optional<CopyReceipt> readCopyReceipt(const std::filesystem::path& folder, std::int32_t n)
@@ -180,8 +176,7 @@ std::optional<CopyReceipt> readCopyReceipt(const std::filesystem::path& folder, 
         if (!bytes)
             break;
         const HistoryView view(*bytes);
-        const auto ascii = view.asciiPropertyCode();
-        if ((ascii ? trim(*ascii) : trim(view.PropertyCode())) == code)
+        if (view.isOfProperty(code))
             receipt.amountDueCents = statusBalanceStep(receipt.amountDueCents, view.decode());
     }
     receipt.property = propertyWithCode(folder, receipt.entry.PropertyCode);

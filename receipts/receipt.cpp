@@ -82,8 +82,7 @@ PropertyStanding propertyStanding(const std::filesystem::path& folder, std::stri
     if (wanted.empty() || !fileExists(folder, files::kHistory))
         return standing;
     forEachHistoryEntry(resolveFile(folder, files::kHistory), [&](const HistoryView& view) {
-        const auto ascii = view.asciiPropertyCode();
-        if ((ascii ? trim(*ascii) : trim(view.PropertyCode())) != wanted)
+        if (!view.isOfProperty(wanted))
             return;
         const HistoryRecord e = view.decode();
         standing.balanceCents = statusBalanceStep(standing.balanceCents, e);

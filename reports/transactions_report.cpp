@@ -274,24 +274,20 @@ Member incomeMember(const ReportChoices& c)
     return Member::None;
 }
 
-// The entry's trimmed description is "Receipt" (which is plain ASCII, so the stored bytes
-// can be compared as they are).
-bool isReceiptEntry(const HistoryView& v)
+// The entry's trimmed description is `ascii` (plain ASCII, so the stored bytes can be
+// compared as they are).
+bool hasDescription(const HistoryView& v, std::string_view ascii)
 {
     std::string_view d =
         v.bytes().substr(HistoryRecord::kDescription.offset, HistoryRecord::kDescription.width);
     d = d.substr(0, d.find('\0'));
-    return trimmedView(d) == "Receipt";
+    return trimmedView(d) == ascii;
 }
 
+bool isReceiptEntry(const HistoryView& v) { return hasDescription(v, "Receipt"); }
+
 // A balance the archive brought forward: what was owed, not income of its date.
-bool isBroughtForwardEntry(const HistoryView& v)
-{
-    std::string_view d =
-        v.bytes().substr(HistoryRecord::kDescription.offset, HistoryRecord::kDescription.width);
-    d = d.substr(0, d.find('\0'));
-    return trimmedView(d) == kPrevBalanceBFwd;
-}
+bool isBroughtForwardEntry(const HistoryView& v) { return hasDescription(v, kPrevBalanceBFwd); }
 
 bool chargesOnly(Member m) { return m == Member::TenantCharges || m == Member::PropertyCharges; }
 bool receiptsOnly(Member m) { return m == Member::TenantReceipts || m == Member::PropertyReceipts; }

@@ -5,6 +5,7 @@
 #include "store/file_names.h"
 #include "store/record_file.h"
 #include "store/store_error.h"
+#include "store/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,6 +105,12 @@ std::string HistoryView::Description() const
 std::optional<std::string_view> HistoryView::asciiPropertyCode() const
 {
     return asciiAt(m_bytes, HistoryRecord::kPropertyCode);
+}
+bool HistoryView::isOfProperty(std::string_view trimmedCode) const
+{
+    if (const auto ascii = asciiPropertyCode())
+        return trimmedView(*ascii) == trimmedCode;
+    return trim(PropertyCode()) == trimmedCode;
 }
 std::optional<std::string_view> HistoryView::asciiTenantCode() const
 {

@@ -64,6 +64,8 @@ public:
     std::optional<std::string_view> asciiPropertyCode() const;
     std::optional<std::string_view> asciiTenantCode() const;
     std::optional<std::string_view> asciiEntryDate() const;
+    // The entry's trimmed property code is `trimmedCode` (looked at in place when ASCII).
+    bool isOfProperty(std::string_view trimmedCode) const;
     // The description begins with this plain ASCII text (compared on the bytes). The first
     // byte is looked at inline: a ledger is asked this of every entry.
     bool descriptionStartsWith(std::string_view ascii) const
