@@ -158,15 +158,12 @@ int main(int argc, char* argv[])
         return args[0] == "receipt" ? rw::batchReceipt(args) : rw::batchReceipts(args);
 
     try {
-        const auto opened = rw::openBatchFolder();
+        int refused = 1;
+        auto opened = rw::openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const rw::LandlordRecord& settings = opened->settings;
-        rw::Session session;
-        session.folder = opened->folder;
-        session.DateFormat = rw::settingsDateOrder(settings.DateFormat);
-        session.PasswordOn = rw::settingsFlag(settings.PasswordOn);
-        session.AdminPasswordGiven = session.PasswordOn;
+        rw::Session& session = opened->session;
 
         rw::SystemClock clock;
         const rw::Date today = clock.today();

@@ -44,6 +44,19 @@ bool isFirstRun(const fs::path& folder)
     return !f.exists() || (f.byteLength() == 0 && settingsDamage(folder) == SettingsDamage::None);
 }
 
+bool undoInterruptedOperation(const fs::path& folder, Prompter& prompter)
+{
+    // One that cannot be undone keeps the program from working on half of it.
+    try {
+        if (const auto undone = recoverInterruptedOperation(folder))
+            prompter.tell(*undone, Icon::Warning);
+    } catch (const StoreError& e) {
+        prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
 void writeDataFolder(const fs::path& folder)
 {
     skippingFileErrors([&] {
@@ -110,15 +123,8 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
 {
     const fs::path& folder = s.folder;
 
-    // An operation that was interrupted is undone before anything reads the data; one that
-    // cannot be undone keeps the program from working on half of it.
-    try {
-        if (const auto undone = recoverInterruptedOperation(folder))
-            prompter.tell(*undone, Icon::Warning);
-    } catch (const StoreError& e) {
-        prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
+    if (!undoInterruptedOperation(folder, prompter))
         return StartResult::EndProgram;
-    }
 
     // A first start makes the data files all together or leaves the folder as it was.
     const bool firstRun = isFirstRun(folder);

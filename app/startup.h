@@ -47,6 +47,10 @@ std::optional<std::string> damagedSettingsMessage(const std::filesystem::path& f
 // first run.
 bool isFirstRun(const std::filesystem::path& folder);
 
+// An operation that was interrupted is undone before anything reads the data; the prompter
+// is told what was undone. False when it cannot be undone (told too): the data stay closed.
+bool undoInterruptedOperation(const std::filesystem::path& folder, Prompter& prompter);
+
 // Launch step 2: the program folder into the settings' DataFolder.
 void writeDataFolder(const std::filesystem::path& folder);
 
