@@ -63,10 +63,7 @@ OpenedData openDataForJob(const fs::path& folder, Prompter& prompter, const Cloc
     }
     if (release == kCurrentDataVersion) {
         // Up to date: nothing of the start writes, and a job that only reads stays so.
-        s.PostToLedger = settingsYes(opened.settings.PostReceiptsNow);
-        s.PrintReceipts = settingsYes(opened.settings.AlwaysPrintReceipts);
-        s.PasswordOn = settingsFlag(opened.settings.PasswordOn);
-        if (s.PasswordOn && !givesPassword(hooks))
+        if (!settingsIntoSession(s, opened.settings, opened.settings, hooks))
             return stopped(std::move(opened), OpenStop::Password);
     } else {
         // The program's own start on older data: its files, its upgrade steps and the

@@ -57,6 +57,18 @@ bool undoInterruptedOperation(const fs::path& folder, Prompter& prompter)
     return true;
 }
 
+bool settingsIntoSession(Session& s, const LandlordRecord& record, const LandlordRecord& current,
+                         const StartUpHooks& hooks)
+{
+    if (settingsYes(record.PostReceiptsNow))
+        s.PostToLedger = true;
+    if (settingsYes(record.AlwaysPrintReceipts))
+        s.PrintReceipts = true;
+    s.PasswordOn = settingsFlag(current.PasswordOn);
+    // Without a way to ask, protected data stays closed.
+    return !s.PasswordOn || (hooks.askPassword && hooks.askPassword());
+}
+
 void writeDataFolder(const fs::path& folder)
 {
     skippingFileErrors([&] {
@@ -201,19 +213,9 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
                 },
                 &reason))
             skipped.push_back("the report settings file: " + reason);
-        if (settingsYes(record.PostReceiptsNow))
-            s.PostToLedger = true;
-        if (settingsYes(record.AlwaysPrintReceipts))
-            s.PrintReceipts = true;
         LandlordRecord fresh = record;
         skippingFileErrors([&] { fresh = loadSettings(folder); });
-        s.PasswordOn = settingsFlag(fresh.PasswordOn);
-        if (s.PasswordOn) {
-            // Without a way to ask, protected data stays closed.
-            if (!hooks.askPassword || !hooks.askPassword())
-                return false;
-        }
-        return true;
+        return settingsIntoSession(s, record, fresh, hooks);
     };
     const UpgradeResult upgraded = upgradeData(ctx, record);
     if (firstRun && !skipped.empty())
