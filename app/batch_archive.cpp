@@ -40,9 +40,10 @@ int batchArchive(const std::vector<std::string>& args)
         return 2;
     }
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const std::filesystem::path& folder = opened->folder;
         const std::int32_t count =
             RecordFile(folder, files::kHistory, HistoryRecord::kLength).count();

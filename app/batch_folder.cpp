@@ -1,15 +1,34 @@
 #include "app/batch_folder.h"
 
-#include "app/startup.h"
+#include "app/open_data.h"
+#include "platform/qt_clock.h"
 #include "settings/passwords.h"
-#include "store/journal.h"
-#include "store/session.h"
 #include "store/settings.h"
-#include "store/store_error.h"
 
 #include <iostream>
 
 namespace rw {
+
+namespace {
+
+// The start's messages go to standard error; a script cannot answer a question, so none is
+// answered Yes.
+class StderrPrompter final : public Prompter {
+protected:
+    Answer present(const Question& q) override
+    {
+        batchFail(q.text);
+        switch (q.buttons) {
+        case Buttons::Ok: return Answer::Ok;
+        case Buttons::OkCancel: return Answer::Cancel;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel: return Answer::No;
+        }
+        return Answer::Cancel;
+    }
+};
+
+}  // namespace
 
 int batchFail(const std::string& message, int code)
 {
@@ -17,42 +36,29 @@ int batchFail(const std::string& message, int code)
     return code;
 }
 
-std::optional<BatchFolder> openBatchFolder()
+std::optional<BatchFolder> openBatchFolder(int& exitCode)
 {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::current_path(ec);
-    auto lock = FolderLock::acquire(folder);
-    if (!lock) {
-        batchFail("the data in \"" + folder.string() +
-                  "\" is in use by another copy of Rentwick (or the folder cannot be written)");
-        return std::nullopt;
-    }
-    // An operation that was interrupted is undone before anything reads the data.
-    try {
-        if (const auto undone = recoverInterruptedOperation(folder))
-            batchFail(*undone);
-    } catch (const StoreError& e) {
-        batchFail(std::string("an interrupted operation could not be undone: ") + e.what());
-        return std::nullopt;
-    }
-    if (isFirstRun(folder)) {
-        batchFail("no Rentwick data in \"" + folder.string() + "\" (landlord.dat is missing)");
-        return std::nullopt;
-    }
-    if (auto damaged = damagedSettingsMessage(folder)) {
-        batchFail(*damaged);
-        return std::nullopt;
-    }
-    LandlordRecord settings = loadSettings(folder);
-    if (settingsFlag(settings.PasswordOn)) {
+    StderrPrompter prompter;
+    StartUpHooks hooks;
+    hooks.askPassword = [&] {
         std::string typed;
         std::getline(std::cin, typed);
-        if (matchPassword(settings, typed) != PasswordLevel::Level1) {
-            batchFail("password protection is on: give the Level 1 password on standard input");
-            return std::nullopt;
-        }
+        const LandlordRecord settings = loadSettings(folder);
+        if (matchPassword(settings, typed) == PasswordLevel::Level1)
+            return true;
+        batchFail("password protection is on: give the Level 1 password on standard input");
+        return false;
+    };
+    OpenedData opened = openDataForJob(folder, prompter, SystemClock(), hooks);
+    if (!opened.ok()) {
+        exitCode = opened.stop == OpenStop::TooOld ? 3 : 1;
+        return std::nullopt;
     }
-    return BatchFolder{folder, std::move(*lock), std::move(settings)};
+    opened.session.AdminPasswordGiven = opened.session.PasswordOn;
+    return BatchFolder{folder, std::move(*opened.lock), std::move(opened.settings),
+                       std::move(opened.session)};
 }
 
 }  // namespace rw

@@ -1,10 +1,11 @@
 #pragma once
-// What every rentwick-batch subcommand does before its work: take the folder lock of the
-// current folder, check that it holds the program's data and readable settings, and, when
-// password protection is on, read the Level 1 password from standard input.
+// What every rentwick-batch subcommand does before its work: open the current folder the
+// way the program opens it (app/open_data.h), the Level 1 password read from standard input
+// when password protection is on.
 
 #include "store/folder_lock.h"
 #include "store/records.h"
+#include "store/session.h"
 
 #include <filesystem>
 #include <optional>
@@ -19,9 +20,11 @@ struct BatchFolder {
     std::filesystem::path folder;
     FolderLock lock;  // held for the subcommand's whole run
     LandlordRecord settings;
+    Session session;  // as the start leaves it, the Level 1 password given when protected
 };
 
-// The folder opened, or nothing after the refusal was written to standard error (exit 1).
-std::optional<BatchFolder> openBatchFolder();
+// The folder opened, or nothing after the refusal was written to standard error; then
+// `exitCode` is 3 for data too old to upgrade (nothing was changed), else 1.
+std::optional<BatchFolder> openBatchFolder(int& exitCode);
 
 }  // namespace rw

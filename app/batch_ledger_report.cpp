@@ -92,9 +92,10 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
     QGuiApplication app(argc, argv);
 
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const std::filesystem::path& folder = opened->folder;
         const LandlordRecord& settings = opened->settings;
         const DateOrder order = settingsDateOrder(settings.DateFormat);

@@ -76,6 +76,10 @@ constexpr const char* kUsage =
     "written, nothing is posted. A property with a charge that cannot be billed to the cent\n"
     "(an amount or tax rate that is not a number, or an amount no box keeps to the cent) gets\n"
     "no bill; the run goes on with the others and names it at the end.\n"
+    "The folder is opened as Rentwick opens it: an interrupted operation is undone, data of\n"
+    "an earlier release is upgraded first (said on standard error), and data too old to be\n"
+    "upgraded is refused (exit status 3) and left as it was. A folder without Rentwick's\n"
+    "data is refused (exit status 1) with nothing written in it.\n"
     "Exit status: 0 done, 1 failed (the reason on standard error), 2 wrong usage, 3 refused\n"
     "(bills already posted in the month of the bill date: add --again to post them once\n"
     "more; for archive, N outside the ledger's entries; for receipt and receipts, a\n"
@@ -158,15 +162,12 @@ int main(int argc, char* argv[])
         return args[0] == "receipt" ? rw::batchReceipt(args) : rw::batchReceipts(args);
 
     try {
-        const auto opened = rw::openBatchFolder();
+        int refused = 1;
+        auto opened = rw::openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const rw::LandlordRecord& settings = opened->settings;
-        rw::Session session;
-        session.folder = opened->folder;
-        session.DateFormat = rw::settingsDateOrder(settings.DateFormat);
-        session.PasswordOn = rw::settingsFlag(settings.PasswordOn);
-        session.AdminPasswordGiven = session.PasswordOn;
+        rw::Session& session = opened->session;
 
         rw::SystemClock clock;
         const rw::Date today = clock.today();

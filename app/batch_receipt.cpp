@@ -83,11 +83,7 @@ std::optional<std::map<std::string, std::string>> options(const std::vector<std:
 
 Session batchSession(const BatchFolder& opened)
 {
-    Session s;
-    s.folder = opened.folder;
-    s.DateFormat = settingsDateOrder(opened.settings.DateFormat);
-    s.PasswordOn = settingsFlag(opened.settings.PasswordOn);
-    s.AdminPasswordGiven = s.PasswordOn;
+    Session s = opened.session;
     s.PostToLedger = true;
     return s;
 }
@@ -108,9 +104,10 @@ int batchReceipt(const std::vector<std::string>& args)
         return it == o->end() ? std::string() : it->second;
     };
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         Session session = batchSession(*opened);
         SystemClock clock;
         ReceiptRequest request;
@@ -178,9 +175,10 @@ int batchReceipts(const std::vector<std::string>& args)
     }
     const std::string file = o->at("--csv");
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const Session session = batchSession(*opened);
         std::ifstream in(file, std::ios::binary);
         if (!in)

@@ -37,9 +37,10 @@ int batchReminders(const std::vector<std::string>& args)
         return 2;
     }
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const DateOrder order = settingsDateOrder(opened->settings.DateFormat);
         Date day = SystemClock().today();
         if (dateText) {

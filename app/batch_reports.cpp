@@ -155,9 +155,10 @@ int batchStatus(int argc, char* argv[], const std::vector<std::string>& args)
     if (pdf)
         startGuiless(argc, argv, app);
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const auto rows = statusRows(opened->folder);
         if (rows.empty())
             return batchFail(std::string(kNoPropertiesRecorded));
@@ -190,9 +191,10 @@ int batchReport(int argc, char* argv[], const std::vector<std::string>& args)
     if (options->pdf)
         startGuiless(argc, argv, app);
     try {
-        const auto opened = openBatchFolder();
+        int refused = 1;
+        const auto opened = openBatchFolder(refused);
         if (!opened)
-            return 1;
+            return refused;
         const std::filesystem::path& folder = opened->folder;
         const DateOrder order = settingsDateOrder(opened->settings.DateFormat);
         const auto from = parseDate(options->from, order);

@@ -44,6 +44,31 @@ bool isFirstRun(const fs::path& folder)
     return !f.exists() || (f.byteLength() == 0 && settingsDamage(folder) == SettingsDamage::None);
 }
 
+bool undoInterruptedOperation(const fs::path& folder, Prompter& prompter)
+{
+    // One that cannot be undone keeps the program from working on half of it.
+    try {
+        if (const auto undone = recoverInterruptedOperation(folder))
+            prompter.tell(*undone, Icon::Warning);
+    } catch (const StoreError& e) {
+        prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool settingsIntoSession(Session& s, const LandlordRecord& record, const LandlordRecord& current,
+                         const StartUpHooks& hooks)
+{
+    if (settingsYes(record.PostReceiptsNow))
+        s.PostToLedger = true;
+    if (settingsYes(record.AlwaysPrintReceipts))
+        s.PrintReceipts = true;
+    s.PasswordOn = settingsFlag(current.PasswordOn);
+    // Without a way to ask, protected data stays closed.
+    return !s.PasswordOn || (hooks.askPassword && hooks.askPassword());
+}
+
 void writeDataFolder(const fs::path& folder)
 {
     skippingFileErrors([&] {
@@ -110,15 +135,8 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
 {
     const fs::path& folder = s.folder;
 
-    // An operation that was interrupted is undone before anything reads the data; one that
-    // cannot be undone keeps the program from working on half of it.
-    try {
-        if (const auto undone = recoverInterruptedOperation(folder))
-            prompter.tell(*undone, Icon::Warning);
-    } catch (const StoreError& e) {
-        prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
+    if (!undoInterruptedOperation(folder, prompter))
         return StartResult::EndProgram;
-    }
 
     // A first start makes the data files all together or leaves the folder as it was.
     const bool firstRun = isFirstRun(folder);
@@ -195,19 +213,9 @@ StartResult checkForEarlierVersion(Session& s, Prompter& prompter, const Clock& 
                 },
                 &reason))
             skipped.push_back("the report settings file: " + reason);
-        if (settingsYes(record.PostReceiptsNow))
-            s.PostToLedger = true;
-        if (settingsYes(record.AlwaysPrintReceipts))
-            s.PrintReceipts = true;
         LandlordRecord fresh = record;
         skippingFileErrors([&] { fresh = loadSettings(folder); });
-        s.PasswordOn = settingsFlag(fresh.PasswordOn);
-        if (s.PasswordOn) {
-            // Without a way to ask, protected data stays closed.
-            if (!hooks.askPassword || !hooks.askPassword())
-                return false;
-        }
-        return true;
+        return settingsIntoSession(s, record, fresh, hooks);
     };
     const UpgradeResult upgraded = upgradeData(ctx, record);
     if (firstRun && !skipped.empty())

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "store/records.h"
 #include "store/session.h"
 
 #include <functional>
@@ -46,6 +47,16 @@ std::optional<std::string> damagedSettingsMessage(const std::filesystem::path& f
 // True when "landlord.dat" does not exist yet, or is empty in a folder without data: the
 // first run.
 bool isFirstRun(const std::filesystem::path& folder);
+
+// An operation that was interrupted is undone before anything reads the data; the prompter
+// is told what was undone. False when it cannot be undone (told too): the data stay closed.
+bool undoInterruptedOperation(const std::filesystem::path& folder, Prompter& prompter);
+
+// Between the two halves of the upgrade: the session's posting and printing switches from
+// `record`, then the password through the hook when `current` has protection on. False when
+// it was not given: the data stay closed.
+bool settingsIntoSession(Session& s, const LandlordRecord& record, const LandlordRecord& current,
+                         const StartUpHooks& hooks);
 
 // Launch step 2: the program folder into the settings' DataFolder.
 void writeDataFolder(const std::filesystem::path& folder);

@@ -217,10 +217,15 @@ void buildChargeDescriptions(const fs::path& folder)
     writeLines(folder / files::kChargesDesc, lines);
 }
 
+bool tooOldToUpgrade(std::string_view dataVersion)
+{
+    return leadingNumber(trim(dataVersion)) < 2.4;
+}
+
 UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record)
 {
     std::string v = trim(record.DataVersion);
-    if (leadingNumber(v) < 2.4)
+    if (tooOldToUpgrade(v))
         return UpgradeResult::TooOld;
 
     const DateOrder order = dateOrderFromFormat(record.DateFormat);

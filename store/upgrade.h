@@ -38,6 +38,10 @@ struct UpgradeContext {
 
 enum class UpgradeResult { Done, TooOld, Stopped };
 
+// The version test: a DataVersion below 2.4 (blank or not a number included) cannot be
+// upgraded.
+bool tooOldToUpgrade(std::string_view dataVersion);
+
 // The version test and the steps, on the settings record just read (it is updated).
 UpgradeResult upgradeData(const UpgradeContext& ctx, LandlordRecord& record);
 

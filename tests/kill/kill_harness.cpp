@@ -15,13 +15,14 @@
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
+#include "store/upgrade.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -68,6 +69,9 @@ Snapshot generate(const fs::path& folder)
 {
     fs::create_directories(folder);
     rw::createSettings(folder);
+    // Data of this release: the runs open it without upgrading it first.
+    rw::updateSettings(folder,
+                       [](rw::LandlordRecord& r) { r.DataVersion = rw::kCurrentDataVersion; });
     rw::TypedFile<rw::PropertyRecord> properties(folder, rw::files::kProperty);
     rw::TypedFile<rw::TenantRecord> tenants(folder, rw::files::kTenant);
     std::vector<rw::PropertyRecord> ps;

@@ -13,10 +13,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "store/text.h"
 #include "store/text_file.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -81,6 +84,18 @@ std::vector<rw::HistoryRecord> ledger(const QTemporaryDir& dir)
         .readAll();
 }
 
+// Every file of the folder with its bytes (a folder by its name), the lock file left out:
+// taking it writes no data.
+std::map<std::string, std::string> folderBytes(const QTemporaryDir& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+        if (e.path().filename() != ".rentwick.lock")
+            files[e.path().filename().string()] =
+                e.is_directory() ? "(folder)" : driver::fileBytes(e.path());
+    return files;
+}
+
 // A day in the "aus" order of the test data.
 QString ausDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 
@@ -101,6 +116,9 @@ private slots:
     void archiveThroughAnEntry();
     void remindersDueOnADayReadOnly();
     void statusAndReportsReadOnly();
+    void dataOfEarlierReleasesUpgradedOrRefused_data();
+    void dataOfEarlierReleasesUpgradedOrRefused();
+    void folderWithoutDataLeftAsItWas();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -471,6 +489,90 @@ void TestBatchCli::statusAndReportsReadOnly()
                  .exitCode,
              2);
     QVERIFY(batch(dir, {"status", "--help"}).out.contains("--unpaid"));
+}
+
+void TestBatchCli::dataOfEarlierReleasesUpgradedOrRefused_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");  // on standard error; empty: none about the release
+    QTest::addColumn<QString>("releaseAfter");
+    const QString upgraded = "the data were upgraded from release %1 to 5.3";
+    const QString tooOld = "rentwick-batch: Your present data cannot be upgraded to this version";
+    for (const QString job : {"post-bills", "status"}) {
+        const QByteArray j = job.toUtf8();
+        QTest::newRow(j + " current") << "5.3" << job << 0 << QString() << "5.3";
+        QTest::newRow(j + " 4.45") << "4.45" << job << 0 << upgraded.arg("4.45") << "5.3";
+        QTest::newRow(j + " 5.23") << "5.23" << job << 0 << upgraded.arg("5.23") << "5.3";
+        QTest::newRow(j + " too old") << "2.39" << job << 3 << tooOld << "2.39";
+    }
+}
+
+// A job opens the folder as the program does: older data is upgraded first, data too old for
+// that is refused and left as it was.
+void TestBatchCli::dataOfEarlierReleasesUpgradedOrRefused()
+{
+    QFETCH(QString, release);
+    QFETCH(QString, job);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(QString, releaseAfter);
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    rw::updateSettings(folder,
+                       [&](rw::LandlordRecord& r) { r.DataVersion = release.toStdString(); });
+    rw::HistoryRecord rent;  // a charge for the status report to show
+    rent.PropertyCode = "A1";
+    rent.TenantCode = "TA";
+    rent.EntryDate = "1/02/2026";
+    rent.Description = "Rent";
+    rent.Charged = 500.0f;
+    rw::TypedFile<rw::HistoryRecord>(folder, rw::files::kHistory).append(rent);
+    const auto before = folderBytes(dir);
+
+    QStringList args{job};
+    if (job == "post-bills")
+        args << "--date"
+             << "1/03/2026";
+    const Run r = batch(dir, args);
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+    if (message.isEmpty())
+        QVERIFY2(!r.err.contains("release") && !r.err.contains("upgraded"), qPrintable(r.err));
+    else
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(QString::fromStdString(rw::trim(rw::loadSettings(folder).DataVersion)), releaseAfter);
+    if (exitCode != 0) {
+        QCOMPARE(folderBytes(dir), before);
+        return;
+    }
+    if (job == "post-bills")
+        QCOMPARE(ledgerEntries(dir), 3);  // the rent before, the bill and its marker
+    else
+        QVERIFY2(r.out.startsWith("TA           Tenant A"), qPrintable(r.out));
+    // Opened once more: nothing left to upgrade, and a job that only reads writes nothing.
+    const auto upgradedBytes = folderBytes(dir);
+    const Run again = batch(dir, {"status"});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(!again.err.contains("upgraded"), qPrintable(again.err));
+    QCOMPARE(folderBytes(dir), upgradedBytes);
+}
+
+// No settings file: refused before the lock, so not even the lock file is left.
+void TestBatchCli::folderWithoutDataLeftAsItWas()
+{
+    QTemporaryDir dir;
+    for (const QStringList& job :
+         {QStringList{"post-bills"}, QStringList{"status"}, QStringList{"reminders"},
+          QStringList{"archive", "--through", "1"},
+          QStringList{"receipt", "--property", "A1", "--amount", "5"}}) {
+        const Run r = batch(dir, job);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("no Rentwick data"), qPrintable(r.err));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
 }
 
 QTEST_MAIN(TestBatchCli)
