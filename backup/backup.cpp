@@ -149,8 +149,8 @@ std::vector<std::string> copyDataFilesTo(const fs::path& dataFolder, const fs::p
 {
     std::error_code ec;
     if (!fs::create_directories(folder, ec) || ec)
-        return {"the folder \"" + folder.string() + "\": " +
-                (ec ? ec.message() : std::string("it is there already"))};
+        return {"the folder \"" + folder.string() +
+                "\": " + (ec ? ec.message() : std::string("it is there already"))};
     CopyReport report;
     for (const auto& name : backupFileNames()) {
         if (fileExists(dataFolder, name))
@@ -228,8 +228,8 @@ RestoreReport runRestore(const fs::path& source, const fs::path& dataFolder, Dat
         before ? dateOrderFromFormat(trim(before->DateFormat)) : DateOrder::MonthFirst;
     const fs::path safety =
         datedSafetyFolder(storedBackupFolder(dataFolder), "Before Restore", today);
-    if (prompter.ask(restoreQuestion(source, *found, order, safety),
-                     Buttons::YesNo, Icon::Question, kProgramTitle, Answer::No) != Answer::Yes)
+    if (prompter.ask(restoreQuestion(source, *found, order, safety), Buttons::YesNo, Icon::Question,
+                     kProgramTitle, Answer::No) != Answer::Yes)
         return report;
 
     report.failed = copyDataFilesTo(dataFolder, safety);

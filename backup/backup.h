@@ -86,7 +86,7 @@ std::string restoreQuestion(const std::filesystem::path& source, const FoundBack
 struct RestoreReport {
     bool restored = false;  // the data files were replaced
     std::vector<std::string> copied;
-    std::vector<std::string> failed;    // why nothing was replaced
+    std::vector<std::string> failed;   // why nothing was replaced
     std::filesystem::path safetyCopy;  // where the data in use was copied first
 };
 

@@ -33,9 +33,9 @@ std::string listOfFiles()
 const std::vector<std::string>& wizardClearedFiles()
 {
     static const std::vector<std::string> names = {
-        files::kChargesDesc, files::kComments, files::kDescriptions, files::kExpCodes,
-        files::kExpenses,    files::kGlobal,   files::kHistory,      files::kHistoryOld,
-        files::kPayToCodes,  files::kPurchasers, files::kReminder,   files::kTenant,
+        files::kChargesDesc, files::kComments,   files::kDescriptions, files::kExpCodes,
+        files::kExpenses,    files::kGlobal,     files::kHistory,      files::kHistoryOld,
+        files::kPayToCodes,  files::kPurchasers, files::kReminder,     files::kTenant,
         files::kProperty,
     };
     return names;

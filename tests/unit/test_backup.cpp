@@ -216,11 +216,17 @@ TEST(Restore, RefusedOrDeclinedChangesNothing)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"no backup at all", {"landlord.dat", "Property.dat", "Tenant.dat"}, false, {},
+        {"no backup at all",
+         {"landlord.dat", "Property.dat", "Tenant.dat"},
+         false,
+         {},
          "No backup found in this folder"},
         {"no settings", {"landlord.dat"}, false, {}, "No backup found in this folder"},
         {"no properties", {"Property.dat"}, false, {}, "No backup found in this folder"},
-        {"the data folder itself", {}, true, {},
+        {"the data folder itself",
+         {},
+         true,
+         {},
          "Destination Folder Cannot be the same as Source Folder"},
         {"answered No", {}, false, Answer::No, ""},
     };
@@ -277,10 +283,9 @@ TEST(Restore, TheQuestionNamesTheFolderTheBackupsDateAndTheSafetyCopy)
             (std::filesystem::path(trim(loadSettings(f.data.path()).BackupFolder)) /
              "Before Restore 2026-12-16")
                 .string();
-        EXPECT_EQ(prompter.asked[0].text, "Restore the backup in " + f.backup.path().string() +
-                                              " made on " + c.made +
-                                              "? The data now in use is first copied to " +
-                                              safety + ".");
+        EXPECT_EQ(prompter.asked[0].text,
+                  "Restore the backup in " + f.backup.path().string() + " made on " + c.made +
+                      "? The data now in use is first copied to " + safety + ".");
     }
 }
 

@@ -211,9 +211,9 @@ TEST(SetupWizard, ClearingCopiesTheFilesIntoADatedBackupFolderThenEmptiesThem)
         EXPECT_NE(asked.text.find(word), std::string::npos) << word;
     // What a new system starts without, the ledger archive with the ledger.
     const std::vector<std::string> cleared = {
-        "chargesdesc.dat", "comments.dat",   "Descriptions.dat", "expcodes.dat", "expenses.dat",
-        "Global.dat",      "History.dat",    "history.old",      "paytocodes.dat",
-        "purchasers.dat",  "reminder.dat",   "Tenant.dat",       "Property.dat"};
+        "chargesdesc.dat", "comments.dat", "Descriptions.dat", "expcodes.dat",   "expenses.dat",
+        "Global.dat",      "History.dat",  "history.old",      "paytocodes.dat", "purchasers.dat",
+        "reminder.dat",    "Tenant.dat",   "Property.dat"};
     const fs::path copy = run.folder / "Backup" / "Before Setup Wizard 2027-05-13";
     for (const std::string& name : backupFileNames()) {
         SCOPED_TRACE(name);
