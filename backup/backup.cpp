@@ -261,7 +261,7 @@ RestoreReport runRestore(const fs::path& source, const fs::path& dataFolder, Dat
     } catch (const std::exception& e) {
         // The journal has put every file back as it was.
         report.copied.clear();
-        report.failed.push_back(e.what());
+        report.failed.emplace_back(e.what());
         if (status)
             status(" Restore not done..");
         tellNotRestored(report, prompter);
