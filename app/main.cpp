@@ -26,7 +26,8 @@
 
 namespace {
 
-// exec()'s code when another data folder was chosen: the run ends and the next one starts.
+// exec()'s code when another data folder was chosen (or the same one is to be read again
+// after a restore): the run ends and the next one starts.
 constexpr int kSwitchFolder = 0x5157;
 
 constexpr const char* kUsage =
@@ -95,6 +96,11 @@ int runOnFolder(rw::QtPrompter& prompter, rw::OpenedFolder& opened,
     });
     // Every other screen opens from the main window through the one table of entries.
     screens.endProgram = endProgram;
+    // After a restore the run starts again on the same folder: start-up, password, windows.
+    screens.reopenFolder = [&] {
+        mainWindow.close();
+        QApplication::exit(kSwitchFolder);
+    };
     if (const QStringList missing = rw::attachScreens(mainWindow, screens); !missing.isEmpty()) {
         prompter.tell(
             "The main window has no entry named " + missing.join(", ").toStdString() + ".",
@@ -199,8 +205,9 @@ int main(int argc, char* argv[])
         remembered.remember(opened.folder);
         std::optional<rw::OpenedFolder> next;
         const int code = runOnFolder(prompter, opened, remembered, next);
-        if (code != kSwitchFolder || !next)
+        if (code != kSwitchFolder)
             return code;
-        opened = std::move(*next);
+        if (next)
+            opened = std::move(*next);
     }
 }

@@ -30,6 +30,11 @@ bool noGate(ScreenContext&) { return true; }
 
 bool configurationGate(ScreenContext& context) { return configurationAllowed(context.session); }
 
+bool wholeDataGate(ScreenContext& context)
+{
+    return wholeDataAllowedOrTell(context.session, context.prompter);
+}
+
 bool billingGate(ScreenContext& context)
 {
     return allowedOrTell(context.session, context.prompter, Protect::Billing);
@@ -65,7 +70,7 @@ std::span<const ScreenRow> screenTable()
         {"mnuChangeMessage", noGate, startPropertyMessage},
         {"CmdChangeMessage", noGate, startPropertyMessage},
         {"mnuBackup", noGate, startBackup},
-        {"mnuRestore", noGate, startRestore},
+        {"mnuRestore", wholeDataGate, startRestore},
         {"mnuExport", noGate, startExport},
         {"mnuConfigure", configurationGate, startConfiguration},
         {"mnuHelpMenu", noGate, startHelpContents},

@@ -26,10 +26,11 @@ struct ScreenRow {
     ScreenEntry entry;
 };
 
-// Gates: none; Edit > Configure's (protection on and Level 1 not given); billing's protect
-// flag and the ledger's (each with the access message).
+// Gates: none; Edit > Configure's (protection on and Level 1 not given); replacing all the
+// data (Level 1 only, with the access message); each protect flag's (with the message).
 bool noGate(ScreenContext& context);
 bool configurationGate(ScreenContext& context);
+bool wholeDataGate(ScreenContext& context);
 bool billingGate(ScreenContext& context);
 bool ledgerGate(ScreenContext& context);
 bool receiptsGate(ScreenContext& context);

@@ -3,11 +3,15 @@
 #include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/settings.h"
 #include "store/store_error.h"
 #include "store/text.h"
 
+#include <sys/stat.h>
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 
 namespace rw {
@@ -129,41 +133,143 @@ CopyReport runBackup(const fs::path& dataFolder, const fs::path& destination, Pr
     return report;
 }
 
-CopyReport runRestore(const fs::path& source, const fs::path& dataFolder, Prompter& prompter,
-                      const std::function<void(const std::string&)>& status)
+fs::path datedSafetyFolder(const fs::path& backupFolder, const std::string& what, Date today)
 {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+    const std::string name = what + " " + date;
+    std::error_code ec;
+    fs::path folder = backupFolder / name;
+    for (int n = 2; fs::exists(folder, ec); ++n)
+        folder = backupFolder / (name + " (" + std::to_string(n) + ")");
+    return folder;
+}
+
+std::vector<std::string> copyDataFilesTo(const fs::path& dataFolder, const fs::path& folder)
+{
+    std::error_code ec;
+    if (!fs::create_directories(folder, ec) || ec)
+        return {"the folder \"" + folder.string() +
+                "\": " + (ec ? ec.message() : std::string("it is there already"))};
     CopyReport report;
+    for (const auto& name : backupFileNames()) {
+        if (fileExists(dataFolder, name))
+            copyOne(resolveFile(dataFolder, name), folder / name, name, report);
+    }
+    return report.failed;
+}
+
+std::optional<FoundBackup> findBackup(const fs::path& folder)
+{
+    if (!fileExists(folder, files::kLandlord) || !fileExists(folder, files::kProperty))
+        return std::nullopt;
+    FoundBackup found;
+    std::time_t newest = 0;
+    for (const auto& name : backupFileNames()) {
+        if (!fileExists(folder, name))
+            continue;
+        found.names.push_back(name);
+        struct stat st {};
+        if (::stat(resolveFile(folder, name).c_str(), &st) == 0)
+            newest = std::max(newest, st.st_mtime);
+    }
+    std::tm local{};
+    localtime_r(&newest, &local);
+    found.madeOn = Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    found.hour = local.tm_hour;
+    found.minute = local.tm_min;
+    return found;
+}
+
+std::string restoreQuestion(const fs::path& source, const FoundBackup& found, DateOrder order,
+                            const fs::path& safetyCopy)
+{
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", found.hour, found.minute);
+    return "Restore the backup in " + source.string() + " made on " +
+           formatDateFixed(found.madeOn, order) + " " + time +
+           "? The data now in use is first copied to " + safetyCopy.string() + ".";
+}
+
+namespace {
+
+void tellNotRestored(const RestoreReport& report, Prompter& prompter)
+{
+    std::string text = "The backup was not restored:\n";
+    for (const auto& f : report.failed)
+        text += "\n" + f;
+    text += "\n\nNothing was changed.";
+    if (!report.safetyCopy.empty())
+        text += " The data in use is also copied in " + report.safetyCopy.string() + ".";
+    prompter.tell(text, Icon::Critical);
+}
+
+}  // namespace
+
+RestoreReport runRestore(const fs::path& source, const fs::path& dataFolder, Date today,
+                         Prompter& prompter, const std::function<void(const std::string&)>& status)
+{
+    RestoreReport report;
+    if (sameFolder(source, dataFolder)) {
+        prompter.tell(kSameFolderMessage);
+        return report;
+    }
+    const std::optional<FoundBackup> found = findBackup(source);
+    if (!found) {
+        prompter.tell(kNoBackupFound);
+        return report;
+    }
     // The backup folder belongs to this computer: restored settings keep the one in use, so
     // the next backup does not write over the folder restored from.
-    LandlordRecord before;
-    bool known = false;
-    skippingFileErrors([&] {
-        before = loadSettings(dataFolder);
-        known = true;
-    });
-    for (const auto& name : backupFileNames()) {
-        if (!fileExists(source, name))
-            continue;
-        if (status)
-            status(restoringStatus(name));
-        copyOne(resolveFile(source, name), resolveFile(dataFolder, name), name, report);
+    // Settings that cannot be read are what a restore is for: the backup's own are kept then.
+    std::optional<LandlordRecord> before;
+    skippingFileErrors([&] { before = loadSettings(dataFolder); });
+    const DateOrder order =
+        before ? dateOrderFromFormat(trim(before->DateFormat)) : DateOrder::MonthFirst;
+    const fs::path safety =
+        datedSafetyFolder(storedBackupFolder(dataFolder), "Before Restore", today);
+    if (prompter.ask(restoreQuestion(source, *found, order, safety), Buttons::YesNo, Icon::Question,
+                     kProgramTitle, Answer::No) != Answer::Yes)
+        return report;
+
+    report.failed = copyDataFilesTo(dataFolder, safety);
+    std::error_code ec;
+    if (fs::is_directory(safety, ec))
+        report.safetyCopy = safety;
+    if (!report.failed.empty()) {
+        tellNotRestored(report, prompter);
+        return report;
     }
-    const bool settingsRestored = std::find(report.copied.begin(), report.copied.end(),
-                                            files::kLandlord) != report.copied.end();
-    if (known && settingsRestored) {
-        try {
-            updateSettings(dataFolder, [&](LandlordRecord& r) {
-                r.BackupFolder = before.BackupFolder;
-                r.BackupDrive = before.BackupDrive;
-            });
-        } catch (const StoreError& e) {
-            report.failed.push_back(std::string(files::kLandlord) + ": " + e.what());
+    try {
+        std::vector<JournalFile> replaced;
+        for (const auto& name : found->names)
+            replaced.push_back({name, JournalSave::Keep});
+        Journal journal(dataFolder, JournalKind::Restore, replaced);
+        for (const auto& name : found->names) {
+            if (status)
+                status(restoringStatus(name));
+            copyFileAtomically(resolveFile(source, name), resolveFile(dataFolder, name));
+            report.copied.push_back(name);
         }
+        if (before) {
+            updateSettings(dataFolder, [&](LandlordRecord& r) {
+                r.BackupFolder = before->BackupFolder;
+                r.BackupDrive = before->BackupDrive;
+            });
+        }
+        journal.commit();
+    } catch (const std::exception& e) {
+        // The journal has put every file back as it was.
+        report.copied.clear();
+        report.failed.emplace_back(e.what());
+        if (status)
+            status(" Restore not done..");
+        tellNotRestored(report, prompter);
+        return report;
     }
+    report.restored = true;
     if (status)
-        status(report.failed.empty() ? kRestoreCompleted : " Restore not complete..");
-    if (!report.failed.empty())
-        tellReport(report, kRestoreCompleted, "Restore", prompter);
+        status(kRestoreCompleted);
     return report;
 }
 

@@ -4,9 +4,11 @@
 // over an earlier good copy.
 
 #include "platform/prompter.h"
+#include "store/dates.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@ inline constexpr const char* kBackupCompleted = " Backup Completed..";
 inline constexpr const char* kRestoreCompleted = " Restore Completed..";
 inline constexpr const char* kBackupFolderMissing =
     "Error 68. The backup Folder does not exist!!  Select another Folder";
+inline constexpr const char* kNoBackupFound = "No backup found in this folder";
 inline constexpr const char* kRestartAfterRestore =
     "It may be necessary to Exit Rentwick and Re-run, in order to read the Restored Data.";
 
@@ -55,12 +58,46 @@ CopyReport runBackup(const std::filesystem::path& dataFolder,
 // Stores `folder` as the settings' BackupFolder (and its drive).
 void storeBackupFolder(const std::filesystem::path& dataFolder, const std::string& folder);
 
-// The restore run: every listed file found in `source` copied into the data folder,
-// replacing the file there; restored settings keep the BackupFolder in use. A file that
-// cannot be copied is reported at the end.
-CopyReport runRestore(const std::filesystem::path& source, const std::filesystem::path& dataFolder,
-                      Prompter& prompter,
-                      const std::function<void(const std::string&)>& status = {});
+// The dated folder a copy of the data in use is kept in before the data is replaced or
+// cleared: "<what> YYYY-MM-DD" inside `backupFolder`, with " (2)", " (3)" ... when taken.
+std::filesystem::path datedSafetyFolder(const std::filesystem::path& backupFolder,
+                                        const std::string& what, Date today);
+
+// Makes `folder` and copies into it every data file of backupFileNames() that exists. The
+// files (or the folder) that could not be copied, with why; empty when all went.
+std::vector<std::string> copyDataFilesTo(const std::filesystem::path& dataFolder,
+                                         const std::filesystem::path& folder);
+
+// A backup in a folder: it holds the settings and the property file at least. When it was
+// made: the newest modified time of its data files, local time.
+struct FoundBackup {
+    std::vector<std::string> names;  // the data files it holds, in backupFileNames() order
+    Date madeOn;
+    int hour = 0;
+    int minute = 0;
+};
+std::optional<FoundBackup> findBackup(const std::filesystem::path& folder);
+
+// "Restore the backup in <folder> made on <date time>? The data now in use is first copied
+// to <safety folder>."
+std::string restoreQuestion(const std::filesystem::path& source, const FoundBackup& found,
+                            DateOrder order, const std::filesystem::path& safetyCopy);
+
+struct RestoreReport {
+    bool restored = false;  // the data files were replaced
+    std::vector<std::string> copied;
+    std::vector<std::string> failed;   // why nothing was replaced
+    std::filesystem::path safetyCopy;  // where the data in use was copied first
+};
+
+// The restore run: refuses the data folder itself and a folder without a backup, asks
+// first (No is the default), copies the data in use to a dated folder inside the backup
+// folder, then replaces the data files with the backup's, all or none (through the
+// journal, so an interrupted restore is undone at the next start). Restored settings keep
+// the BackupFolder in use.
+RestoreReport runRestore(const std::filesystem::path& source,
+                         const std::filesystem::path& dataFolder, Date today, Prompter& prompter,
+                         const std::function<void(const std::string&)>& status = {});
 
 }  // namespace rw
 

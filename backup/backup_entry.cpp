@@ -36,14 +36,16 @@ void startBackup(ScreenContext& context)
 
 void startRestore(ScreenContext& context)
 {
-    RestoreScreen screen(context.session.folder, context.prompter, context.parent);
+    RestoreScreen screen(context.session.folder, context.prompter, context.clock, context.parent);
     QObject::connect(&screen, &RestoreScreen::closeBackupRequested, [&context] {
         if (BackupScreen* backup = openBackupScreen(context))
             backup->close();
     });
     screen.exec();
+    // The restored settings may ask another password, another date order or an upgrade:
+    // the folder is opened again as at start.
     if (screen.restored())
-        context.changed(DataChange::AllFiles);
+        context.reopen();
 }
 
 void startExport(ScreenContext& context)

@@ -10,7 +10,7 @@ namespace rw {
 // front. Its "Back Up and Exit" ends the program.
 void startBackup(ScreenContext& context);
 // File > Restore: the restore screen, modal. Its Exit also closes an open backup screen;
-// after a restore the main window reads the files again.
+// after a restore the program opens the data folder again.
 void startRestore(ScreenContext& context);
 // File > Export: the export screen, modeless.
 void startExport(ScreenContext& context);

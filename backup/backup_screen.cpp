@@ -168,7 +168,9 @@ void BackupScreen::backup(bool exitAfter)
         m_prompter.tell(e.what(), Icon::Critical);
         return;
     }
-    if (exitAfter && !report.refusedSameFolder) {
+    // A backup that did not take every file leaves the program running: the user has been
+    // told which ones and may choose another folder.
+    if (exitAfter && !report.refusedSameFolder && report.failed.empty()) {
         emit exitProgramRequested();
         accept();
     }

@@ -5,6 +5,7 @@
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "screens/window_fit.h"
+#include "settings/passwords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,7 +166,7 @@ ExportScreen::ExportScreen(Session& session, Prompter& prompter, QWidget* parent
     connect(m_tenants, &QRadioButton::clicked, this, [this] { choose(ExportSource::Tenants); });
     connect(m_properties, &QRadioButton::clicked, this,
             [this] { choose(ExportSource::Properties); });
-    connect(m_ledger, &QRadioButton::clicked, this, [this] { choose(ExportSource::Ledger); });
+    connect(m_ledger, &QRadioButton::clicked, this, &ExportScreen::chooseLedgerFromMenu);
     connect(m_quotedLines, &QRadioButton::clicked, this,
             [this] { chooseFormat(ExportFormat::QuotedLines); });
     connect(m_csv, &QRadioButton::clicked, this, [this] { chooseFormat(ExportFormat::Csv); });
@@ -199,6 +200,16 @@ void ExportScreen::chooseLedger(const LedgerFilter& filter)
 {
     m_ledgerFilter = filter;
     m_ledger->setChecked(true);
+    choose(ExportSource::Ledger);
+}
+
+void ExportScreen::chooseLedgerFromMenu()
+{
+    // The ledger's entries are the ledger's data: the ledger's own gate decides.
+    if (!allowedOrTell(m_session, m_prompter, Protect::Ledger)) {
+        (m_source == ExportSource::Tenants ? m_tenants : m_properties)->setChecked(true);
+        return;
+    }
     choose(ExportSource::Ledger);
 }
 

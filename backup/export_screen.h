@@ -30,6 +30,7 @@ public:
 
 private:
     void choose(ExportSource source);
+    void chooseLedgerFromMenu();
     void chooseFormat(ExportFormat format);
     void browse();
     void chooseDrive();

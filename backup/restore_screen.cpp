@@ -1,6 +1,7 @@
 #include "backup/restore_screen.h"
 
 #include "backup/backup.h"
+#include "platform/clock.h"
 #include "platform/qt_choosers.h"
 #include "platform/qt_placement.h"
 #include "screens/drive_list.h"
@@ -33,8 +34,9 @@ QPushButton* addButton(QLayout* layout, const QString& caption, const QString& n
 
 }  // namespace
 
-RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_dataFolder(std::move(dataFolder)), m_prompter(prompter)
+RestoreScreen::RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter,
+                             const Clock& clock, QWidget* parent)
+    : QDialog(parent), m_dataFolder(std::move(dataFolder)), m_prompter(prompter), m_clock(clock)
 {
     setObjectName("RestoreScreen");
     setWindowTitle("Restore Data");
@@ -126,11 +128,11 @@ void RestoreScreen::restore()
         m_prompter.tell(kBackupFolderMissing);
         return;
     }
-    // Even a restore that stops part-way may have replaced files.
-    m_restored = true;
     try {
-        runRestore(source, m_dataFolder, m_prompter,
-                   [this](const std::string& line) { setStatus(line); });
+        if (runRestore(source, m_dataFolder, m_clock.today(), m_prompter,
+                       [this](const std::string& line) { setStatus(line); })
+                .restored)
+            m_restored = true;
     } catch (const StoreError& e) {
         m_prompter.tell(e.what(), Icon::Critical);
     } catch (const std::filesystem::filesystem_error& e) {
@@ -142,7 +144,9 @@ void RestoreScreen::exitScreen()
 {
     hide();
     emit closeBackupRequested();
-    m_prompter.tell(kRestartAfterRestore);
+    // After a restore the program opens the folder again itself.
+    if (!m_restored)
+        m_prompter.tell(kRestartAfterRestore);
 }
 
 }  // namespace rw

@@ -1,6 +1,6 @@
 #pragma once
-// "Restore Data": copies every ".dat" and ".lst" file of a chosen folder into the data
-// folder. Shown modal from the main window.
+// "Restore Data": replaces the data files with a backup's from a chosen folder, after asking
+// and after copying the data in use to a dated folder. Shown modal from the main window.
 
 #include <QDialog>
 
@@ -12,14 +12,16 @@ class QLineEdit;
 
 namespace rw {
 
+class Clock;
 class Prompter;
 
 class RestoreScreen : public QDialog {
     Q_OBJECT
 public:
-    RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter, QWidget* parent = nullptr);
+    RestoreScreen(std::filesystem::path dataFolder, Prompter& prompter, const Clock& clock,
+                  QWidget* parent = nullptr);
 
-    // Whether a restore ran (and may have replaced the data files).
+    // Whether a restore replaced the data files.
     bool restored() const { return m_restored; }
 
 signals:
@@ -36,6 +38,7 @@ private:
 
     std::filesystem::path m_dataFolder;
     Prompter& m_prompter;
+    const Clock& m_clock;
     QLineEdit* m_sourceFolder;
     QComboBox* m_sourceDrive;
     QLabel* m_status;

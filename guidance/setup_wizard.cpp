@@ -20,14 +20,6 @@ namespace {
 constexpr const char* kHandOverText =
     "Click \"Update and Save\" then Click the \"Tenants\" button to enter Tenant info.";
 
-std::string datedName(Date today)
-{
-    char text[48];
-    std::snprintf(text, sizeof text, "Before Setup Wizard %04d-%02d-%02d", today.year, today.month,
-                  today.day);
-    return text;
-}
-
 std::string listOfFiles()
 {
     std::string out;
@@ -41,9 +33,10 @@ std::string listOfFiles()
 const std::vector<std::string>& wizardClearedFiles()
 {
     static const std::vector<std::string> names = {
-        files::kChargesDesc, files::kComments, files::kDescriptions, files::kExpCodes,
-        files::kExpenses,    files::kGlobal,   files::kHistory,      files::kPayToCodes,
-        files::kPurchasers,  files::kReminder, files::kTenant,       files::kProperty,
+        files::kChargesDesc, files::kComments,   files::kDescriptions, files::kExpCodes,
+        files::kExpenses,    files::kGlobal,     files::kHistory,      files::kHistoryOld,
+        files::kPayToCodes,  files::kPurchasers, files::kReminder,     files::kTenant,
+        files::kProperty,
     };
     return names;
 }
@@ -51,23 +44,11 @@ const std::vector<std::string>& wizardClearedFiles()
 ClearReport clearForNewSystem(const fs::path& dataFolder, const fs::path& backupFolder, Date today)
 {
     ClearReport report;
+    const fs::path copy = datedSafetyFolder(backupFolder, "Before Setup Wizard", today);
+    report.failed = copyDataFilesTo(dataFolder, copy);
     std::error_code ec;
-    fs::path copy = backupFolder / datedName(today);
-    for (int n = 2; fs::exists(copy, ec); ++n)
-        copy = backupFolder / (datedName(today) + " (" + std::to_string(n) + ")");
-    if (!fs::create_directories(copy, ec) || ec) {
-        report.failed.push_back("the folder \"" + copy.string() + "\": " + ec.message());
-        return report;
-    }
-    report.backupCopy = copy;
-    for (const std::string& name : wizardClearedFiles()) {
-        const fs::path file = resolveFile(dataFolder, name);
-        if (!fs::exists(file, ec))
-            continue;
-        fs::copy_file(file, copy / file.filename(), fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            report.failed.push_back(name + ": " + ec.message());
-    }
+    if (fs::is_directory(copy, ec))
+        report.backupCopy = copy;
     if (!report.failed.empty())
         return report;
     for (const std::string& name : wizardClearedFiles()) {
@@ -126,17 +107,15 @@ void SetupWizard::handOver(WizardScreen& screen, const char* text)
 bool SetupWizard::clearData(WizardScreen& screen)
 {
     // Clearing the whole data set is for the Level 1 user only.
-    if (m_session.PasswordOn && !m_session.AdminPasswordGiven) {
-        m_prompter.tell(kPassWordMessage);
+    if (!wholeDataAllowedOrTell(m_session, m_prompter))
         return false;
-    }
     const std::string question =
         "Starting a new system clears ALL of the data now recorded: the properties, the "
         "tenants, the ledger, the expenses and their codes, the reminders, the comments, the "
         "charge descriptions, the billing message and the purchasers. These files will be "
         "emptied:\n\n" +
         listOfFiles() +
-        "\nA copy of them is kept first in a dated folder inside the backup folder. The "
+        "\nA copy of all the data is kept first in a dated folder inside the backup folder. The "
         "settings are kept.\n\nClear all of this data now?";
     if (m_prompter.ask(question, Buttons::YesNo, Icon::Warning, kProgramTitle, Answer::No) !=
         Answer::Yes)

@@ -78,7 +78,7 @@ struct ClearReport {
     std::vector<std::string> failed;   // files that could not be copied or cleared, with why
 };
 
-// Copies every listed file that exists into a new dated folder inside `backupFolder`
+// Copies every data file that exists into a new dated folder inside `backupFolder`
 // ("Before Setup Wizard YYYY-MM-DD", a number added when taken), then leaves each listed
 // file empty. Nothing is cleared when the copy fails.
 ClearReport clearForNewSystem(const std::filesystem::path& dataFolder,

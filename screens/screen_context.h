@@ -43,6 +43,9 @@ struct ScreenContext {
     std::function<void(DataChange)> dataChanged;
     // A screen asked for the program to end (a backup with exit, the configuration's end).
     std::function<void()> endProgram;
+    // The data files were replaced as a whole (a restore): the program opens the folder again
+    // as at start. Without it, the main window reads all the files again.
+    std::function<void()> reopenFolder;
     // A screen asked for the main window in front, on its first tab (the ledger's Exit).
     std::function<void()> showFirstTab;
 
@@ -55,6 +58,13 @@ struct ScreenContext {
     {
         if (endProgram)
             endProgram();
+    }
+    void reopen() const
+    {
+        if (reopenFolder)
+            reopenFolder();
+        else
+            changed(DataChange::AllFiles);
     }
     void firstTab() const
     {

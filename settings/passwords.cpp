@@ -252,4 +252,12 @@ bool configurationAllowed(const Session& session)
     return !session.PasswordOn || session.AdminPasswordGiven;
 }
 
+bool wholeDataAllowedOrTell(const Session& session, Prompter& prompter)
+{
+    if (configurationAllowed(session))
+        return true;
+    prompter.tell(kPassWordMessage);
+    return false;
+}
+
 }  // namespace rw

@@ -71,5 +71,8 @@ std::string accessDeniedText(const GateSettings& gate);
 bool allowedOrTell(const Session& session, Prompter& prompter, Protect what);
 // Edit > Configure: disabled whenever protection is on and Level 1 was not given.
 bool configurationAllowed(const Session& session);
+// Replacing or clearing all the data (File > Restore, the setup wizard's clearing step):
+// for Level 1 only, whatever the protect flags; a refusal shows the access message.
+bool wholeDataAllowedOrTell(const Session& session, Prompter& prompter);
 
 }  // namespace rw

@@ -8,8 +8,6 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace rw {
@@ -172,12 +170,10 @@ std::string readWholeFile(const std::filesystem::path& path)
 
 void copyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    std::ifstream in(from, std::ios::binary);
-    if (!in)
+    // A read that fails part-way (or a folder of that name) must not pass for an empty copy.
+    if (::access(from.c_str(), F_OK) != 0)
         throw StoreError(errorText("Cannot read", from));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    replaceFileAtomically(to, ss.str());
+    replaceFileAtomically(to, readWholeFile(from));
 }
 
 }  // namespace rw

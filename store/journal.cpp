@@ -142,7 +142,7 @@ std::optional<Parsed> parse(std::string_view all)
     if (!c.literal(kMagic) || !c.literal("kind "))
         return std::nullopt;
     const auto kind = c.number('\n');
-    if (!kind || *kind < 1 || *kind > 6 || !c.literal("files "))
+    if (!kind || *kind < 1 || *kind > 7 || !c.literal("files "))
         return std::nullopt;
     p.kind = static_cast<JournalKind>(*kind);
     const auto count = c.number('\n');
@@ -325,6 +325,7 @@ std::string undoneMessage(JournalKind kind)
     case JournalKind::ReceiptImport: what = "receipts import"; break;
     case JournalKind::Archive: what = "archive of the ledger"; break;
     case JournalKind::LateFeeApply: what = "late fee applied from the status report"; break;
+    case JournalKind::Restore: what = "restore of a backup"; break;
     }
     return std::string("The last ") + what + " was interrupted and has been undone; run it again.";
 }

@@ -24,6 +24,7 @@ enum class JournalKind {
     ReceiptImport = 4,  // the receipts of a CSV file
     Archive = 5,        // ledger entries moved to history.old
     LateFeeApply = 6,   // the status report's Apply
+    Restore = 7,        // the data files replaced by a backup's
 };
 
 // How a file's state before the operation is kept.

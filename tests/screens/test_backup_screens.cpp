@@ -3,6 +3,7 @@
 #include "backup/backup.h"
 #include "backup/backup_screen.h"
 #include "backup/restore_screen.h"
+#include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -69,6 +70,7 @@ private slots:
     void backupCopiesTheListedFiles();
     void sameFolderIsRefused_data();
     void sameFolderIsRefused();
+    void backUpAndExitStaysWhenTheBackupFailed();
     void missingStoredFolderIsReportedOnOpening();
     void restoreCopiesTheDataFiles();
     void restoreNeedsAnExistingFolder_data();
@@ -153,6 +155,26 @@ void TestBackupScreens::sameFolderIsRefused()
     QCOMPARE(exitSpy.count(), 0);
 }
 
+void TestBackupScreens::backUpAndExitStaysWhenTheBackupFailed()
+{
+    QTemporaryDir data;
+    rw::createSettings(pathOf(data));
+    writeFiles(pathOf(data), kDataFiles);
+    writeFiles(pathOf(data), {{"not-a-folder", "x"}});
+
+    rw::ScriptedPrompter prompter;
+    rw::BackupScreen screen(pathOf(data), prompter);
+    screen.show();
+    QSignalSpy exitSpy(&screen, &rw::BackupScreen::exitProgramRequested);
+    child<QLineEdit>(screen, "BackupFolder")->setText(data.path() + "/not-a-folder");
+    QTest::mouseClick(child<QPushButton>(screen, "cmdBackUp"), Qt::LeftButton);
+
+    QCOMPARE(prompter.asked.size(), std::size_t{1});
+    QVERIFY(prompter.asked[0].text.find("Backup not complete") != std::string::npos);
+    QCOMPARE(exitSpy.count(), 0);
+    QVERIFY(screen.isVisible());
+}
+
 void TestBackupScreens::missingStoredFolderIsReportedOnOpening()
 {
     QTemporaryDir data;
@@ -180,14 +202,17 @@ void TestBackupScreens::restoreCopiesTheDataFiles()
     writeFiles(pathOf(data), {{"Tenant.dat", "today's tenants"},
                               {"history.old", "archive here"},
                               {"Property.dat", "today's properties"}});
+    rw::createSettings(pathOf(source));
     writeFiles(pathOf(source), {{"Tenant.dat", "backed-up tenants"},
+                                {"Property.dat", "backed-up properties"},
                                 {"Rprtdata.lst", "backed-up report settings"},
                                 {"expenses.dat", "backed-up expenses"},
                                 {"history.old", "backed-up archive"},
                                 {"notes.txt", "not program data"}});
 
     rw::ScriptedPrompter prompter;
-    rw::RestoreScreen screen(pathOf(data), prompter);
+    const rw::FixedClock clock({2026, 12, 16});
+    rw::RestoreScreen screen(pathOf(data), prompter, clock);
     auto* status = child<QLabel>(screen, "Text1");
     QCOMPARE(status->text(), data.path() + " Restoring to .. ");
 
@@ -199,19 +224,29 @@ void TestBackupScreens::restoreCopiesTheDataFiles()
     QCOMPARE(readFolder(pathOf(data)).at("Tenant.dat"), "today's tenants");
     QVERIFY(!screen.restored());
 
+    prompter.script(rw::Answer::Yes);
     QTest::mouseClick(child<QPushButton>(screen, "cmdRestoreUp"), Qt::LeftButton);
-    QVERIFY(screen.restored());  // the main window reads the files again
+    QVERIFY(screen.restored());  // the program reads the files again
 
     const Files after = readFolder(pathOf(data));
     QCOMPARE(after.at("Tenant.dat"), "backed-up tenants");
     QCOMPARE(after.at("Rprtdata.lst"), "backed-up report settings");
     QCOMPARE(after.at("expenses.dat"), "backed-up expenses");
-    QCOMPARE(after.at("Property.dat"), "today's properties");
+    QCOMPARE(after.at("Property.dat"), "backed-up properties");
     QCOMPARE(after.at("history.old"), "backed-up archive");
     QVERIFY(!after.count("notes.txt"));
     QCOMPARE(rw::loadSettings(pathOf(data)).BackupFolder, backupFolder);
     QCOMPARE(status->text(), QString(rw::kRestoreCompleted));
-    QVERIFY(prompter.asked.empty());
+    // Asked first; the data in use kept in a dated folder inside the backup folder.
+    QCOMPARE(prompter.asked.size(), std::size_t{1});
+    QCOMPARE(prompter.asked[0].defaultAnswer, std::optional<rw::Answer>(rw::Answer::No));
+    const fs::path safety =
+        fs::path(rw::storedBackupFolder(pathOf(data))) / "Before Restore 2026-12-16";
+    QCOMPARE(readFolder(safety).at("Tenant.dat"), "today's tenants");
+    QCOMPARE(readFolder(safety).at("Property.dat"), "today's properties");
+    // The program reads the restored data itself: no word of restarting it.
+    QTest::mouseClick(child<QPushButton>(screen, "cmdExit"), Qt::LeftButton);
+    QCOMPARE(prompter.asked.size(), std::size_t{1});
 }
 
 void TestBackupScreens::restoreNeedsAnExistingFolder_data()
@@ -231,7 +266,8 @@ void TestBackupScreens::restoreNeedsAnExistingFolder()
         source = data.path() + "/" + source;
 
     rw::ScriptedPrompter prompter;
-    rw::RestoreScreen screen(pathOf(data), prompter);
+    const rw::FixedClock clock({2026, 12, 16});
+    rw::RestoreScreen screen(pathOf(data), prompter, clock);
     const Files before = readFolder(pathOf(data));
     child<QLineEdit>(screen, "BackupFolderFlb")->setText(source);
     QTest::mouseClick(child<QPushButton>(screen, "cmdRestoreUp"), Qt::LeftButton);
@@ -246,7 +282,8 @@ void TestBackupScreens::restoreExitClosesBackupThenTellsToRestart()
     QTemporaryDir data;
     rw::createSettings(pathOf(data));
     rw::ScriptedPrompter prompter;
-    rw::RestoreScreen screen(pathOf(data), prompter);
+    const rw::FixedClock clock({2026, 12, 16});
+    rw::RestoreScreen screen(pathOf(data), prompter, clock);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
 

@@ -3,9 +3,14 @@
 // the data-changed notice shows the property files again.
 
 #include "app/about_box.h"
+#include "app/data_folder_screens.h"
 #include "app/screen_table.h"
+#include "backup/backup.h"
+#include "backup/backup_entry.h"
 #include "backup/backup_screen.h"
+#include "backup/export.h"
 #include "backup/export_screen.h"
+#include "backup/restore_screen.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
@@ -15,11 +20,14 @@
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/screen_driver.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +101,39 @@ void recordTenants(rw::ScreenContext& c)
     Calls::selected = c.session.SelectedRecNo;
 }
 void recordMessage(rw::ScreenContext&) { Calls::ran.emplace_back("message"); }
+void recordEntered(rw::ScreenContext&) { Calls::ran.emplace_back("entered"); }
+
+// Protection on, the Level 2 password given, every "Prohibit Access" box ticked (but
+// editing, when `editing` is false).
+void protectEverything(Register& reg, bool editing)
+{
+    rw::updateSettings(reg.session.folder, [editing](rw::LandlordRecord& r) {
+        r.PasswordOn = -1;
+        r.ProtectBilling = r.ProtectReceipts = r.ProtectLedger = r.ProtectExpenses =
+            r.ProtectManager = -1;
+        r.ProtectEditing3 = editing ? -1 : 0;
+    });
+    reg.session.PasswordOn = true;
+    reg.session.Level2PasswordGiven = true;
+    reg.session.AdminPasswordGiven = false;
+}
+
+// Whether the user can reach an entry: it and every menu it sits in are enabled and shown.
+bool reachable(QObject* entry)
+{
+    if (auto* button = qobject_cast<QPushButton*>(entry))
+        return button->isEnabled() && !button->isHidden();
+    auto* action = qobject_cast<QAction*>(entry);
+    if (!action->isEnabled() || !action->isVisible())
+        return false;
+    for (auto* menu = qobject_cast<QMenu*>(action->parent()); menu;
+         menu = qobject_cast<QMenu*>(menu->parent())) {
+        if (!menu->isEnabled() || !menu->menuAction()->isEnabled() ||
+            !menu->menuAction()->isVisible())
+            return false;
+    }
+    return true;
+}
 bool closedGate(rw::ScreenContext&) { return false; }
 
 }  // namespace
@@ -110,6 +151,10 @@ private slots:
     void entriesRunThroughTheirGate_data();
     void entriesRunThroughTheirGate();
     void theTableKeepsTodaysGates();
+    void level2ReachesOnlyWhatItsProtectionsLeave_data();
+    void level2ReachesOnlyWhatItsProtectionsLeave();
+    void exportOffersTheLedgerOnlyPastTheLedgersGate();
+    void restoreFromTheMenuKeepsACopyThenOpensTheFolderAgain();
     void modelessScreensOpenOverTheWindow();
     void dataChangedShowsTheFilesAgain();
 };
@@ -205,10 +250,10 @@ void TestScreenTable::theTableKeepsTodaysGates()
                 return row.gate;
         qFatal("no row %s", action);
     };
-    for (const char* open :
-         {"BtnTenants", "mnuTenant", "mnuGlobalMessage", "mnuChangeMessage", "CmdChangeMessage",
-          "mnuBackup", "mnuRestore", "mnuExport", "mnuAbout"})
+    for (const char* open : {"BtnTenants", "mnuTenant", "mnuGlobalMessage", "mnuChangeMessage",
+                             "CmdChangeMessage", "mnuBackup", "mnuExport", "mnuAbout"})
         QVERIFY2(gateOf(open) == rw::noGate, open);
+    QVERIFY(gateOf("mnuRestore") == rw::wholeDataGate);
     QVERIFY(gateOf("BtnBilling") == rw::billingGate);
     QVERIFY(gateOf("mnuConfigure") == rw::configurationGate);
     QVERIFY(gateOf("BtnExpenses") == rw::expensesGate);
@@ -229,6 +274,182 @@ void TestScreenTable::theTableKeepsTodaysGates()
     QVERIFY(rw::billingGate(context));
     QVERIFY(rw::expensesGate(context));
     QVERIFY(rw::configurationGate(context));
+}
+
+// Every menu entry and toolbar button of the main window as a Level 2 user finds it with the
+// protections on: open, refused with the access message, or out of reach (disabled, or in a
+// disabled menu). Written from the password rules, not from the table of screens.
+void TestScreenTable::level2ReachesOnlyWhatItsProtectionsLeave_data()
+{
+    QTest::addColumn<bool>("editingProtected");
+    QTest::newRow("every box ticked") << true;
+    QTest::newRow("every box but editing") << false;
+}
+
+void TestScreenTable::level2ReachesOnlyWhatItsProtectionsLeave()
+{
+    QFETCH(bool, editingProtected);
+    enum Reach { Open, Refused, Off };
+    struct Expected {
+        const char* entry;
+        Reach allTicked;
+        Reach editingFree;
+    };
+    const Expected expected[] = {
+        // File: another folder asks its own password; backups are made at every level (the
+        // exit asks for one too); a restore replaces all the data, Level 1 only; the export
+        // of tenants and properties is open, its ledger choice has the ledger's gate.
+        {"mnuOpenDataFolder", Open, Open},
+        {"mnuBackup", Open, Open},
+        {"mnuRestore", Refused, Refused},
+        {"mnuExport", Open, Open},
+        {"mnuEXIT", Open, Open},
+        // Edit: the whole menu goes with editing; Ledger, Manager and Configure by their own.
+        {"mnuAdd", Off, Open},
+        {"mnuDeleteProperty", Off, Open},
+        {"mnuSortProperties", Off, Open},
+        {"mnuTenant", Off, Open},
+        {"mnuManager", Off, Off},
+        {"mnuLedger", Off, Off},
+        {"mnuGlobalMessage", Off, Open},
+        {"mnuChangeMessage", Off, Open},
+        {"mnuReminder", Off, Open},
+        {"mnuConfigure", Off, Off},
+        // Help: the setup wizard opens; its clearing step is refused at Level 2.
+        {"mnuHelpMenu", Open, Open},
+        {"mnuGetStarted", Open, Open},
+        {"mnuSetupWizard", Open, Open},
+        {"mnuAbout", Open, Open},
+        // Toolbar.
+        {"BtnTenants", Open, Open},
+        {"BtnReceipts", Refused, Refused},
+        {"BtnExpenses", Refused, Refused},
+        {"BtnBilling", Refused, Refused},
+        {"BtnLedger", Refused, Refused},
+        {"BtnReports", Open, Open},
+        {"BtnReminders", Open, Open},
+        // The Rental Details tab's message button saves the tab first: an edit.
+        {"CmdChangeMessage", Refused, Open},
+    };
+
+    Register reg;
+    protectEverything(reg, editingProtected);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    // The real gates, with entries that only say they were reached.
+    std::vector<rw::ScreenRow> rows;
+    for (const rw::ScreenRow& row : rw::screenTable())
+        rows.push_back({row.action, row.gate, recordEntered});
+    QCOMPARE(rw::attachScreens(window, context, rows), QStringList());
+    rw::RememberedFolders remembered;
+    rw::attachDataFolderMenu(
+        window, reg.session.folder, remembered,
+        [](QWidget*, const QString&) {
+            Calls::ran.emplace_back("entered");
+            return QString();
+        },
+        [](const std::filesystem::path&) {});
+    window.show();
+
+    // Every named entry of the window is in the table above.
+    QStringList named;
+    for (QAction* a : window.findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            named << a->objectName();
+    named << "CmdChangeMessage";
+    for (const QString& name : named) {
+        bool listed = false;
+        for (const Expected& e : expected)
+            listed = listed || name == e.entry;
+        QVERIFY2(listed, qPrintable(name));
+    }
+
+    for (const Expected& e : expected) {
+        const Reach want = editingProtected ? e.allTicked : e.editingFree;
+        QObject* entry = entryNamed(window, e.entry);
+        QVERIFY2(entry, e.entry);
+        if (qobject_cast<QPushButton*>(entry))
+            window.findChild<QTabWidget*>("SSTab1")->setCurrentIndex(1);
+        QCOMPARE_NE(reachable(entry), want == Off);
+        if (want == Off)
+            continue;
+        Calls::ran.clear();
+        reg.prompter.asked.clear();
+        // Entries the program wires itself (Exit, the property's own) are only reached.
+        const bool ownEntry = QString(e.entry) == "mnuOpenDataFolder" ||
+                              std::any_of(rows.begin(), rows.end(), [&](const rw::ScreenRow& r) {
+                                  return QString(r.action) == e.entry;
+                              });
+        if (!ownEntry)
+            continue;
+        if (auto* button = qobject_cast<QPushButton*>(entry))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            qobject_cast<QAction*>(entry)->trigger();
+        const bool opened = Calls::ran == std::vector<std::string>{"entered"};
+        QVERIFY2(opened == (want == Open), e.entry);
+        QCOMPARE(reg.prompter.texts(), want == Refused
+                                           ? std::vector<std::string>{rw::kPassWordMessage}
+                                           : std::vector<std::string>{});
+    }
+}
+
+// File > Export lists tenants and properties to anyone; the ledger's entries only to whom
+// the ledger is open.
+void TestScreenTable::exportOffersTheLedgerOnlyPastTheLedgersGate()
+{
+    for (const bool level1 : {false, true}) {
+        Register reg;
+        protectEverything(reg, true);
+        reg.session.AdminPasswordGiven = level1;
+        rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+        rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+        QCOMPARE(rw::attachScreens(window, context), QStringList());
+        window.show();
+        window.findChild<QAction*>("mnuExport")->trigger();
+        auto* screen = window.findChild<rw::ExportScreen*>();
+        QVERIFY(screen);
+        QTest::mouseClick(screen->findChild<QRadioButton*>("Option1_2"), Qt::LeftButton);
+        QCOMPARE(screen->findChild<QRadioButton*>("Option1_2")->isChecked(), level1);
+        QCOMPARE(screen->findChild<QRadioButton*>("Option1_0")->isChecked(), !level1);
+        QCOMPARE(reg.session.ExportKind,
+                 std::string(level1 ? rw::kLedgerExportKind : rw::kTenantExportKind));
+        QCOMPARE(reg.prompter.texts(), level1 ? std::vector<std::string>{}
+                                              : std::vector<std::string>{rw::kPassWordMessage});
+    }
+}
+
+void TestScreenTable::restoreFromTheMenuKeepsACopyThenOpensTheFolderAgain()
+{
+    Register reg;
+    QTemporaryDir backup;
+    rw::ScriptedPrompter quiet;
+    rw::runBackup(reg.session.folder, backup.path().toStdString(), quiet);
+    reg.add("P3", "Added since the backup");
+    const std::string inUse = driver::fileBytes(reg.session.folder / rw::files::kProperty);
+
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    QCOMPARE(rw::attachScreens(window, context), QStringList());
+    int reopened = 0;
+    context.reopenFolder = [&] { ++reopened; };
+    window.show();
+    reg.prompter.script(rw::Answer::Yes);
+    driver::whenShown<rw::RestoreScreen>([&](rw::RestoreScreen& screen) {
+        driver::setText(screen, "BackupFolderFlb", backup.path());
+        driver::click(screen, "cmdRestoreUp");
+        driver::click(screen, "cmdExit");
+    });
+    driver::trigger(window, "mnuRestore");
+
+    QCOMPARE(reg.file().count(), 2);
+    const std::filesystem::path safety =
+        std::filesystem::path(rw::storedBackupFolder(reg.session.folder)) /
+        "Before Restore 2026-12-16";
+    QCOMPARE(driver::fileBytes(safety / rw::files::kProperty), inUse);
+    QCOMPARE(reg.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(reg.prompter.asked[0].defaultAnswer, std::optional<rw::Answer>(rw::Answer::No));
+    QCOMPARE(reopened, 1);
 }
 
 void TestScreenTable::modelessScreensOpenOverTheWindow()

@@ -3,19 +3,30 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "store/data_files.h"
+#include "store/fd_io.h"
 #include "store/file_names.h"
+#include "store/journal.h"
 #include "store/settings.h"
 #include "store/text.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cerrno>
+#include <ctime>
 #include <fstream>
+#include <map>
+#include <optional>
 
 namespace rw {
 namespace {
 
 using test::TempFolder;
+
+constexpr Date kToday{2026, 12, 16};
 
 void newInstallation(const TempFolder& dir)
 {
@@ -115,7 +126,8 @@ TEST(Backup, BackupThenRestoreOnAnotherComputerGivesBackEveryDataFile)
 
     ScriptedPrompter prompter;
     EXPECT_TRUE(runBackup(data.path(), dest.path(), prompter).failed.empty());
-    EXPECT_TRUE(runRestore(dest.path(), fresh.path(), prompter).failed.empty());
+    prompter.script(Answer::Yes);
+    EXPECT_TRUE(runRestore(dest.path(), fresh.path(), kToday, prompter).restored);
 
     for (const auto& name : dataFiles)
         EXPECT_EQ(readFile(resolveFile(fresh.path(), name)), name + " of the old one") << name;
@@ -128,29 +140,205 @@ TEST(Backup, BackupThenRestoreOnAnotherComputerGivesBackEveryDataFile)
     EXPECT_EQ(restored.BackupFolder, freshFolder);
 }
 
-TEST(Restore, CopiesTheDataFilesIntoTheExistingSpelling)
+// Every regular file of a folder with its content (subfolders left out).
+std::map<std::string, std::string> folderFiles(const std::filesystem::path& folder)
 {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file())
+            out[entry.path().filename().string()] = readFile(entry.path());
+    return out;
+}
+
+// A data folder in use and a backup of other data, both with real settings.
+struct RestoreFolders {
+    RestoreFolders()
+    {
+        newInstallation(data);
+        data.write("tenant.DAT", "tenants in use");
+        data.write("History.dat", "ledger in use");
+        createSettings(backup.path());
+        updateSettings(backup.path(), [](LandlordRecord& r) { r.BillTitle = "From the backup"; });
+        backup.write("Property.dat", "backed-up properties");
+        backup.write("Tenant.dat", "backed-up tenants");
+        backup.write("Rprtdata.lst", "backed-up report");
+        backup.write("history.old", "backed-up archive");
+        backup.write("readme.txt", "no");
+    }
     TempFolder data;
-    TempFolder source;
-    newInstallation(data);
-    data.write("tenant.DAT", "old");
-    source.write("Tenant.dat", "restored");
-    source.write("Rprtdata.lst", "report");
-    source.write("history.old", "archive");
-    source.write("readme.txt", "no");
-    ScriptedPrompter prompter;
+    TempFolder backup;
+};
+
+TEST(Restore, AsksThenKeepsTheDataInUseAndReplacesTheFilesInTheirSpelling)
+{
+    RestoreFolders f;
+    const auto inUse = folderFiles(f.data.path());
+    const std::string backupFolder = loadSettings(f.data.path()).BackupFolder;
+    ScriptedPrompter prompter({Answer::Yes});
     std::vector<std::string> statusLines;
-    const auto report = runRestore(source.path(), data.path(), prompter,
+    const auto report = runRestore(f.backup.path(), f.data.path(), kToday, prompter,
                                    [&](const std::string& s) { statusLines.push_back(s); });
-    EXPECT_EQ(report.copied,
-              (std::vector<std::string>{"Tenant.dat", "history.old", "Rprtdata.lst"}));
-    EXPECT_EQ(data.read("tenant.DAT"), "restored");
-    EXPECT_FALSE(data.exists("Tenant.dat"));
-    EXPECT_EQ(data.read("Rprtdata.lst"), "report");
-    EXPECT_EQ(data.read("history.old"), "archive");
-    EXPECT_FALSE(data.exists("readme.txt"));
+
+    ASSERT_TRUE(report.restored);
+    EXPECT_EQ(report.copied, (std::vector<std::string>{"landlord.dat", "Property.dat", "Tenant.dat",
+                                                       "history.old", "Rprtdata.lst"}));
+    EXPECT_EQ(f.data.read("tenant.DAT"), "backed-up tenants");
+    EXPECT_FALSE(f.data.exists("Tenant.dat"));
+    EXPECT_EQ(f.data.read("Property.dat"), "backed-up properties");
+    EXPECT_EQ(f.data.read("history.old"), "backed-up archive");
+    EXPECT_EQ(f.data.read("History.dat"), "ledger in use");  // not in the backup: kept
+    EXPECT_FALSE(f.data.exists("readme.txt"));
+    EXPECT_FALSE(f.data.exists(files::kJournal));
+    const LandlordRecord restored = loadSettings(f.data.path());
+    EXPECT_EQ(trim(restored.BillTitle), "From the backup");
+    EXPECT_EQ(restored.BackupFolder, backupFolder);
     EXPECT_EQ(statusLines.back(), " Restore Completed..");
-    EXPECT_TRUE(prompter.asked.empty());
+
+    // Asked once, No as the default; the data in use was copied to a dated folder first.
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::No);
+    const auto safety = std::filesystem::path(trim(backupFolder)) / "Before Restore 2026-12-16";
+    EXPECT_EQ(report.safetyCopy, safety);
+    auto kept = inUse;
+    kept["Tenant.dat"] = kept["tenant.DAT"];
+    kept.erase("tenant.DAT");
+    EXPECT_EQ(folderFiles(safety), kept);
+}
+
+TEST(Restore, RefusedOrDeclinedChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> backupFiles;  // removed from the backup
+        bool fromDataFolder;
+        std::optional<Answer> answer;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no backup at all",
+         {"landlord.dat", "Property.dat", "Tenant.dat"},
+         false,
+         {},
+         "No backup found in this folder"},
+        {"no settings", {"landlord.dat"}, false, {}, "No backup found in this folder"},
+        {"no properties", {"Property.dat"}, false, {}, "No backup found in this folder"},
+        {"the data folder itself",
+         {},
+         true,
+         {},
+         "Destination Folder Cannot be the same as Source Folder"},
+        {"answered No", {}, false, Answer::No, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestoreFolders f;
+        for (const auto& name : c.backupFiles)
+            std::filesystem::remove(f.backup / name);
+        const auto before = folderFiles(f.data.path());
+        ScriptedPrompter prompter;
+        if (c.answer)
+            prompter.script(*c.answer);
+        const auto report = runRestore(c.fromDataFolder ? f.data.path() : f.backup.path(),
+                                       f.data.path(), kToday, prompter);
+        EXPECT_FALSE(report.restored);
+        EXPECT_EQ(folderFiles(f.data.path()), before);
+        EXPECT_FALSE(std::filesystem::exists(f.data / "Backup" / "Before Restore 2026-12-16"));
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        if (!c.message.empty())
+            EXPECT_EQ(prompter.asked[0].text, c.message);
+    }
+}
+
+TEST(Restore, TheQuestionNamesTheFolderTheBackupsDateAndTheSafetyCopy)
+{
+    struct Case {
+        const char* dateFormat;
+        const char* made;
+    };
+    for (const Case& c : {Case{"aus", "03/11/2026 09:05"}, Case{"usa", "11/03/2026 09:05"}}) {
+        SCOPED_TRACE(c.dateFormat);
+        RestoreFolders f;
+        updateSettings(f.data.path(), [&](LandlordRecord& r) { r.DateFormat = c.dateFormat; });
+        // The newest of the backup's files tells when it was made.
+        auto at = [](int day, int hour) {
+            std::tm t{};
+            t.tm_year = 126;
+            t.tm_mon = 10;
+            t.tm_mday = day;
+            t.tm_hour = hour;
+            t.tm_min = 5;
+            t.tm_isdst = -1;
+            return std::mktime(&t);
+        };
+        for (const auto& entry : std::filesystem::directory_iterator(f.backup.path())) {
+            const std::time_t when = entry.path().filename() == "Tenant.dat" ? at(3, 9) : at(1, 8);
+            const struct timeval times[2] = {{when, 0}, {when, 0}};
+            ASSERT_EQ(::utimes(entry.path().c_str(), times), 0);
+        }
+        ScriptedPrompter prompter({Answer::No});
+        runRestore(f.backup.path(), f.data.path(), kToday, prompter);
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        const std::string safety =
+            (std::filesystem::path(trim(loadSettings(f.data.path()).BackupFolder)) /
+             "Before Restore 2026-12-16")
+                .string();
+        EXPECT_EQ(prompter.asked[0].text,
+                  "Restore the backup in " + f.backup.path().string() + " made on " + c.made +
+                      "? The data now in use is first copied to " + safety + ".");
+    }
+}
+
+// A write that fails at any point of the restore leaves the data as it was; the safety copy
+// stays whatever happened.
+TEST(Restore, AllFilesOrNone)
+{
+    bool restored = false;
+    for (long failAt = 1; !restored && failAt < 200; ++failAt) {
+        SCOPED_TRACE(failAt);
+        RestoreFolders f;
+        const auto before = folderFiles(f.data.path());
+        ScriptedPrompter prompter({Answer::Yes});
+        setWriteFault(failAt, ENOSPC);
+        const auto report = runRestore(f.backup.path(), f.data.path(), kToday, prompter);
+        setWriteFault(0, 0);
+        restored = report.restored;
+        if (!restored) {
+            EXPECT_EQ(folderFiles(f.data.path()), before);
+            ASSERT_EQ(prompter.asked.size(), 2u);
+            EXPECT_NE(prompter.asked[1].text.find("Nothing was changed."), std::string::npos);
+        } else {
+            EXPECT_EQ(f.data.read("Property.dat"), "backed-up properties");
+        }
+    }
+    EXPECT_TRUE(restored);
+}
+
+// The program killed part-way through a restore: the next start puts the data back.
+TEST(Restore, AnInterruptedRestoreIsUndoneAtTheNextStart)
+{
+    RestoreFolders f;
+    const auto before = folderFiles(f.data.path());
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int copies = 0;
+        ScriptedPrompter prompter({Answer::Yes});
+        runRestore(f.backup.path(), f.data.path(), kToday, prompter, [&](const std::string&) {
+            if (++copies == 4)
+                _exit(0);  // killed before the fourth file
+        });
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NE(f.data.read("Property.dat"), before.at("Property.dat"));  // part-way indeed
+
+    const auto undone = recoverInterruptedOperation(f.data.path());
+    ASSERT_TRUE(undone);
+    EXPECT_NE(undone->find("restore"), std::string::npos);
+    EXPECT_EQ(folderFiles(f.data.path()), before);
 }
 
 TEST(Backup, LeftoverCommentFilesGoOnlyOnceFolded)

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "backup/backup.h"
 #include "guidance/setup_wizard.h"
 #include "platform/scripted_prompter.h"
 #include "settings/passwords.h"
 #include "store/session.h"
 #include "temp_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -186,14 +188,11 @@ TEST(SetupWizard, CancelHidesTheFramesAndClearsTheFlags)
     EXPECT_FALSE(run.state.tenantWizard);
 }
 
-// A data folder in use: every cleared file holds data, and the settings and a file the
-// wizard keeps are there too.
+// A data folder in use: every data file holds data.
 void fillDataFolder(const test::TempFolder& folder)
 {
-    for (const std::string& name : wizardClearedFiles())
+    for (const std::string& name : backupFileNames())
         folder.write(name, "old " + name);
-    folder.write("landlord.dat", "settings bytes");
-    folder.write("agent.dat", "agents");
 }
 
 TEST(SetupWizard, ClearingCopiesTheFilesIntoADatedBackupFolderThenEmptiesThem)
@@ -210,15 +209,20 @@ TEST(SetupWizard, ClearingCopiesTheFilesIntoADatedBackupFolderThenEmptiesThem)
     EXPECT_EQ(asked.defaultAnswer, Answer::No);
     for (const char* word : {"Tenant.dat", "History.dat", "expenses.dat", "reminder.dat"})
         EXPECT_NE(asked.text.find(word), std::string::npos) << word;
+    // What a new system starts without, the ledger archive with the ledger.
+    const std::vector<std::string> cleared = {
+        "chargesdesc.dat", "comments.dat", "Descriptions.dat", "expcodes.dat",   "expenses.dat",
+        "Global.dat",      "History.dat",  "history.old",      "paytocodes.dat", "purchasers.dat",
+        "reminder.dat",    "Tenant.dat",   "Property.dat"};
     const fs::path copy = run.folder / "Backup" / "Before Setup Wizard 2027-05-13";
-    for (const std::string& name : wizardClearedFiles()) {
+    for (const std::string& name : backupFileNames()) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(run.folder.read(name), "");
+        const bool clears = std::find(cleared.begin(), cleared.end(), name) != cleared.end();
+        EXPECT_EQ(run.folder.read(name), clears ? "" : "old " + name);
+        // The copy holds all the data, as a backup would.
         std::ifstream in(copy / name, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old " + name);
     }
-    EXPECT_EQ(run.folder.read("landlord.dat"), "settings bytes");
-    EXPECT_EQ(run.folder.read("agent.dat"), "agents");
     EXPECT_EQ(run.screen.reopens, 2);
     EXPECT_EQ(run.screen.focused.back(), WizardField::PropertyCode);
 
