@@ -733,6 +733,7 @@ void TestLedgerScreen::aLargeLedgerOpensWithAQuietNoteAndNoBox()
         while (all.size() < static_cast<std::size_t>(count))
             all.push_back(entry("P1", "T1", "01/05/2004", "Rent", 10, 0, 0));
         l.history().rewriteAll(all);
+        l.prompter.script(rw::Answer::Cancel);  // a box that opens is counted, not thrown
         auto frm = l.screen();
         QVERIFY(l.prompter.asked.empty());
         auto* note = child<QLabel>(*frm, "lblLargeLedger");
