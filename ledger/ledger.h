@@ -75,8 +75,8 @@ std::int64_t statusBalanceCents(std::span<const HistoryRecord> ledger, std::stri
 float calcBalance(std::span<const HistoryRecord> ledger, std::string_view code, std::int32_t c);
 
 // --- Size --------------------------------------------------------------------------
-// The ledger has no size limit (counts are 32-bit and every pass reads it in one go); past
-// this many entries the screen only suggests an archive, in a note of its own, never a box.
+// The ledger has no size limit (counts are 32-bit and no pass holds it in a list of fixed
+// size); past this many entries the screen suggests an archive in a quiet note, never a box.
 inline constexpr std::int64_t kLargeLedgerEntries = 5500;
 inline constexpr std::string_view kLargeLedgerNote =
     "This ledger is large: archiving older entries (Edit > Archive > Send to Archive) keeps "

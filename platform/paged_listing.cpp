@@ -3,6 +3,7 @@
 #include "platform/deferred_print_document.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rw {
 
