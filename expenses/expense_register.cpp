@@ -214,7 +214,14 @@ std::vector<std::string> updateExpenseList(const std::filesystem::path& listFile
 
 ExpensePeriod expensePeriod(std::string_view fromText, std::string_view toText, DateOrder order)
 {
-    return {entryDateKey(fromText, order), entryDateKey(toText, order)};
+    ExpensePeriod period;
+    period.from = parseDate(fromText, order);
+    period.to = parseDate(toText, order);
+    if (period.from)
+        period.fromKey = dateKey(*period.from);
+    if (period.to)
+        period.toKey = dateKey(*period.to);
+    return period;
 }
 
 bool ExpenseFilter::everything() const

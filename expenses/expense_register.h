@@ -90,6 +90,8 @@ enum class ExpenseView { ByProperty, ByCode, ByDate };
 struct ExpensePeriod {
     std::optional<double> fromKey;
     std::optional<double> toKey;
+    std::optional<Date> from;  // the dates of the keys, for a printed heading
+    std::optional<Date> to;
     bool inForce() const { return fromKey || toKey; }
 };
 ExpensePeriod expensePeriod(std::string_view fromText, std::string_view toText, DateOrder order);

@@ -420,7 +420,8 @@ void ExpensesFrm::print()
     const std::string today =
         formatDataDate(m_context.clock.today(), m_order, m_context.clock.shortDatePattern());
     printJob(*printer, m_context.prompter, "expense listing", title, [&](PrintDocument& doc) {
-        printExpenseReport(doc, settings, expenses, m_filter, m_order, today);
+        printExpenseReport(doc, settings, expenses, m_filter, m_order, today,
+                           m_context.clock.shortDatePattern());
     });
 }
 

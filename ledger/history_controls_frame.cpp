@@ -1,9 +1,11 @@
 #include "ledger/history_controls_frame.h"
 
 #include "ledger/history_edit_frame.h"
+#include "ledger/ledger.h"
 #include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/window_fit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,6 +118,11 @@ HistoryControls layOutHistoryControls(QDialog& window)
     }
     messages->addStretch();
     top->addLayout(messages);
+    c.largeLedger = namedLabel(&window, "lblLargeLedger", qs(std::string(kLargeLedgerNote)));
+    c.largeLedger->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    keepRoomWhenHidden(c.largeLedger);
+    c.largeLedger->hide();
+    top->addWidget(c.largeLedger);
 
     auto* lower = new QHBoxLayout;
     c.edit = new HistoryEditFrame(&window);

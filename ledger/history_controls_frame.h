@@ -42,6 +42,8 @@ struct HistoryControls {
     QLabel* archiveMsg2 = nullptr;
     QLabel* selectArchiveList = nullptr;
     QLabel* reprintTxt = nullptr;
+    // The note that suggests an archive for a large ledger; hidden until one is listed.
+    QLabel* largeLedger = nullptr;
     // Menus: File and Edit (with Archive).
     QAction* mnuExport = nullptr;
     QAction* mnuPrintCopyReceipt = nullptr;

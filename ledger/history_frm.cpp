@@ -108,6 +108,7 @@ void HistoryFrm::buildControls()
     m_archiveMsg2 = c.archiveMsg2;
     m_selectArchiveList = c.selectArchiveList;
     m_reprintTxt = c.reprintTxt;
+    m_largeLedger = c.largeLedger;
     m_mnuEdit = c.mnuEdit;
     m_mnuAdd = c.mnuAdd;
     m_mnuDelete = c.mnuDelete;
@@ -198,10 +199,6 @@ bool HistoryFrm::openLedger()
     Session& s = m_context.session;
     const std::int32_t count =
         RecordFile(s.folder, files::kHistory, HistoryRecord::kLength).count();
-    if (const auto w = ledgerSizeWarning(count, LedgerSizeCheck::Opening);
-        w != LedgerSizeWarning::None)
-        m_context.prompter.ask(std::string(ledgerSizeWarningText(w)), Buttons::OkCancel,
-                               Icon::Critical, kProgramTitle, Answer::Cancel);
     if (!allowedOrTell(s, m_context.prompter, Protect::Ledger))
         return false;
     applyWords();
@@ -250,9 +247,6 @@ bool HistoryFrm::openLedger()
     m_fillingPickers = true;
     m_from->setDate(qdate(m_earliest));
     m_fillingPickers = false;
-    if (const auto w = ledgerSizeWarning(m_listing.entryCount, LedgerSizeCheck::ListFilled);
-        w != LedgerSizeWarning::None)
-        m_context.prompter.tell(std::string(ledgerSizeWarningText(w)));
     m_list->setFocus();
     return true;
 }
@@ -330,6 +324,7 @@ bool HistoryFrm::fill()
     } else {
         m_listing = listLedgerFile(ledgerFile(), f, m_order, LedgerLineStyle::Ledger, progress);
         s.HistoryCount = m_listing.entryCount;
+        m_largeLedger->setVisible(isLargeLedger(m_listing.entryCount));
     }
     m_filter = f;
     m_model->setLines(&m_listing.lines);
@@ -617,11 +612,6 @@ void HistoryFrm::beginReprint(const char* message)
     const TypedFile<HistoryRecord> file(m_context.session.folder, files::kHistory);
     const std::vector<HistoryRecord> entries =
         file.exists() ? file.readAll() : std::vector<HistoryRecord>{};
-    if (const auto w =
-            ledgerSizeWarning(static_cast<std::int64_t>(entries.size()), LedgerSizeCheck::Opening);
-        w != LedgerSizeWarning::None)
-        m_context.prompter.ask(std::string(ledgerSizeWarningText(w)), Buttons::OkCancel,
-                               Icon::Critical, kProgramTitle, Answer::Cancel);
     m_dateViewNumbers = ledgerSortOrder(entries, LedgerSortKey::Date, m_order);
     m_dateView.clear();
     m_dateView.reserve(entries.size());

@@ -138,6 +138,7 @@ private:
     QLabel* m_archiveMsg2;
     QLabel* m_selectArchiveList;
     QLabel* m_reprintTxt;
+    QLabel* m_largeLedger;
     QAction* m_mnuEdit;
     QAction* m_mnuAdd;
     QAction* m_mnuDelete;

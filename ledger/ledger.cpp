@@ -170,27 +170,7 @@ float calcBalance(std::span<const HistoryRecord> ledger, std::string_view code, 
     return total;
 }
 
-LedgerSizeWarning ledgerSizeWarning(std::int64_t count, LedgerSizeCheck check)
-{
-    switch (check) {
-    case LedgerSizeCheck::Opening:
-        return count > 880 ? LedgerSizeWarning::ApproachingMaximum : LedgerSizeWarning::None;
-    case LedgerSizeCheck::ListFilled:
-        return count > 5500 ? LedgerSizeWarning::EntriesApproachingMaximum
-                            : LedgerSizeWarning::None;
-    }
-    return LedgerSizeWarning::None;
-}
-
-std::string_view ledgerSizeWarningText(LedgerSizeWarning warning)
-{
-    switch (warning) {
-    case LedgerSizeWarning::ApproachingMaximum: return kLedgerApproachingMaximum;
-    case LedgerSizeWarning::EntriesApproachingMaximum: return kLedgerEntriesApproachingMaximum;
-    case LedgerSizeWarning::None: break;
-    }
-    return {};
-}
+bool isLargeLedger(std::int64_t count) { return count > kLargeLedgerEntries; }
 
 LedgerFigures rescanFigures(std::span<const HistoryRecord> ledger, std::string_view code)
 {

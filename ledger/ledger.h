@@ -74,25 +74,14 @@ std::int64_t statusBalanceCents(std::span<const HistoryRecord> ledger, std::stri
 // kept in single precision; a total under 0.005 in size becomes 0 after each step.
 float calcBalance(std::span<const HistoryRecord> ledger, std::string_view code, std::int32_t c);
 
-// --- Size warnings ------------------------------------------------------------------
-inline constexpr std::string_view kLedgerApproachingMaximum =
-    "The Size of the Ledger is approaching Maximum. You should Archive a batch of early "
-    "entries.";
-inline constexpr std::string_view kLedgerEntriesApproachingMaximum =
-    "The Ledger entries is approaching Maximum. Earlier entries should be archived";
-
-enum class LedgerSizeCheck {
-    Opening,     // the viewer or the sort starts
-    ListFilled,  // the viewer has filled its list
-};
-enum class LedgerSizeWarning {
-    None,
-    ApproachingMaximum,         // above 880 on opening: OK/Cancel, critical, Cancel default
-    EntriesApproachingMaximum,  // above 5,500 once filled: OK
-};
-// Messages only: counts are 32-bit and the file is not limited.
-LedgerSizeWarning ledgerSizeWarning(std::int64_t count, LedgerSizeCheck check);
-std::string_view ledgerSizeWarningText(LedgerSizeWarning warning);
+// --- Size --------------------------------------------------------------------------
+// The ledger has no size limit (counts are 32-bit and no pass holds it in a list of fixed
+// size); past this many entries the screen suggests an archive in a quiet note, never a box.
+inline constexpr std::int64_t kLargeLedgerEntries = 5500;
+inline constexpr std::string_view kLargeLedgerNote =
+    "This ledger is large: archiving older entries (Edit > Archive > Send to Archive) keeps "
+    "it quick.";
+bool isLargeLedger(std::int64_t count);
 
 // --- Portfolio figures --------------------------------------------------------------
 struct LedgerFigures {

@@ -1,6 +1,7 @@
 #include "ledger/ledger_print.h"
 
 #include "ledger/ledger.h"
+#include "platform/paged_listing.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/numbers.h"
@@ -83,27 +84,55 @@ ReportDates listedReportDates(ReportDates given, const LedgerListing& listing)
     return given;
 }
 
+std::string ledgerReportHeading(std::string_view taxName)
+{
+    // Over the columns of ledgerEntryLine: left over the codes and the description, ending
+    // where the text ends over the tenant, the date and the figures.
+    const std::string tax = trim(taxName);
+    return columnCaptions({{1, "Property"},
+                           {19, "Tenant", true},
+                           {31, "Date", true},
+                           {33, "Description"},
+                           {69, "Charges", true},
+                           {79, tax, true},
+                           {89, "Receipts", true},
+                           {99, "Balance", true}});
+}
+
 void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
                        const LedgerListing& listing)
 {
-    printLedgerHeading(doc, settings, kLedgerTitle);
-    doc.setFont(kCourier, 12);
-    doc.printLine(reportDatesLine(listedReportDates(dates, listing)));
-    doc.printLine();
-    doc.setFont(kCourier, 8);
-    for (const LedgerLine& line : listing.lines)
-        if (line.entry != 0 || line.broughtForward)
-            doc.printLine(line.text);
-    doc.printLine();
-    doc.tab(61);
-    doc.print(".......");
-    doc.tab(72);
-    doc.print("......");
-    doc.tab(81);
-    doc.printLine(".......");
-    doc.printLine(
-        ledgerTotalsLine(listing.charged, listing.tax, listing.received, LedgerLineStyle::Ledger));
-    doc.endDocument();
+    const std::string heading = ledgerReportHeading(settings.TaxName);
+    const auto headings = [&heading](PrintDocument& d) {
+        d.setFont(kCourier, 8, true);
+        d.printLine(heading);
+    };
+    printPaged(doc, headings, [&](PagedListing& pages) {
+        PrintDocument& d = pages.doc();
+        printLedgerHeading(d, settings, kLedgerTitle);
+        d.setFont(kCourier, 12);
+        d.printLine(reportDatesLine(listedReportDates(dates, listing)));
+        d.printLine();
+        pages.headings();
+        d.setFont(kCourier, 8);
+        for (const LedgerLine& line : listing.lines)
+            if (line.entry != 0 || line.broughtForward) {
+                pages.room();
+                d.printLine(line.text);
+            }
+        // The empty line, the rules and the totals stay together.
+        pages.room(3);
+        d.printLine();
+        d.tab(61);
+        d.print(".......");
+        d.tab(72);
+        d.print("......");
+        d.tab(81);
+        d.printLine(".......");
+        d.printLine(ledgerTotalsLine(listing.charged, listing.tax, listing.received,
+                                     LedgerLineStyle::Ledger));
+        d.endDocument();
+    });
 }
 
 bool isReceiptEntry(const HistoryRecord& entry) { return trim(entry.Description) == kReceipt; }

@@ -40,9 +40,13 @@ std::string reportDatesLine(const ReportDates& dates);
 // no listed entry has a date.
 ReportDates listedReportDates(ReportDates given, const LedgerListing& listing);
 
+// The captions over the report's lines, each over its column in the same fixed-pitch font,
+// with the settings' tax name (trimmed here).
+std::string ledgerReportHeading(std::string_view taxName);
+
 // The whole report of `listing` (its brought-forward and entry lines, then the rules and its
-// totals), ending the document. Pages break where a line does not fit; the letterhead is on the
-// first only.
+// totals), ending the document. The letterhead is on the first page only; every page is
+// numbered and starts its lines under the column headings.
 void printLedgerReport(PrintDocument& doc, const LandlordRecord& settings, const ReportDates& dates,
                        const LedgerListing& listing);
 

@@ -4,14 +4,10 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "screens/screen_helpers.h"
-#include "store/data_files.h"
-#include "store/record_file.h"
 #include "store/session.h"
 
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rw {
@@ -40,23 +36,6 @@ LedgerSortDialog::LedgerSortDialog(ScreenContext& context, QWidget* parent)
         layout->addWidget(w);
     connect(ok, &QPushButton::clicked, this,
             [this] { showingErrors(m_context.prompter, [this] { sort(); }); });
-}
-
-void LedgerSortDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_warned)
-        return;
-    m_warned = true;
-    const Session& s = m_context.session;
-    const std::int32_t count =
-        RecordFile(s.folder, files::kHistory, HistoryRecord::kLength).count();
-    const auto warning = ledgerSizeWarning(count, LedgerSizeCheck::Opening);
-    if (warning != LedgerSizeWarning::None)
-        QTimer::singleShot(0, this, [this, warning] {
-            m_context.prompter.ask(std::string(ledgerSizeWarningText(warning)), Buttons::OkCancel,
-                                   Icon::Critical, kProgramTitle, Answer::Cancel);
-        });
 }
 
 void LedgerSortDialog::sort()

@@ -16,9 +16,6 @@ class LedgerSortDialog : public QDialog {
 public:
     LedgerSortDialog(ScreenContext& context, QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void sort();
 
@@ -27,7 +24,6 @@ private:
     QRadioButton* m_byProperty;
     QRadioButton* m_byTenant;
     QProgressBar* m_progress;
-    bool m_warned = false;
 };
 
 }  // namespace rw

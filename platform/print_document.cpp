@@ -94,6 +94,14 @@ std::optional<PictureSize> PrintDocument::drawPicture(const std::string& file, i
     return size;
 }
 
+void PrintDocument::newPage()
+{
+    startNewPage();
+    m_textBoxes.clear();
+    m_x = 0;
+    m_y = 0;
+}
+
 void PrintDocument::endDocument()
 {
     finishDocument();

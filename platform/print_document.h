@@ -110,6 +110,8 @@ public:
     // size, or nothing (and draws nothing) when the file cannot be read.
     std::optional<PictureSize> drawPicture(const std::string& file, int x, int y);
 
+    // Ends the page here: what follows starts at the top of the next one, at x = 0.
+    void newPage();
     void endDocument();
 
     // The whole job

@@ -314,6 +314,7 @@ void TestExpensesScreen::byDateStartsAtTheEarliestDateAndKeepsThePropertyWhenPri
     QCOMPARE(rows(*w), 1);
     clickEnabled(*w, "cmdPrint");
     QVERIFY(r.printers.printed("Expenses by Date"));
+    QVERIFY(r.printers.printedExactly("From 01/03/2026 To 15/03/2026   Unit P2"));
     QVERIFY(r.printers.printedExactly("25.50"));
     QVERIFY(!r.printers.printed("Plumber"));
 

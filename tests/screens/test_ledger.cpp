@@ -6,6 +6,7 @@
 #include "backup/export_screen.h"
 #include "ledger/history_edit_frame.h"
 #include "ledger/history_frm.h"
+#include "ledger/ledger.h"
 #include "ledger/ledger_entry.h"
 #include "ledger/ledger_print.h"
 #include "ledger/ledger_sort_dialog.h"
@@ -164,6 +165,7 @@ private slots:
     void ledgerGateRefusesLevelTwoWhenProtected();
     void startLedgerTakesTheShownPropertyAndExitsToTheFirstTab();
     void batchLedgerReportPrintsTheFilteredLedgerToPdf();
+    void aLargeLedgerOpensWithAQuietNoteAndNoBox();
 };
 
 void TestLedgerScreen::opensOnTheLastEntryWithTheSettingsWords()
@@ -721,6 +723,32 @@ void TestLedgerScreen::batchLedgerReportPrintsTheFilteredLedgerToPdf()
     });
     QCOMPARE(batch(l.dir, {"--pdf", pdf}, "clerk\n").exitCode, 1);
     QCOMPARE(batch(l.dir, {"--pdf", pdf}, "boss\n").exitCode, 0);
+}
+
+void TestLedgerScreen::aLargeLedgerOpensWithAQuietNoteAndNoBox()
+{
+    for (const int count : {5500, 5501}) {
+        Ledger l;
+        auto all = l.history().readAll();
+        while (all.size() < static_cast<std::size_t>(count))
+            all.push_back(entry("P1", "T1", "01/05/2004", "Rent", 10, 0, 0));
+        l.history().rewriteAll(all);
+        l.prompter.script(rw::Answer::Cancel);  // a box that opens is counted, not thrown
+        auto frm = l.screen();
+        QVERIFY(l.prompter.asked.empty());
+        auto* note = child<QLabel>(*frm, "lblLargeLedger");
+        QCOMPARE(note->isVisible(), count > 5500);
+        QCOMPARE(note->text(), QString::fromStdString(std::string(rw::kLargeLedgerNote)));
+        // Choosing a copy receipt and the sort window ask nothing either.
+        click(*frm, "CopyReceiptCmd");
+        QVERIFY(child<QLabel>(*frm, "RePrintTxt")->isVisible());
+        whenShown<rw::LedgerSortDialog>([](rw::LedgerSortDialog& d) {
+            QTest::qWait(20);
+            d.reject();
+        });
+        trigger(*frm, "mnuSort");
+        QVERIFY(l.prompter.asked.empty());
+    }
 }
 
 QTEST_MAIN(TestLedgerScreen)

@@ -37,32 +37,100 @@ TEST(ExpenseReport, HeadingLinesAndTotalInTheirPlaces)
         test::expense("B2", "15/03/2026", "Roof", 25.5f, "Tiler"),
     };
     const auto texts = printReport(expenses, {});
-    ASSERT_EQ(texts.size(), 6u);
-    EXPECT_EQ(texts[0].text, "Harbour Lettings");
-    EXPECT_EQ(texts[0].font.size, 18);
-    EXPECT_EQ(texts[0].x, (RecordingPrintDocument::kDefaultWidth - 16 * 18 * 12) / 2);
-    EXPECT_EQ(texts[1].text, "Expenses by Property             16/12/2026");
-    EXPECT_EQ(texts[1].font.size, 12);
-    EXPECT_EQ(texts[2].text, std::string(82, '.'));
-    EXPECT_EQ(texts[2].font.size, 10);
-    EXPECT_EQ(texts[3].text, expensePrintLine(expenses[0]));
-    EXPECT_EQ(texts[4].text, expensePrintLine(expenses[1]));
-    for (const std::size_t i : {3u, 4u}) {
+    ASSERT_EQ(texts.size(), 10u);
+    EXPECT_EQ(texts[0].text, "Page 1 of 1");
+    EXPECT_EQ(texts[1].text, "Harbour Lettings");
+    EXPECT_EQ(texts[1].font.size, 18);
+    EXPECT_EQ(texts[1].x, (RecordingPrintDocument::kDefaultWidth - 16 * 18 * 12) / 2);
+    EXPECT_EQ(texts[2].text, "Expenses by Property             16/12/2026");
+    EXPECT_EQ(texts[2].font.size, 12);
+    // What the listing holds, centred under its title.
+    EXPECT_EQ(texts[3].text, "All expenses");
+    EXPECT_EQ(texts[3].font.size, 12);
+    EXPECT_EQ(texts[3].x, (RecordingPrintDocument::kDefaultWidth - 12 * 12 * 12) / 2);
+    EXPECT_EQ(texts[4].text, std::string(82, '.'));
+    EXPECT_EQ(texts[4].font.size, 10);
+    EXPECT_EQ(texts[5].text, expensePrintHeading("Property"));
+    EXPECT_EQ(texts[5].column, 10);
+    EXPECT_EQ(texts[6].text, expensePrintLine(expenses[0]));
+    EXPECT_EQ(texts[7].text, expensePrintLine(expenses[1]));
+    for (const std::size_t i : {6u, 7u}) {
         EXPECT_EQ(texts[i].column, 10);
         EXPECT_EQ(texts[i].font, (PrintFont{"Courier New", 10}));
     }
-    EXPECT_EQ(texts[5].text, "125.50");
-    EXPECT_EQ(texts[5].column, 86);                               // 92 less the length of " 12550"
-    EXPECT_GT(texts[5].y, texts[4].y + texts[4].font.size * 24);  // after an empty line
+    // The total, labelled on its own line after an empty one.
+    EXPECT_EQ(texts[8].text, "Total");
+    EXPECT_EQ(texts[8].y, texts[9].y);
+    EXPECT_LT(texts[8].lastColumn, texts[9].column);
+    EXPECT_EQ(texts[9].text, "125.50");
+    EXPECT_EQ(texts[9].column, 86);                               // 92 less the length of " 12550"
+    EXPECT_GT(texts[9].y, texts[7].y + texts[7].font.size * 24);  // after an empty line
 }
 
 TEST(ExpenseReport, AnEmptyRegisterPrintsTheHeadingAndANoughtTotal)
 {
     const auto texts = printReport({}, {ExpenseView::ByDate, "All", "All", {}});
-    ASSERT_EQ(texts.size(), 4u);
-    EXPECT_EQ(texts[1].text, "Expenses by Date             16/12/2026");
-    EXPECT_EQ(texts[3].text, ".00");
-    EXPECT_EQ(texts[3].column, 90);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[2].text, "Expenses by Date             16/12/2026");
+    EXPECT_EQ(texts[6].text, "Total");
+    EXPECT_EQ(texts[7].text, ".00");
+    EXPECT_EQ(texts[7].column, 90);
+}
+
+TEST(ExpenseReport, TheHeadingSaysWhatIsListed)
+{
+    struct Case {
+        ExpenseFilter filter;
+        DateOrder order;
+        const char* word;
+        const char* selection;
+    };
+    const auto period = [](const char* from, const char* to, DateOrder order) {
+        return expensePeriod(from, to, order);
+    };
+    const DateOrder us = DateOrder::MonthFirst;
+    const Case cases[] = {
+        {{ExpenseView::ByProperty, "All", "All", {}}, kDayFirst, "Property", "All expenses"},
+        {{ExpenseView::ByProperty, " A1 ", "All", {}}, kDayFirst, "Unit", "Unit A1"},
+        {{ExpenseView::ByProperty, "A1", "All", {}}, kDayFirst, "  ", "Property A1"},
+        {{ExpenseView::ByCode, "All", "Repairs", {}},
+         kDayFirst,
+         "Property",
+         "Expense Code Repairs"},
+        {{ExpenseView::ByCode, "All", "All", {}}, kDayFirst, "Property", "All expenses"},
+        {{ExpenseView::ByDate, "All", "All", period("1/3/2026", "31/3/2026", kDayFirst)},
+         kDayFirst,
+         "Property",
+         "From 01/03/2026 To 31/03/2026"},
+        {{ExpenseView::ByDate, "All", "All", period("3/1/2026", "3/31/2026", us)},
+         us,
+         "Property",
+         "From 03/01/2026 To 03/31/2026"},
+        {{ExpenseView::ByDate, "B2", "All", period("1/3/2026", "", kDayFirst)},
+         kDayFirst,
+         "Property",
+         "From 01/03/2026   Property B2"},
+        {{ExpenseView::ByDate, "All", "All", period("", "31/3/2026", kDayFirst)},
+         kDayFirst,
+         "Property",
+         "To 31/03/2026"},
+        {{ExpenseView::ByDate, "All", "All", period("", "", kDayFirst)},
+         kDayFirst,
+         "Property",
+         "All expenses"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(expenseReportSelection(c.filter, c.word, c.order, ""), c.selection);
+
+    // Printed under the title, the dates in the system's pattern when it keeps the data's order.
+    RecordingPrintDocument doc;
+    printExpenseReport(
+        doc, settings(), {},
+        {ExpenseView::ByDate, "A1", "All", period("1/3/2026", "31/3/2026", kDayFirst)}, kDayFirst,
+        "16/12/2026", "d/MM/yyyy");
+    const auto texts = doc.texts();
+    ASSERT_GT(texts.size(), 3u);
+    EXPECT_EQ(texts[3].text, "From 1/03/2026 To 31/03/2026   Property A1");
 }
 
 TEST(ExpenseReport, TheTotalColumnFollowsTheSinglePrecisionNumberText)
@@ -100,9 +168,9 @@ TEST(ExpenseReport, ThePrintedPeriodKeepsTheChosenProperty)
     const ExpenseFilter filter{ExpenseView::ByDate, "A1", "All",
                                expensePeriod("1/3/2026", "31/3/2026", kDayFirst)};
     const auto texts = printReport(expenses, filter);
-    ASSERT_EQ(texts.size(), 5u);
-    EXPECT_EQ(texts[3].text, expensePrintLine(expenses[0]));
-    EXPECT_EQ(texts[4].text, "10.00");
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts[6].text, expensePrintLine(expenses[0]));
+    EXPECT_EQ(texts[8].text, "10.00");
 }
 
 }  // namespace

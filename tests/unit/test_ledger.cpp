@@ -134,29 +134,13 @@ TEST(LedgerBalances, BillMarkerIsTheFirstTwentyCharacters)
     EXPECT_EQ(lastBillMarker(ledger, 3, "P2"), 0);
 }
 
-TEST(LedgerSize, WarningsAboveTheirThresholds)
+TEST(LedgerSize, OnlyAboveFiveThousandFiveHundredEntriesIsALedgerLarge)
 {
-    struct Case {
-        std::int64_t count;
-        LedgerSizeCheck check;
-        LedgerSizeWarning warning;
-    };
-    const Case cases[] = {
-        {880, LedgerSizeCheck::Opening, LedgerSizeWarning::None},
-        {881, LedgerSizeCheck::Opening, LedgerSizeWarning::ApproachingMaximum},
-        {40000, LedgerSizeCheck::Opening, LedgerSizeWarning::ApproachingMaximum},
-        {5500, LedgerSizeCheck::ListFilled, LedgerSizeWarning::None},
-        {5501, LedgerSizeCheck::ListFilled, LedgerSizeWarning::EntriesApproachingMaximum},
-        {881, LedgerSizeCheck::ListFilled, LedgerSizeWarning::None},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ledgerSizeWarning(c.count, c.check), c.warning) << c.count;
-    EXPECT_EQ(ledgerSizeWarningText(LedgerSizeWarning::ApproachingMaximum),
-              "The Size of the Ledger is approaching Maximum. You should Archive a batch of "
-              "early entries.");
-    EXPECT_EQ(ledgerSizeWarningText(LedgerSizeWarning::EntriesApproachingMaximum),
-              "The Ledger entries is approaching Maximum. Earlier entries should be archived");
-    EXPECT_EQ(ledgerSizeWarningText(LedgerSizeWarning::None), "");
+    // No limit: past the mark the screen suggests an archive, nothing more.
+    const std::pair<std::int64_t, bool> cases[] = {
+        {0, false}, {881, false}, {5500, false}, {5501, true}, {2'000'000, true}};
+    for (const auto& [count, large] : cases)
+        EXPECT_EQ(isLargeLedger(count), large) << count;
 }
 
 // A ledger of mixed properties, bills, markers, receipts, late fees and carried balances.
