@@ -109,6 +109,7 @@ TEST(Configuration, IllegalUnitStopsApplyAfterTheLetterhead)
     s.form.headingLine[0] = "Harbour Lettings";
     s.form.headingFont[0] = {"Verdana", 16, true};
     s.form.moneySymbol = "EUR";
+    s.form.dateFormat = kDateFormatDayFirst;
     EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter),
               ApplyResult::StoppedChargedBy);
     EXPECT_EQ(s.prompter.texts(), std::vector<std::string>{"Illegal \"Charged by \" entry"});
