@@ -94,7 +94,8 @@ TEST(Configuration, DateFormatShownIsTheOrderInUse)
         {"aus", "dd/mm/yy"}, {" aus ", "dd/mm/yy"}, {"usa", "mm/dd/yy"}, {"", "mm/dd/yy"}};
     for (const auto& [stored, shown] : cases) {
         Screen s;
-        updateSettings(s.dir.path(), [&](LandlordRecord& r) { r.DateFormat = stored; });
+        const std::string text = stored;
+        updateSettings(s.dir.path(), [&](LandlordRecord& r) { r.DateFormat = text; });
         s.open();
         EXPECT_EQ(s.form.dateFormat, shown) << "'" << stored << "'";
     }
