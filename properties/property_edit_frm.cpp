@@ -645,14 +645,21 @@ bool PropertyEditFrm::typedOnShownTab() const
     return typedWorkPending(*m_tabs->currentWidget());
 }
 
+bool PropertyEditFrm::typedOnSidePage() const
+{
+    return m_pages->currentIndex() == 1 && !editingLocked(m_session) &&
+           typedWorkPending(*m_advanced->currentWidget());
+}
+
 bool PropertyEditFrm::leaveTypedWork()
 {
-    if (!typedOnShownTab())
+    if (!typedOnShownTab() && !typedOnSidePage())
         return true;
     if (!userLeavesTypedWork(m_prompter))
         return false;
     // Left as the user chose: no second question on the way out.
     typedWorkKept(*m_tabs->currentWidget());
+    typedWorkKept(*m_advanced->currentWidget());
     m_details->findChild<QComboBox*>("cboPropertyId")->lineEdit()->setModified(false);
     return true;
 }

@@ -89,8 +89,10 @@ private:
     void tenantCodeLeft(const QString& code);
     // Runs a slot's work, showing a file error instead of letting it escape.
     void guarded(const std::function<void()>& work);
-    // Text typed on the tab in front and not saved yet.
+    // Text typed and not saved yet: on the property tab in front (what filling the tabs anew
+    // would drop), and on the owner, agent, purchaser or user-defined tab while it is shown.
     bool typedOnShownTab() const;
+    bool typedOnSidePage() const;
     // The shown property as on file, and how many there are: what typing on it stands on.
     std::string shownPropertyOnFile() const;
     // A screen opened from here has closed and the tabs are to be filled anew: true when what

@@ -366,22 +366,34 @@ void TestMainWindow::aLateFeeStaysOnWhileOtherPropertiesAreSaved()
 
 void TestMainWindow::leavingAsksAboutWhatWasTyped_data()
 {
-    // How the shown property is left, the tab and box typed into ("" for none), the answer.
+    // How the shown property is left; the tab (3: the owner tab, behind Advanced) and box
+    // typed into ("" for none); whether the tab's Save was clicked after; the answer.
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("answer");
     const int no = int(rw::Answer::No);
     const int yes = int(rw::Answer::Yes);
-    QTest::newRow("File > Exit, details, No") << "mnuEXIT" << 0 << "txtDescription" << no;
-    QTest::newRow("File > Exit, charges, Yes") << "mnuEXIT" << 2 << "txtCHARGES1" << yes;
-    QTest::newRow("close box, rental, No") << "close" << 1 << "txtSTART" << no;
-    QTest::newRow("close box, charges, Yes") << "close" << 2 << "txtCHARGES1" << yes;
-    QTest::newRow("close box, nothing typed") << "close" << 2 << "" << -1;
-    QTest::newRow("other folder, charges, No") << "mnuOpenDataFolder" << 2 << "txtCHARGES1" << no;
-    QTest::newRow("other folder, details, Yes") << "mnuOpenDataFolder" << 0 << "txtADDRESS1" << yes;
-    QTest::newRow("recent folder, rental, No") << "mnuRecentFolder1" << 1 << "txtREVIEW" << no;
-    QTest::newRow("other folder, nothing typed") << "mnuOpenDataFolder" << 0 << "" << -1;
+    const int none = -1;
+    QTest::newRow("File > Exit, details, No") << "mnuEXIT" << 0 << "txtDescription" << false << no;
+    QTest::newRow("File > Exit, charges, Yes") << "mnuEXIT" << 2 << "txtCHARGES1" << false << yes;
+    QTest::newRow("close box, rental, No") << "close" << 1 << "txtSTART" << false << no;
+    QTest::newRow("close box, charges, Yes") << "close" << 2 << "txtCHARGES1" << false << yes;
+    QTest::newRow("close box, owner, No") << "close" << 3 << "TxtOwnerName" << false << no;
+    QTest::newRow("close box, nothing typed") << "close" << 2 << "" << false << none;
+    QTest::newRow("other folder, charges, No")
+        << "mnuOpenDataFolder" << 2 << "txtCHARGES1" << false << no;
+    QTest::newRow("other folder, details, Yes")
+        << "mnuOpenDataFolder" << 0 << "txtADDRESS1" << false << yes;
+    QTest::newRow("recent folder, rental, No")
+        << "mnuRecentFolder1" << 1 << "txtREVIEW" << false << no;
+    QTest::newRow("other folder, nothing typed") << "mnuOpenDataFolder" << 0 << "" << false << none;
+    // What a Save stored is not asked about.
+    QTest::newRow("details saved") << "mnuEXIT" << 0 << "txtADDRESS1" << true << none;
+    QTest::newRow("rental saved") << "close" << 1 << "txtREVIEW" << true << none;
+    QTest::newRow("charges saved") << "mnuOpenDataFolder" << 2 << "txtCHARGES1" << true << none;
+    QTest::newRow("owner saved") << "close" << 3 << "TxtOwnerName" << true << none;
 }
 
 void TestMainWindow::leavingAsksAboutWhatWasTyped()
@@ -389,6 +401,7 @@ void TestMainWindow::leavingAsksAboutWhatWasTyped()
     QFETCH(QString, path);
     QFETCH(int, tab);
     QFETCH(QString, box);
+    QFETCH(bool, saved);
     QFETCH(int, answer);
     Register reg(2);
     QTemporaryDir other;
@@ -404,12 +417,20 @@ void TestMainWindow::leavingAsksAboutWhatWasTyped()
             window.close();  // as the program does once the other folder is open
         });
     showActive(window);
-    child<QTabWidget>(window, "SSTab1")->setCurrentIndex(tab);  // leaving a tab saves it
-    reg.prompter.asked.clear();
-    const QByteArray before = reg.bytes();
-    const QString typed = "12 Typed Lane";
+    auto* tabs = child<QTabWidget>(window, "SSTab1");
+    if (tab == 3)
+        click(window, "CmdAdvanced");
+    else
+        tabs->setCurrentIndex(tab);  // leaving a tab saves it
+    const QString typed = box == "txtCHARGES1" ? "120" : "12 Typed Lane";
     if (!box.isEmpty())
         type(window, box, typed);
+    if (saved) {
+        const char* save[] = {"cmdSAVE1", "CmdSave2", "cmdSAVE3", "CmdSave5"};
+        click(window, save[tab]);
+    }
+    reg.prompter.asked.clear();
+    const QByteArray before = reg.bytes();
     if (answer >= 0)
         reg.prompter.script(rw::Answer(answer));
 
@@ -421,7 +442,7 @@ void TestMainWindow::leavingAsksAboutWhatWasTyped()
         trigger(window, path);
 
     const bool leaves = answer != int(rw::Answer::No);
-    if (box.isEmpty()) {
+    if (answer < 0) {
         QVERIFY(reg.prompter.asked.empty());
     } else {
         QCOMPARE(reg.prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
@@ -432,8 +453,9 @@ void TestMainWindow::leavingAsksAboutWhatWasTyped()
     QCOMPARE(opened.size(), std::size_t(leaves && path != "mnuEXIT" && path != "close"));
     QCOMPARE(reg.bytes(), before);  // leaving saves nothing
     if (!leaves) {
-        // No: the window stays on the tab with everything typed.
-        QCOMPARE(child<QTabWidget>(window, "SSTab1")->currentIndex(), tab);
+        // No: the window stays where it was with everything typed.
+        QCOMPARE(tabs->currentIndex(), tab == 3 ? 1 : tab);
+        QVERIFY(child<QLineEdit>(window, box)->isVisible());
         QCOMPARE(text(window, box), typed.left(child<QLineEdit>(window, box)->maxLength()));
     }
 }
