@@ -135,8 +135,13 @@ void FirstStartDialog::chooseAnother()
 
 void attachDataFolderMenu(PropertyEditFrm& window, const fs::path& current,
                           RememberedFolders& remembered, const FolderChooser& chooser,
-                          const std::function<void(const fs::path&)>& open)
+                          const std::function<void(const fs::path&)>& openChosen)
 {
+    // Another folder leaves the shown property: what was typed on it is asked about first.
+    const std::function<void(const fs::path&)> open = [&window, openChosen](const fs::path& f) {
+        if (window.leaveTypedWork())
+            openChosen(f);
+    };
     window.setAction("mnuOpenDataFolder", [&window, current, chooser, open] {
         const QString chosen = chooser(&window, qtPath(current));
         if (!chosen.isEmpty())

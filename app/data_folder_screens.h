@@ -50,9 +50,10 @@ private:
 };
 
 // File > Open Data Folder... asks for a folder, File > Recent Folders lists the remembered
-// ones (the one open marked and disabled); either hands the folder to `open`.
+// ones (the one open marked and disabled); either hands the folder to `openChosen`, once
+// the window may leave what was typed on the shown property.
 void attachDataFolderMenu(PropertyEditFrm& window, const std::filesystem::path& current,
                           RememberedFolders& remembered, const FolderChooser& chooser,
-                          const std::function<void(const std::filesystem::path&)>& open);
+                          const std::function<void(const std::filesystem::path&)>& openChosen);
 
 }  // namespace rw

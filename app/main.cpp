@@ -83,7 +83,8 @@ int runOnFolder(rw::QtPrompter& prompter, rw::OpenedFolder& opened,
 
     auto endProgram = [&] { QApplication::exit(0); };
     QObject::connect(&closingWindow, &rw::ClosingWindow::exitRequested, [&] {
-        mainWindow.close();
+        if (!mainWindow.close())
+            return;  // the user stays with what they typed on the shown property
         prompter.setParent(&closingWindow);
         if (rw::shutdownDecision(folder, prompter) == rw::ExitAction::End) {
             endProgram();
@@ -122,8 +123,9 @@ int runOnFolder(rw::QtPrompter& prompter, rw::OpenedFolder& opened,
                                                    rw::Icon::Warning);
                                      return;
                                  }
+                                 if (!mainWindow.close())
+                                     return;  // `other` lets its folder go
                                  next = std::move(other);
-                                 mainWindow.close();
                                  QApplication::exit(kSwitchFolder);
                              });
 

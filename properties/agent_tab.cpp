@@ -4,6 +4,7 @@
 #include "properties/editing_lock.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
+#include "screens/keys.h"
 #include "store/session.h"
 #include "store/text.h"
 
@@ -95,7 +96,8 @@ void AgentTab::save()
     f.phone = text(m_phone);
     f.fax = text(m_fax);
     guarded(m_prompter, [&] {
-        saveAgent(m_session.folder, currentProperty(m_session).PropertyName, f, m_prompter);
+        if (saveAgent(m_session.folder, currentProperty(m_session).PropertyName, f, m_prompter))
+            typedWorkKept(*this);
     });
 }
 

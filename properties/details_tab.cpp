@@ -2,6 +2,7 @@
 
 #include "properties/picture.h"
 
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/text.h"
 
@@ -257,6 +258,7 @@ void DetailsTab::clearForAdding()
     m_address3->clear();
     m_description->clear();
     clearPicture();
+    typedWorkKept(*this);  // clearing is no typing: leaving asks nothing until the user types
     m_code->setFocus();
 }
 

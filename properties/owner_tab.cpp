@@ -4,6 +4,7 @@
 #include "properties/owner.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
+#include "screens/keys.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -162,7 +163,10 @@ void OwnerTab::save()
     f.commission = text(m_commission);
     f.forSale = m_forSale->isChecked();
     f.sold = m_sold->isChecked();
-    guarded(m_prompter, [&] { SaveOwnerRecord(m_session, f, m_prompter); });
+    guarded(m_prompter, [&] {
+        if (SaveOwnerRecord(m_session, f, m_prompter))
+            typedWorkKept(*this);
+    });
 }
 
 }  // namespace rw

@@ -16,6 +16,7 @@
 #include "properties/rental_tab.h"
 #include "properties/sort_frame.h"
 #include "properties/user_defined_tab.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "screens/window_fit.h"
 #include "store/settings.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -149,6 +151,8 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
         m_session.CurrentPropertyNo = recordNo;
         guarded([&] { fillFirstTab(); });
     });
+    // The code box picks the property shown; only while adding is a code typed there work.
+    markAsChoice(*m_details->findChild<QComboBox*>("cboPropertyId"));
     connect(m_sortFrame, &SortFrame::okPressed, this, &PropertyEditFrm::finishSort);
     connect(m_sortFrame, &SortFrame::cancelPressed, this, &PropertyEditFrm::endSort);
     fitToContents(*this, QSize(940, 0));
@@ -255,7 +259,11 @@ bool PropertyEditFrm::setAction(const QString& name, std::function<void()> actio
             return false;
         message->setEnabled(true);
         connect(m_rental, &RentalTab::changeMessageRequested, this,
-                [this, action = std::move(action)] { guarded(action); });
+                [this, action = std::move(action)] {
+                    m_beforeScreen = shownPropertyOnFile();
+                    guarded(action);
+                    m_beforeScreen.reset();
+                });
         return true;
     }
     auto it = m_actions.find(name);
@@ -267,7 +275,9 @@ bool PropertyEditFrm::setAction(const QString& name, std::function<void()> actio
     connect(a, &QAction::triggered, this, [this, toolbar, action = std::move(action)] {
         if (toolbar)
             m_session.SelectedRecNo = m_session.CurrentPropertyNo;
+        m_beforeScreen = shownPropertyOnFile();
         guarded(action);
+        m_beforeScreen.reset();
     });
     a->setEnabled(true);
     if (name == "mnuChangeMessage")
@@ -312,6 +322,11 @@ void PropertyEditFrm::applyGate()
 void PropertyEditFrm::reload()
 {
     guarded([&] {
+        if (keepTypedOverRefill()) {
+            applyWords();
+            applyGate();
+            return;
+        }
         m_shownTab = 0;
         m_session.DescriptionCount = ensureDescriptions(m_session.folder);
         applyWords();
@@ -335,6 +350,8 @@ void PropertyEditFrm::reload()
 void PropertyEditFrm::refreshShown()
 {
     guarded([&] {
+        if (keepTypedOverRefill())
+            return;
         fillShownTab();
         if (m_tabs->currentIndex() != 0)
             fillFirstTab();
@@ -616,8 +633,69 @@ void PropertyEditFrm::tenantCodeLeft(const QString& code)
     });
 }
 
+bool PropertyEditFrm::typedOnShownTab() const
+{
+    if (editingLocked(m_session))
+        return false;  // nothing typed here could be saved
+    if (m_state.addingNew && m_tabs->currentIndex() == 0) {
+        auto* code = m_details->findChild<QComboBox*>("cboPropertyId");
+        if (code->lineEdit()->isModified())
+            return true;
+    }
+    return typedWorkPending(*m_tabs->currentWidget());
+}
+
+bool PropertyEditFrm::typedOnSidePage() const
+{
+    return m_pages->currentIndex() == 1 && !editingLocked(m_session) &&
+           typedWorkPending(*m_advanced->currentWidget());
+}
+
+bool PropertyEditFrm::leaveTypedWork()
+{
+    if (!typedOnShownTab() && !typedOnSidePage())
+        return true;
+    if (!userLeavesTypedWork(m_prompter))
+        return false;
+    // Left as the user chose: no second question on the way out.
+    typedWorkKept(*m_tabs->currentWidget());
+    typedWorkKept(*m_advanced->currentWidget());
+    m_details->findChild<QComboBox*>("cboPropertyId")->lineEdit()->setModified(false);
+    return true;
+}
+
+std::string PropertyEditFrm::shownPropertyOnFile() const
+{
+    try {
+        const std::int32_t count = countProperties(m_session);
+        const std::int32_t n = m_session.CurrentPropertyNo;
+        std::string onFile = std::to_string(count) + ":";
+        if (n >= 1 && n <= count)
+            onFile += readProperty(m_session, n).encode();
+        return onFile;
+    } catch (const std::exception&) {
+        return {};  // unreadable: taken as changed, so the user is asked
+    }
+}
+
+bool PropertyEditFrm::keepTypedOverRefill()
+{
+    if (!typedOnShownTab())
+        return false;
+    // Another screen that left the shown property as it was: the typing stays, unasked.
+    if (m_beforeScreen && !m_beforeScreen->empty() && *m_beforeScreen == shownPropertyOnFile())
+        return true;
+    return !userLeavesTypedWork(m_prompter);
+}
+
 void PropertyEditFrm::closeEvent(QCloseEvent* event)
 {
+    // File > Exit, the close box, the closing window's Exit and another data folder all end
+    // here.
+    if (!leaveTypedWork()) {
+        event->ignore();
+        return;
+    }
     guarded([&] {
         if (editingLocked(m_session))
             return;

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 class QAction;
 class QStackedWidget;
@@ -43,6 +45,10 @@ public:
     void reload();
     // Shows the current property again on the tab in front (after another screen wrote it).
     void refreshShown();
+    // Before the shown property is left (the window closed, another data folder opened): true
+    // when nothing typed on it would be lost, or the user chose to leave it (No is the
+    // default and keeps everything typed).
+    bool leaveTypedWork();
     // Brings the window to the front on its first tab (leaving a tab saves it, as ever).
     void showFirstTab();
     DetailsTab* detailsTab() const { return m_details; }
@@ -83,6 +89,16 @@ private:
     void tenantCodeLeft(const QString& code);
     // Runs a slot's work, showing a file error instead of letting it escape.
     void guarded(const std::function<void()>& work);
+    // Text typed and not saved yet: on the property tab in front (what filling the tabs anew
+    // would drop), and on the owner, agent, purchaser or user-defined tab while it is shown.
+    bool typedOnShownTab() const;
+    bool typedOnSidePage() const;
+    // The shown property as on file, and how many there are: what typing on it stands on.
+    std::string shownPropertyOnFile() const;
+    // A screen opened from here has closed and the tabs are to be filled anew: true when what
+    // the user typed stays instead, because the property under it did not change or the user
+    // chose to keep it.
+    bool keepTypedOverRefill();
 
     Session& m_session;
     Prompter& m_prompter;
@@ -90,6 +106,8 @@ private:
     RegisterState m_state;
     int m_shownTab = 0;
     bool m_messageWired = false;  // Edit > Property Message has its screen
+    // The shown property as on file when another screen was opened from here, while it is open.
+    std::optional<std::string> m_beforeScreen;
 
     QStackedWidget* m_pages;
     QTabWidget* m_tabs;

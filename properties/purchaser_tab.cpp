@@ -5,6 +5,7 @@
 #include "properties/register.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
+#include "screens/keys.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -52,6 +53,7 @@ PurchaserTab::PurchaserTab(Session& session, Prompter& prompter, QWidget* parent
     m_codes = new QComboBox(purchaser);
     m_codes->setObjectName("CboPurchasers7");
     m_codes->setEditable(true);
+    markAsChoice(*m_codes);  // picks the purchaser shown
     m_codes->setInsertPolicy(QComboBox::NoInsert);
     m_codes->setCompleter(nullptr);
     m_codes->lineEdit()->setMaxLength(PurchaserRecord::kPurchaserCode.maxLength());
@@ -262,6 +264,7 @@ void PurchaserTab::save()
     guarded(m_prompter, [&] {
         if (!savePurchaser(m_session.folder, f, m_prompter))
             return;
+        typedWorkKept(*this);
         m_shownCode = trim(f.propertyCode);
         fillCodeList(m_shownCode);
     });

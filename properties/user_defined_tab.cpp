@@ -3,6 +3,7 @@
 #include "properties/editing_lock.h"
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
+#include "screens/keys.h"
 #include "screens/screen_helpers.h"
 #include "store/session.h"
 #include "store/text.h"
@@ -84,8 +85,10 @@ void UserDefinedTab::save()
         f.labels[i] = text(m_labels[i]);
         f.values[i] = text(m_values[i]);
     }
-    guarded(m_prompter,
-            [&] { saveUserFields(m_session.folder, currentProperty(m_session).PropertyName, f); });
+    guarded(m_prompter, [&] {
+        saveUserFields(m_session.folder, currentProperty(m_session).PropertyName, f);
+        typedWorkKept(*this);
+    });
 }
 
 }  // namespace rw

@@ -64,8 +64,11 @@ void typedWorkKept(QWidget& window)
 
 bool mayLeaveTypedWork(const QWidget& window, Prompter& prompter)
 {
-    if (!typedWorkPending(window))
-        return true;
+    return !typedWorkPending(window) || userLeavesTypedWork(prompter);
+}
+
+bool userLeavesTypedWork(Prompter& prompter)
+{
     return prompter.ask(kLeaveTypedQuestion, Buttons::YesNo, Icon::Question, kProgramTitle,
                         Answer::No) == Answer::Yes;
 }

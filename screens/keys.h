@@ -27,6 +27,9 @@ void typedWorkKept(QWidget& window);
 
 // True when nothing typed would be lost, or the user chose to leave it.
 bool mayLeaveTypedWork(const QWidget& window, Prompter& prompter);
+// The question itself, for a window that knows by other means that work would be lost:
+// true when the user chose to leave it (No is the default).
+bool userLeavesTypedWork(Prompter& prompter);
 
 // Escape in `window`, wherever in it the focus is, runs `onEscape` instead of the dialog's own
 // plain reject.

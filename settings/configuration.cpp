@@ -40,13 +40,13 @@ std::string chargedByChoice(const std::string& stored)
     return {};
 }
 
-std::string proposedDateFormat(const Clock& clock)
+std::string dateFormatShown(const std::string& stored)
 {
-    return shortDateOrder(clock.shortDatePattern()) == DateOrder::MonthFirst ? kDateFormatMonthFirst
-                                                                             : kDateFormatDayFirst;
+    return settingsDateOrder(stored) == DateOrder::DayFirst ? kDateFormatDayFirst
+                                                            : kDateFormatMonthFirst;
 }
 
-ConfigurationForm formFromSettings(const LandlordRecord& r, const Clock& clock)
+ConfigurationForm formFromSettings(const LandlordRecord& r)
 {
     ConfigurationForm f;
     f.headingLine = {r.HeadingLine1, r.HeadingLine2, r.HeadingLine3, r.HeadingLine4,
@@ -63,7 +63,7 @@ ConfigurationForm formFromSettings(const LandlordRecord& r, const Clock& clock)
     f.billTitleFont = fontOf(r.BillTitleFont, r.BillTitleSize, r.BillTitleItalic);
     f.periodHeading = trim(r.PeriodHeading);
     f.chargedBy = chargedByChoice(r.ChargedBy);
-    f.dateFormat = proposedDateFormat(clock);
+    f.dateFormat = dateFormatShown(r.DateFormat);
     f.taxName = trim(r.TaxName);
     f.passwordOn = r.PasswordOn == -1;
     f.alwaysPrintReceipts = trim(r.AlwaysPrintReceipts) == "yes";

@@ -2,7 +2,6 @@
 // The configuration screen's rules: what it shows when it opens, the order of Apply with
 // its two stops, and Exit. The screen keeps one settings buffer, read when it opens.
 
-#include "platform/clock.h"
 #include "platform/prompter.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -28,6 +27,8 @@ struct FontChoice {
     std::string name = "Arial";
     float size = 10;
     bool italic = false;
+
+    bool operator==(const FontChoice&) const = default;
 };
 
 enum class LogoPosition { Left, Center, Right };
@@ -64,6 +65,8 @@ struct ConfigurationForm {
     bool protectExpenses = false;
     bool protectManager = false;
     bool protectEditing = false;
+
+    bool operator==(const ConfigurationForm&) const = default;
 };
 
 // "True"/"False" in any case; anything else is not italic.
@@ -74,11 +77,12 @@ std::string italicText(bool italic);  // "True" / "False"
 // stored ChargedBy's; empty when none does.
 std::string chargedByChoice(const std::string& stored);
 
-// The date order proposed on opening, from the system's short-date order.
-std::string proposedDateFormat(const Clock& clock);
+// The date order the screen shows for a stored DateFormat: the order the program reads and
+// writes dates in, whatever the system's own order.
+std::string dateFormatShown(const std::string& stored);
 
 // The form as the screen fills it on opening.
-ConfigurationForm formFromSettings(const LandlordRecord& r, const Clock& clock);
+ConfigurationForm formFromSettings(const LandlordRecord& r);
 
 // A font chosen for heading line `index` (0-4): the buffer takes the line's text, font
 // name and size at once.

@@ -57,12 +57,11 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
 
 }  // namespace
 
-ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter, const Clock& clock,
-                                         QWidget* parent)
+ConfigurationScreen::ConfigurationScreen(Session& session, Prompter& prompter,
+                                         const Clock& /*clock*/, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_session(session),
       m_prompter(prompter),
-      m_clock(clock),
       m_fontChooser(systemFontChooser)
 {
     setObjectName("ConfigurationScreen");
@@ -142,7 +141,7 @@ void ConfigurationScreen::open()
 {
     m_fontAction->setEnabled(false);
     m_bufferRead = guarded([this] { m_buffer = loadSettings(m_session.folder); });
-    const ConfigurationForm form = formFromSettings(m_buffer, m_clock);
+    const ConfigurationForm form = formFromSettings(m_buffer);
     m_panel->fill(form);
     m_general->fill(form);
     m_backup->fill(form);
@@ -157,6 +156,7 @@ void ConfigurationScreen::open()
     }
     if (m_session.FirstRunMessage)
         buildFirstRunNote();
+    m_kept = collect();
 }
 
 void ConfigurationScreen::buildFirstRunNote()
@@ -187,12 +187,7 @@ void ConfigurationScreen::showEvent(QShowEvent* event)
     }
 }
 
-// Escape leaves as Exit does, once typed settings not applied may go.
-void ConfigurationScreen::reject()
-{
-    if (mayLeaveTypedWork(*this, m_prompter))
-        leave();
-}
+void ConfigurationScreen::reject() { leave(); }
 
 void ConfigurationScreen::done(int result)
 {
@@ -216,12 +211,27 @@ void ConfigurationScreen::apply()
 {
     if (!m_bufferRead)
         return;
-    if (guarded([this] { applyConfiguration(m_buffer, collect(), m_session, m_prompter); }))
+    const ConfigurationForm form = collect();
+    ApplyResult result = ApplyResult::StoppedChargedBy;
+    guarded([&] { result = applyConfiguration(m_buffer, form, m_session, m_prompter); });
+    // An Apply that stopped took only part of the form: the rest is still to be applied.
+    if (result == ApplyResult::Applied) {
+        m_kept = form;
         typedWorkKept(*this);
+    }
+}
+
+bool ConfigurationScreen::mayLeave() const
+{
+    if (!typedWorkPending(*this) && collect() == m_kept)
+        return true;
+    return userLeavesTypedWork(m_prompter);
 }
 
 void ConfigurationScreen::leave()
 {
+    if (!mayLeave())
+        return;
     ExitResult result = ExitResult::Closed;
     if (m_bufferRead)
         guarded([&] { result = exitConfiguration(m_buffer, m_session, m_prompter); });
@@ -238,6 +248,7 @@ void ConfigurationScreen::showChangePasswords()
 void ConfigurationScreen::passwordClicked(bool ticked)
 {
     setPasswordTick(m_buffer, m_session, ticked);
+    m_kept.passwordOn = ticked;  // the record follows the tick without Apply
     showChangePasswords();
 }
 
@@ -261,7 +272,7 @@ void ConfigurationScreen::openManagerPanel()
     guarded([this] {
         if (!allowedOrTell(m_session, m_prompter, Protect::Manager))
             return;
-        m_panel->fillHeadings(formFromSettings(loadSettings(m_session.folder), m_clock));
+        m_panel->fillHeadings(formFromSettings(loadSettings(m_session.folder)));
         m_tabs->hide();
         m_panel->show();
         m_panel->headingBoxes().front()->setFocus();
@@ -294,9 +305,13 @@ void ConfigurationScreen::chooseFont()
         m_fontTarget->takeFont(*chosen);
         const auto& boxes = m_panel->headingBoxes();
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i] == m_fontTarget)
-                setHeadingFont(m_buffer, i, m_fontTarget->text().toStdString(),
-                               m_fontTarget->choice());
+            if (boxes[i] != m_fontTarget)
+                continue;
+            setHeadingFont(m_buffer, i, m_fontTarget->text().toStdString(), m_fontTarget->choice());
+            // The heading line and its font are kept without Apply.
+            m_kept.headingLine[i] = m_fontTarget->text().toStdString();
+            m_kept.headingFont[i] = m_fontTarget->choice();
+            m_fontTarget->setModified(false);
         }
     }
 }

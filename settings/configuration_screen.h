@@ -3,6 +3,7 @@
 // opens and written when it is left with Exit. A thin window over its four tabs and the
 // letterhead panel; the rules live in settings/configuration.h.
 
+#include "settings/configuration.h"
 #include "store/records.h"
 
 #include <QDialog>
@@ -25,7 +26,6 @@ class ConfigGeneralTab;
 class FontLineEdit;
 class ManagerInfoPanel;
 class Prompter;
-struct ConfigurationForm;
 struct Session;
 
 class ConfigurationScreen : public QDialog {
@@ -40,7 +40,7 @@ public:
     // The system font chooser is used unless another is set.
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
 
-    // Only Exit leaves the screen: Escape and the window manager's close do nothing.
+    // Escape does what Exit does (the screen has no close box).
     void reject() override;
     void done(int result) override;
 
@@ -57,6 +57,8 @@ private:
     ConfigurationForm collect() const;
     void apply();
     void leave();
+    // Exit with settings changed but not applied asks first; true when the screen may go.
+    bool mayLeave() const;
     void passwordClicked(bool ticked);
     void changePasswords();
     void openManagerPanel();
@@ -70,8 +72,10 @@ private:
 
     Session& m_session;
     Prompter& m_prompter;
-    const Clock& m_clock;
     LandlordRecord m_buffer;
+    // What the controls held when the screen opened or last applied (or took at once a
+    // choice that needs no Apply): Exit asks before dropping anything else.
+    ConfigurationForm m_kept;
     // Nothing is written over a settings record that could not be read.
     bool m_bufferRead = false;
 

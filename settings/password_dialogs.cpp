@@ -1,5 +1,6 @@
 #include "settings/password_dialogs.h"
 
+#include "screens/keys.h"
 #include "settings/passwords.h"
 #include "store/session.h"
 
@@ -54,17 +55,27 @@ RequestPasswordDialog::RequestPasswordDialog(Session& session, Prompter& prompte
 void RequestPasswordDialog::ok()
 {
     const std::string typed = m_entry->text().toStdString();
-    m_entry->clear();
-    bool opened = false;
+    PasswordCheck result = PasswordCheck::End;
     try {
-        opened = checkStartupPassword(m_session, m_prompter, typed);
+        result = checkStartupPassword(m_session, m_prompter, typed);
     } catch (const std::exception& e) {
         m_prompter.tell(e.what(), Icon::Critical);
     }
-    if (opened)
+    switch (result) {
+    case PasswordCheck::Opened:
+        m_entry->clear();
         accept();
-    else
+        break;
+    case PasswordCheck::TryAgain:
+        // What was typed stays, selected, so the next typing replaces it.
+        m_entry->setFocus();
+        m_entry->selectAll();
+        break;
+    case PasswordCheck::End:
+        m_entry->clear();
         QDialog::reject();
+        break;
+    }
 }
 
 // Escape does not get past the prompt.
@@ -78,6 +89,8 @@ PasswordsDialog::PasswordsDialog(Session& session, Prompter& prompter, QWidget* 
     auto* frame = new QGroupBox("PassWords", this);
     m_level1 = passwordBox("TextLevel1", frame);
     m_level2 = passwordBox("TextLevel2", frame);
+    m_level1Again = passwordBox("TextLevel1Again", frame);
+    m_level2Again = passwordBox("TextLevel2Again", frame);
     auto* note = new QLabel("Administrator has total access.", frame);
     auto* save = new QPushButton("&Save", this);
     save->setObjectName("cmdSave");
@@ -88,10 +101,14 @@ PasswordsDialog::PasswordsDialog(Session& session, Prompter& prompter, QWidget* 
     auto* grid = new QVBoxLayout(frame);
     grid->addWidget(new QLabel("Password for Level 1 (Administrator)", frame));
     grid->addWidget(m_level1);
+    grid->addWidget(new QLabel("Type it again", frame));
+    grid->addWidget(m_level1Again);
     grid->addWidget(note);
     grid->addSpacing(8);
     grid->addWidget(new QLabel("Password for Level 2", frame));
     grid->addWidget(m_level2);
+    grid->addWidget(new QLabel("Type it again", frame));
+    grid->addWidget(m_level2Again);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);
@@ -100,12 +117,24 @@ PasswordsDialog::PasswordsDialog(Session& session, Prompter& prompter, QWidget* 
     layout->addWidget(frame);
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &PasswordsDialog::save);
-    connect(cancel, &QPushButton::clicked, this, &PasswordsDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &PasswordsDialog::reject);
     setFixedSize(sizeHint().expandedTo(QSize(340, 0)));
 }
 
 void PasswordsDialog::save()
 {
+    // A password typed once could hold a slip nobody sees behind the dots: it must be typed
+    // the same twice before it locks anyone out.
+    for (auto [box, again] :
+         {std::pair{m_level1, m_level1Again}, std::pair{m_level2, m_level2Again}}) {
+        if (passwordEntry(box->text().toStdString()) !=
+            passwordEntry(again->text().toStdString())) {
+            m_prompter.tell(kPasswordsDoNotMatch, Icon::Warning, kPasswordMessageTitle);
+            again->setFocus();
+            again->selectAll();
+            return;
+        }
+    }
     try {
         savePasswordScreen(m_session, m_level1->text().toStdString(),
                            m_level2->text().toStdString());
@@ -115,12 +144,24 @@ void PasswordsDialog::save()
         QDialog::reject();
         return;
     }
-    m_level1->clear();
-    m_level2->clear();
+    for (QLineEdit* box : {m_level1, m_level2, m_level1Again, m_level2Again})
+        box->clear();
     accept();
 }
 
-// Escape stores what was typed, as Cancel does.
-void PasswordsDialog::reject() { save(); }
+// Cancel and Escape store no password; protection follows the passwords already stored.
+void PasswordsDialog::reject()
+{
+    if (!mayLeaveTypedWork(*this, m_prompter))
+        return;
+    try {
+        savePasswordScreen(m_session, {}, {});
+    } catch (const std::exception& e) {
+        m_prompter.tell(e.what(), Icon::Critical);
+    }
+    for (QLineEdit* box : {m_level1, m_level2, m_level1Again, m_level2Again})
+        box->clear();
+    QDialog::reject();
+}
 
 }  // namespace rw

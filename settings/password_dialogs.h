@@ -10,8 +10,9 @@ namespace rw {
 class Prompter;
 struct Session;
 
-// Asked at start-up when protection is on. accepted() when the entry opened a level;
-// rejected() after "Illegal Password" (the program then ends).
+// Asked at start-up when protection is on. accepted() when the entry opened a level. A wrong
+// entry tells "Illegal Password": OK there lets the user try again, Cancel gives rejected()
+// (the program then ends).
 class RequestPasswordDialog : public QDialog {
     Q_OBJECT
 public:
@@ -26,7 +27,11 @@ private:
     QLineEdit* m_entry;
 };
 
-// Sets the passwords of the two levels. Save and Cancel both store what was typed.
+inline constexpr const char* kPasswordsDoNotMatch = "The passwords do not match";
+
+// Sets the passwords of the two levels. Each password is typed twice; Save stores them when
+// both typings agree, and otherwise says so and keeps what was typed. Cancel (and Escape)
+// stores no password, after asking when something was typed.
 class PasswordsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +45,8 @@ private:
     Prompter& m_prompter;
     QLineEdit* m_level1;
     QLineEdit* m_level2;
+    QLineEdit* m_level1Again;
+    QLineEdit* m_level2Again;
 };
 
 }  // namespace rw

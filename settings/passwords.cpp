@@ -175,19 +175,20 @@ void clearPasswords(LandlordRecord& r)
     r.Level2Password.clear();
 }
 
-bool checkStartupPassword(Session& session, Prompter& prompter, const std::string& typed)
+PasswordCheck checkStartupPassword(Session& session, Prompter& prompter, const std::string& typed)
 {
     session.AdminPasswordGiven = false;
     session.Level2PasswordGiven = false;
     const LandlordRecord r = loadSettings(session.folder);
     switch (matchPassword(r, typed)) {
-    case PasswordLevel::Level1: session.AdminPasswordGiven = true; return true;
-    case PasswordLevel::Level2: session.Level2PasswordGiven = true; return true;
+    case PasswordLevel::Level1: session.AdminPasswordGiven = true; return PasswordCheck::Opened;
+    case PasswordLevel::Level2: session.Level2PasswordGiven = true; return PasswordCheck::Opened;
     case PasswordLevel::None: break;
     }
-    prompter.ask(kIllegalPassword, Buttons::OkCancel, Icon::Critical, kPasswordMessageTitle,
-                 Answer::Cancel);
-    return false;
+    // A mistyped password is no reason to end the program: OK retypes, Cancel ends.
+    const Answer answer = prompter.ask(kIllegalPassword, Buttons::OkCancel, Icon::Critical,
+                                       kPasswordMessageTitle, Answer::Cancel);
+    return answer == Answer::Ok ? PasswordCheck::TryAgain : PasswordCheck::End;
 }
 
 void savePasswordScreen(Session& session, const std::string& level1, const std::string& level2)

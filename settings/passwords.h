@@ -44,9 +44,17 @@ void setPasswords(LandlordRecord& r, const std::string& level1, const std::strin
 // Removes both passwords.
 void clearPasswords(LandlordRecord& r);
 
+// What the start-up prompt does after its Ok.
+enum class PasswordCheck {
+    Opened,    // the entry opened a level
+    TryAgain,  // a wrong entry, and the user chose OK: the prompt stays for another try
+    End,       // a wrong entry, and the user chose Cancel: the program ends
+};
+
 // The start-up prompt's Ok: sets the session's levels from the entry, rereading the
-// settings. A wrong entry shows "Illegal Password" and returns false: the program ends.
-bool checkStartupPassword(Session& session, Prompter& prompter, const std::string& typed);
+// settings. A wrong entry shows "Illegal Password": OK lets the user type again, Cancel
+// (the default) ends the program.
+PasswordCheck checkStartupPassword(Session& session, Prompter& prompter, const std::string& typed);
 
 // The password screen's Save (and Cancel): stores the passwords, sets PasswordOn in the
 // record and the session, writes record 1. Errors throw StoreError.

@@ -2,6 +2,7 @@
 
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "screens/keys.h"
 #include "settings/configuration.h"
 #include "settings/configuration_screen.h"
 #include "settings/passwords.h"
@@ -79,8 +80,11 @@ private slots:
     void managerPanelFollowsTheGate_data();
     void managerPanelFollowsTheGate();
     void level2HidesThePasswordSwitchAndAccessTab();
-    void dateFormatFollowsTheSystem_data();
-    void dateFormatFollowsTheSystem();
+    void dateFormatShownIsTheOneInUse_data();
+    void dateFormatShownIsTheOneInUse();
+    void exitAsksBeforeDroppingChangedSettings_data();
+    void exitAsksBeforeDroppingChangedSettings();
+    void exitAfterApplyAsksNothing();
     void fontMenuWorksOnTheFocusedTitleOrHeading();
 };
 
@@ -195,7 +199,10 @@ void TestConfigurationScreen::logoWithoutFileStopsBeforeTheAccessList()
     QCOMPARE(prompter.asked[0].buttons, rw::Buttons::OkCancel);
     QCOMPARE(prompter.asked[0].icon, rw::Icon::Critical);
 
+    // The logo and the access list are not applied: Exit asks before they go.
+    prompter.script(rw::Answer::Yes);
     click(screen, "cmdExit");
+    QCOMPARE(prompter.texts().back(), std::string(rw::kLeaveTypedQuestion));
     const rw::LandlordRecord stored = data.settings();
     QCOMPARE(rw::trim(stored.MoneySymbol), std::string("EUR"));  // before the stop
     QCOMPARE(stored.ShowLogo, std::int16_t{0});
@@ -376,6 +383,7 @@ void TestConfigurationScreen::changePasswordsKeepsWhatThePasswordScreenSaved()
         sawPasswordScreen = true;
         symbolWhileOpen = rw::trim(data.settings().MoneySymbol);
         QTest::keyClicks(child<QLineEdit>(*passwords, "TextLevel1"), "owl");
+        QTest::keyClicks(child<QLineEdit>(*passwords, "TextLevel1Again"), "owl");
         click(*passwords, "cmdSave");
     });
     click(screen, "ChangeCb");
@@ -506,41 +514,132 @@ void TestConfigurationScreen::level2HidesThePasswordSwitchAndAccessTab()
     }
 }
 
-void TestConfigurationScreen::dateFormatFollowsTheSystem_data()
+void TestConfigurationScreen::dateFormatShownIsTheOneInUse_data()
 {
     QTest::addColumn<QString>("pattern");
-    QTest::addColumn<int>("month");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    // Days on which the system's short date tells its order plainly.
-    QTest::newRow("month first") << "M/d/yyyy" << 12 << "aus"
-                                 << "mm/dd/yy"
-                                 << "usa";
-    QTest::newRow("day first") << "d/MM/yyyy" << 3 << "usa"
-                               << "dd/mm/yy"
-                               << "aus";
+    // The system's own order does not change what the data is read and written in.
+    QTest::newRow("day first data, month first system") << "M/d/yyyy"
+                                                        << "aus"
+                                                        << "dd/mm/yy"
+                                                        << "mm/dd/yy"
+                                                        << "usa";
+    QTest::newRow("never applied, day first system") << "d/MM/yyyy"
+                                                     << ""
+                                                     << "mm/dd/yy"
+                                                     << "dd/mm/yy"
+                                                     << "aus";
+    QTest::newRow("month first data, day first system") << "dd/MM/yyyy"
+                                                        << "usa"
+                                                        << "mm/dd/yy"
+                                                        << "mm/dd/yy"
+                                                        << "usa";
 }
 
-void TestConfigurationScreen::dateFormatFollowsTheSystem()
+void TestConfigurationScreen::dateFormatShownIsTheOneInUse()
 {
     QFETCH(QString, pattern);
-    QFETCH(int, month);
     QFETCH(QString, stored);
-    QFETCH(QString, proposed);
+    QFETCH(QString, shown);
+    QFETCH(QString, chosen);
     QFETCH(QString, written);
     DataFolder data([&](rw::LandlordRecord& r) { r.DateFormat = stored.toStdString(); });
-    const rw::FixedClock clock({2024, month, 20}, pattern.toStdString());
+    data.session.DateFormat = rw::settingsDateOrder(stored.toStdString());  // as start-up sets it
+    const rw::FixedClock clock({2024, 3, 20}, pattern.toStdString());
     rw::ScriptedPrompter prompter;
     rw::ConfigurationScreen screen(data.session, prompter, clock);
     auto* box = child<QComboBox>(screen, "DateFormatCbo");
-    QCOMPARE(box->currentText(), proposed);
+    QCOMPARE(box->currentText(), shown);
     QCOMPARE(box->count(), 2);
 
+    box->setCurrentText(chosen);
     click(screen, "CmdApply");
     click(screen, "cmdExit");
+    QVERIFY(prompter.asked.empty());
     QCOMPARE(QString::fromStdString(rw::trim(data.settings().DateFormat)), written);
     QCOMPARE(QString::fromStdString(rw::settingsDateFormatText(data.session.DateFormat)), written);
+}
+
+void TestConfigurationScreen::exitAsksBeforeDroppingChangedSettings_data()
+{
+    // How the user leaves, and what was changed without Apply.
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("Exit, typed symbol") << "cmdExit"
+                                        << "TxtMoneySymbol";
+    QTest::newRow("Escape, typed symbol") << "Escape"
+                                          << "TxtMoneySymbol";
+    QTest::newRow("Exit, date order") << "cmdExit"
+                                      << "DateFormatCbo";
+    QTest::newRow("Escape, ticked box") << "Escape"
+                                        << "PrintReceiptChk";
+}
+
+void TestConfigurationScreen::exitAsksBeforeDroppingChangedSettings()
+{
+    QFETCH(QString, leave);
+    QFETCH(QString, changed);
+    DataFolder data;
+    const std::string before = data.bytes();
+    rw::ScriptedPrompter prompter({rw::Answer::No, rw::Answer::Yes});
+    rw::ConfigurationScreen screen(data.session, prompter, kClock);
+    showActive(screen);
+    auto* symbol = child<QLineEdit>(screen, "TxtMoneySymbol");
+    auto* order = child<QComboBox>(screen, "DateFormatCbo");
+    auto* receipts = child<QCheckBox>(screen, "PrintReceiptChk");
+    const QString orderBefore = order->currentText();
+    const bool receiptsBefore = receipts->isChecked();
+    if (changed == "TxtMoneySymbol") {
+        symbol->setFocus();
+        symbol->selectAll();
+        QTest::keyClicks(symbol, "EUR");
+    } else if (changed == "DateFormatCbo") {
+        order->setCurrentIndex(1 - order->currentIndex());
+    } else {
+        receipts->click();
+    }
+    auto leaveScreen = [&] {
+        if (leave == "Escape")
+            QTest::keyClick(&screen, Qt::Key_Escape);
+        else
+            click(screen, "cmdExit");
+    };
+
+    // No (the default) keeps the screen with the change on it.
+    leaveScreen();
+    QCOMPARE(prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
+    QCOMPARE(prompter.asked[0].defaultAnswer, rw::Answer::No);
+    QVERIFY(screen.isVisible());
+    QCOMPARE(symbol->text() == "EUR", changed == "TxtMoneySymbol");
+    QCOMPARE(order->currentText() != orderBefore, changed == "DateFormatCbo");
+    QCOMPARE(receipts->isChecked() != receiptsBefore, changed == "PrintReceiptChk");
+
+    // Yes leaves without taking the change.
+    leaveScreen();
+    QCOMPARE(prompter.asked.size(), std::size_t{2});
+    QVERIFY(!screen.isVisible());
+    QVERIFY(data.bytes() == before);
+}
+
+void TestConfigurationScreen::exitAfterApplyAsksNothing()
+{
+    DataFolder data;
+    rw::ScriptedPrompter prompter;
+    rw::ConfigurationScreen screen(data.session, prompter, kClock);
+    showActive(screen);
+    auto* symbol = child<QLineEdit>(screen, "TxtMoneySymbol");
+    symbol->setFocus();
+    symbol->selectAll();
+    QTest::keyClicks(symbol, "EUR");
+    child<QCheckBox>(screen, "PrintReceiptChk")->click();
+    click(screen, "CmdApply");
+    click(screen, "cmdExit");
+    QVERIFY(prompter.asked.empty());
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(rw::trim(data.settings().MoneySymbol), std::string("EUR"));
 }
 
 void TestConfigurationScreen::fontMenuWorksOnTheFocusedTitleOrHeading()

@@ -1,11 +1,15 @@
 // The main window driven through its controls on a temporary register.
 
+#include "app/data_folder_screens.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
+#include "properties/register.h"
+#include "screens/keys.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
+#include "store/register_index.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "tests/screens/screen_driver.h"
@@ -68,6 +72,10 @@ private slots:
     void emptyRegisterOpensAdding();
     void propertyMessageIsOfferedAgainAfterThePurchaserTab();
     void aLateFeeStaysOnWhileOtherPropertiesAreSaved();
+    void leavingAsksAboutWhatWasTyped_data();
+    void leavingAsksAboutWhatWasTyped();
+    void anotherScreenKeepsWhatWasTyped_data();
+    void anotherScreenKeepsWhatWasTyped();
 };
 
 void TestMainWindow::positionTextAndBrowseButtons()
@@ -354,6 +362,168 @@ void TestMainWindow::aLateFeeStaysOnWhileOtherPropertiesAreSaved()
     tabs->setCurrentIndex(1);
     QVERIFY(child<QCheckBox>(window, "ChkLateFee")->isChecked());
     QCOMPARE(file.read(1)->LateFeeYesNo, std::string("yes"));
+}
+
+void TestMainWindow::leavingAsksAboutWhatWasTyped_data()
+{
+    // How the shown property is left; the tab (3: the owner tab, behind Advanced) and box
+    // typed into ("" for none); whether the tab's Save was clicked after; the answer.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("answer");
+    const int no = int(rw::Answer::No);
+    const int yes = int(rw::Answer::Yes);
+    const int none = -1;
+    QTest::newRow("File > Exit, details, No") << "mnuEXIT" << 0 << "txtDescription" << false << no;
+    QTest::newRow("File > Exit, charges, Yes") << "mnuEXIT" << 2 << "txtCHARGES1" << false << yes;
+    QTest::newRow("close box, rental, No") << "close" << 1 << "txtSTART" << false << no;
+    QTest::newRow("close box, charges, Yes") << "close" << 2 << "txtCHARGES1" << false << yes;
+    QTest::newRow("close box, owner, No") << "close" << 3 << "TxtOwnerName" << false << no;
+    QTest::newRow("close box, nothing typed") << "close" << 2 << "" << false << none;
+    QTest::newRow("other folder, charges, No")
+        << "mnuOpenDataFolder" << 2 << "txtCHARGES1" << false << no;
+    QTest::newRow("other folder, details, Yes")
+        << "mnuOpenDataFolder" << 0 << "txtADDRESS1" << false << yes;
+    QTest::newRow("recent folder, rental, No")
+        << "mnuRecentFolder1" << 1 << "txtREVIEW" << false << no;
+    QTest::newRow("other folder, nothing typed") << "mnuOpenDataFolder" << 0 << "" << false << none;
+    // What a Save stored is not asked about.
+    QTest::newRow("details saved") << "mnuEXIT" << 0 << "txtADDRESS1" << true << none;
+    QTest::newRow("rental saved") << "close" << 1 << "txtREVIEW" << true << none;
+    QTest::newRow("charges saved") << "mnuOpenDataFolder" << 2 << "txtCHARGES1" << true << none;
+    QTest::newRow("owner saved") << "close" << 3 << "TxtOwnerName" << true << none;
+}
+
+void TestMainWindow::leavingAsksAboutWhatWasTyped()
+{
+    QFETCH(QString, path);
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(bool, saved);
+    QFETCH(int, answer);
+    Register reg(2);
+    QTemporaryDir other;
+    rw::RememberedFolders remembered;
+    remembered.remember(other.path().toStdString());
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    std::vector<std::string> opened;
+    rw::attachDataFolderMenu(
+        window, reg.session.folder, remembered,
+        [&](QWidget*, const QString&) { return other.path(); },
+        [&](const std::filesystem::path& f) {
+            opened.push_back(f.string());
+            window.close();  // as the program does once the other folder is open
+        });
+    showActive(window);
+    auto* tabs = child<QTabWidget>(window, "SSTab1");
+    if (tab == 3)
+        click(window, "CmdAdvanced");
+    else
+        tabs->setCurrentIndex(tab);  // leaving a tab saves it
+    const QString typed = box == "txtCHARGES1" ? "120" : "12 Typed Lane";
+    if (!box.isEmpty())
+        type(window, box, typed);
+    if (saved) {
+        const char* save[] = {"cmdSAVE1", "CmdSave2", "cmdSAVE3", "CmdSave5"};
+        click(window, save[tab]);
+    }
+    reg.prompter.asked.clear();
+    const QByteArray before = reg.bytes();
+    if (answer >= 0)
+        reg.prompter.script(rw::Answer(answer));
+
+    if (path == "close")
+        window.close();
+    else if (path == "mnuRecentFolder1")
+        child<QMenu>(window, "mnuRecentFolders")->findChild<QAction*>(path)->trigger();
+    else
+        trigger(window, path);
+
+    const bool leaves = answer != int(rw::Answer::No);
+    if (answer < 0) {
+        QVERIFY(reg.prompter.asked.empty());
+    } else {
+        QCOMPARE(reg.prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
+        QCOMPARE(reg.prompter.asked[0].defaultAnswer, rw::Answer::No);
+        QCOMPARE(reg.prompter.asked[0].buttons, rw::Buttons::YesNo);
+    }
+    QCOMPARE(window.isVisible(), !leaves);
+    QCOMPARE(opened.size(), std::size_t(leaves && path != "mnuEXIT" && path != "close"));
+    QCOMPARE(reg.bytes(), before);  // leaving saves nothing
+    if (!leaves) {
+        // No: the window stays where it was with everything typed.
+        QCOMPARE(tabs->currentIndex(), tab == 3 ? 1 : tab);
+        QVERIFY(child<QLineEdit>(window, box)->isVisible());
+        QCOMPARE(text(window, box), typed.left(child<QLineEdit>(window, box)->maxLength()));
+    }
+}
+
+void TestMainWindow::anotherScreenKeepsWhatWasTyped_data()
+{
+    // What the other screen wrote, how much the main window reads again after it, and the
+    // answer to the question (-1: none asked).
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("allFiles");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("nothing written") << "none" << false << -1;
+    QTest::newRow("another property written") << "other" << false << -1;
+    QTest::newRow("whole register read, nothing written") << "none" << true << -1;
+    QTest::newRow("shown property written, No") << "shown" << false << int(rw::Answer::No);
+    QTest::newRow("shown property written, Yes") << "shown" << false << int(rw::Answer::Yes);
+    QTest::newRow("whole register, shown written, No") << "shown" << true << int(rw::Answer::No);
+    QTest::newRow("whole register, shown written, Yes") << "shown" << true << int(rw::Answer::Yes);
+}
+
+void TestMainWindow::anotherScreenKeepsWhatWasTyped()
+{
+    QFETCH(QString, written);
+    QFETCH(bool, allFiles);
+    QFETCH(int, answer);
+    Register reg(2);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    // A toolbar screen, say the reports: it may write a property, then the main window reads
+    // the files again as the screen table has it do.
+    window.setAction("BtnReports", [&] {
+        if (written != "none") {
+            const int n = written == "shown" ? 1 : 2;
+            rw::PropertyRecord r = rw::readProperty(reg.session, n);
+            r.ChargeAmount[1] = 95;
+            rw::writeProperty(reg.session, n, r);
+        }
+        if (allFiles)
+            window.reload();
+        else
+            window.refreshShown();
+    });
+    showActive(window);
+    child<QTabWidget>(window, "SSTab1")->setCurrentIndex(2);
+    reg.prompter.asked.clear();
+    type(window, "txtCHARGES1", "120");
+    if (answer >= 0)
+        reg.prompter.script(rw::Answer(answer));
+    trigger(window, "BtnReports");
+
+    if (answer < 0)
+        QVERIFY(reg.prompter.asked.empty());
+    else
+        QCOMPARE(reg.prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
+    const bool reread = answer == int(rw::Answer::Yes);
+    QCOMPARE(child<QTabWidget>(window, "SSTab1")->currentIndex(), reread && allFiles ? 0 : 2);
+    if (reread) {
+        child<QTabWidget>(window, "SSTab1")->setCurrentIndex(2);
+        QVERIFY2(text(window, "txtCHARGES1").contains("95"),
+                 qPrintable(text(window, "txtCHARGES1")));
+    } else {
+        QCOMPARE(text(window, "txtCHARGES1"), QString("120"));
+    }
+    // What was kept is still the user's to save or leave: closing asks.
+    reg.prompter.asked.clear();
+    reg.prompter.script(rw::Answer::No);
+    window.close();
+    QCOMPARE(window.isVisible(), !reread);
+    QCOMPARE(reg.prompter.asked.size(), std::size_t(reread ? 0 : 1));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,4 +1,3 @@
-#include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "settings/configuration.h"
 #include "settings/passwords.h"
@@ -49,11 +48,10 @@ struct Screen {
     void open()
     {
         buffer = loadSettings(dir.path());
-        form = formFromSettings(buffer, clock);
+        form = formFromSettings(buffer);
     }
     TempFolder dir;
     Session session;
-    FixedClock clock{{2026, 12, 16}, "d/MM/yyyy"};
     ScriptedPrompter prompter;
     LandlordRecord buffer;
     ConfigurationForm form;
@@ -89,18 +87,17 @@ TEST(Configuration, OpeningFillsTheFormFromTheSettings)
     EXPECT_EQ(chargedByChoice("Yearly"), "Year");
 }
 
-TEST(Configuration, DateFormatFollowsTheSystemOrder)
+TEST(Configuration, DateFormatShownIsTheOrderInUse)
 {
+    // Whatever the system's order: a folder never applied works month first and says so.
     const std::pair<const char*, const char*> cases[] = {
-        {"M/d/yyyy", "mm/dd/yy"},
-        {"MM/dd/yyyy", "mm/dd/yy"},
-        {"d/MM/yyyy", "dd/mm/yy"},
-        {"dd/MM/yyyy", "dd/mm/yy"},
-    };
-    for (const auto& [pattern, proposed] : cases) {
-        // The day does not matter: 5 May reads alike in both orders.
-        FixedClock clock({2026, 5, 5}, pattern);
-        EXPECT_EQ(proposedDateFormat(clock), proposed) << pattern;
+        {"aus", "dd/mm/yy"}, {" aus ", "dd/mm/yy"}, {"usa", "mm/dd/yy"}, {"", "mm/dd/yy"}};
+    for (const auto& [stored, shown] : cases) {
+        Screen s;
+        const std::string text = stored;
+        updateSettings(s.dir.path(), [&](LandlordRecord& r) { r.DateFormat = text; });
+        s.open();
+        EXPECT_EQ(s.form.dateFormat, shown) << "'" << stored << "'";
     }
 }
 
@@ -113,6 +110,7 @@ TEST(Configuration, IllegalUnitStopsApplyAfterTheLetterhead)
     s.form.headingLine[0] = "Harbour Lettings";
     s.form.headingFont[0] = {"Verdana", 16, true};
     s.form.moneySymbol = "EUR";
+    s.form.dateFormat = kDateFormatDayFirst;
     EXPECT_EQ(applyConfiguration(s.buffer, s.form, s.session, s.prompter),
               ApplyResult::StoppedChargedBy);
     EXPECT_EQ(s.prompter.texts(), std::vector<std::string>{"Illegal \"Charged by \" entry"});

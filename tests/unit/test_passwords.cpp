@@ -105,7 +105,7 @@ TEST(Passwords, UnreadableHashFieldOpensNothing)
     EXPECT_EQ(matchPassword(r, "garbage"), L::None);
 }
 
-TEST(Passwords, StartupPromptSetsTheLevelOrEndsWithIllegalPassword)
+TEST(Passwords, StartupPromptSetsTheLevelOrTellsIllegalPassword)
 {
     TempFolder dir;
     createSettings(dir.path());
@@ -113,23 +113,30 @@ TEST(Passwords, StartupPromptSetsTheLevelOrEndsWithIllegalPassword)
     Session s;
     s.folder = dir.path();
     ScriptedPrompter prompter;
-    EXPECT_TRUE(checkStartupPassword(s, prompter, "clerk"));
+    EXPECT_EQ(checkStartupPassword(s, prompter, "clerk"), PasswordCheck::Opened);
     EXPECT_TRUE(s.Level2PasswordGiven);
     EXPECT_FALSE(s.AdminPasswordGiven);
-    EXPECT_TRUE(checkStartupPassword(s, prompter, "boss"));
+    EXPECT_EQ(checkStartupPassword(s, prompter, "boss"), PasswordCheck::Opened);
     EXPECT_TRUE(s.AdminPasswordGiven);
     EXPECT_FALSE(s.Level2PasswordGiven);
     EXPECT_TRUE(prompter.asked.empty());
 
-    prompter.script(Answer::Cancel);
-    EXPECT_FALSE(checkStartupPassword(s, prompter, "nope"));
-    EXPECT_FALSE(s.AdminPasswordGiven);
-    ASSERT_EQ(prompter.asked.size(), 1u);
-    EXPECT_EQ(prompter.asked[0].text, "Illegal Password");
-    EXPECT_EQ(prompter.asked[0].buttons, Buttons::OkCancel);
-    EXPECT_EQ(prompter.asked[0].icon, Icon::Critical);
-    EXPECT_EQ(prompter.asked[0].title, "Password Message");
-    EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::Cancel);
+    // A wrong entry: OK gives another try, Cancel ends the program.
+    const std::pair<Answer, PasswordCheck> answers[] = {{Answer::Ok, PasswordCheck::TryAgain},
+                                                        {Answer::Cancel, PasswordCheck::End}};
+    for (const auto& [answer, result] : answers) {
+        prompter.asked.clear();
+        prompter.script(answer);
+        EXPECT_EQ(checkStartupPassword(s, prompter, "nope"), result);
+        EXPECT_FALSE(s.AdminPasswordGiven);
+        EXPECT_FALSE(s.Level2PasswordGiven);
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_EQ(prompter.asked[0].text, "Illegal Password");
+        EXPECT_EQ(prompter.asked[0].buttons, Buttons::OkCancel);
+        EXPECT_EQ(prompter.asked[0].icon, Icon::Critical);
+        EXPECT_EQ(prompter.asked[0].title, "Password Message");
+        EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::Cancel);
+    }
 }
 
 TEST(Passwords, PasswordScreenTurnsProtectionOnOnlyWithAPassword)
