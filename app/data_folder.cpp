@@ -67,7 +67,9 @@ std::optional<std::string> folderProblem(const fs::path& folder)
     if (!fs::is_directory(status))
         return quoted + " is not a folder.";
     // Permissions alone do not tell (a read-only disk, root): a file is made and removed.
+    // One left by a run killed between the two is ours, and goes before the test.
     const fs::path probe = folder / ".rentwick-write-test";
+    ::unlink(probe.c_str());
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
         return "The folder " + quoted + " cannot be written: " + std::strerror(errno) + ".";

@@ -102,6 +102,10 @@ TEST(DataFolder, OpeningRefusesMissingUnwritableLockedAndDamagedFolders)
     const OpenedFolder again = openDataFolder(dir.path());
     EXPECT_TRUE(again.ok()) << again.refusal;
     EXPECT_FALSE(dir.exists(".rentwick-write-test"));
+    // Nor does one left by a run killed in the middle of the test outlive the next opening.
+    dir.write(".rentwick-write-test", "");
+    EXPECT_FALSE(folderProblem(dir.path()));
+    EXPECT_FALSE(dir.exists(".rentwick-write-test"));
 
     TempFolder damaged;
     damaged.write(files::kLandlord, "short");
