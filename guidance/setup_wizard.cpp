@@ -128,13 +128,17 @@ bool SetupWizard::anotherCharge()
 
 void SetupWizard::handOver(WizardScreen& screen, const char* text)
 {
-    // A tenant saved from here on is the one the tenant part enters.
-    m_state.tenantsBefore = TypedFile<TenantRecord>(m_session.folder, files::kTenant).count();
     screen.setChargesText(text);
     m_state.step = 22;
     m_state.active = true;
     screen.saveCharges();
     m_state.tenantWizard = true;
+}
+
+void SetupWizard::tenantPartStarted()
+{
+    // The tenant the tenant part enters is the first one saved after this.
+    m_state.tenantsBefore = TypedFile<TenantRecord>(m_session.folder, files::kTenant).count();
 }
 
 bool SetupWizard::linkTenant(WizardScreen& screen)

@@ -74,7 +74,7 @@ struct WizardState {
     bool running = false;            // the frames are shown
     int tenantStep = 0;              // the tenant screen's own counter
     std::int32_t propertyNo = 0;     // the property the wizard saved at step 8
-    std::int32_t tenantsBefore = 0;  // the tenant records on file at the hand-over
+    std::int32_t tenantsBefore = 0;  // the tenant records on file when the tenant part began
 };
 
 // The files a new system starts without (names as kept in the data folder).
@@ -105,8 +105,11 @@ public:
     void next(WizardScreen& screen);
     // Either main-window "Cancel".
     void cancel(WizardScreen& screen);
-    // Back on the main window while the charge part is done: resume at the hand-over.
+    // Back on the main window while the charge part is done: resume at the hand-over, where
+    // the property is linked to the tenant the tenant part saved.
     void resume(WizardScreen& screen);
+    // The tenant screen begins its part (its step 1, before the new tenant is started).
+    void tenantPartStarted();
 
 private:
     bool clearData(WizardScreen& screen);

@@ -240,6 +240,7 @@ void SetupWizardController::tenantNext()
         return;
     if (step == 1) {
         // A new tenant after the ones on file: tenant 1 is never written over.
+        wizard().tenantPartStarted();
         clickButton(*m_tenantScreen, "Command2");
     } else if (const char* name = tenantFieldName(step)) {
         if (auto* w = m_tenantScreen->findChild<QWidget*>(name))

@@ -249,8 +249,9 @@ void TestExpensesScreen::charactersTheFileCannotHoldAreNamedBeforeSaving()
     auto w = r.screen();
     const std::string before = fileBytes(r.s.folder / rw::files::kExpenses);
     clickEnabled(*w, "AddCmd");
-    type(*w, "cboExpense", QString::fromUtf8("Roof \xE2\x86\x92 gutter"));
-    type(*w, "cboPayTo", QString::fromUtf8("\xC5\x81ukasz \xE2\x84\x96"));
+    // Typed keys cannot carry these characters: they come in as pasted text.
+    child<QComboBox>(*w, "cboExpense")->setEditText(QString::fromUtf8("Roof \xE2\x86\x92 gutter"));
+    child<QComboBox>(*w, "cboPayTo")->setEditText(QString::fromUtf8("\xC5\x81ukasz \xE2\x84\x96"));
     type(*w, "txtPermCharges", "5");
     r.prompter.script(rw::Answer::No);
     clickEnabled(*w, "cmdSave");

@@ -225,7 +225,10 @@ TEST(SetupWizard, ThePropertyIsLinkedToTheTenantTheTenantPartSaved)
     EXPECT_EQ(run.linkedTenant(), "");
 
     const int reopens = run.screen.reopens;
+    run.saveTenant("EARLY");  // on file before the tenant part began: not the wizard's
+    run.wizard.tenantPartStarted();
     run.saveTenant("SMITH");
+    run.saveTenant("LATER");
     run.wizard.resume(run.screen);
     EXPECT_EQ(run.state.step, 23);
     EXPECT_EQ(run.linkedTenant(), "SMITH");
