@@ -255,6 +255,7 @@ void TestExpensesScreen::charactersTheFileCannotHoldAreNamedBeforeSaving()
     type(*w, "txtPermCharges", "5");
     r.prompter.script(rw::Answer::No);
     clickEnabled(*w, "cmdSave");
+    QCOMPARE(r.prompter.asked.size(), std::size_t{1});
     QCOMPARE(r.prompter.asked.back().text,
              rw::unstorableQuestion({"\xE2\x86\x92", "\xC5\x81", "\xE2\x84\x96"}));
     QCOMPARE(r.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));

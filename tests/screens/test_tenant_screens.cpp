@@ -278,6 +278,7 @@ void TestTenantScreens::charactersTheFileCannotHoldAndUnclearBondsAreRefusedFirs
     child<QLineEdit>(frm, "txtSub")->setText(suburb);
     data.prompter.script(rw::Answer::No);
     click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.asked.size(), std::size_t{1});
     QCOMPARE(data.prompter.asked.back().text, rw::unstorableQuestion({"\xE2\x86\x92", "\xC5\x8C"}));
     QCOMPARE(data.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
     QCOMPARE(data.tenantBytes(), before);
