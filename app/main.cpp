@@ -12,6 +12,7 @@
 #include "platform/qt_clock.h"
 #include "platform/qt_prompter.h"
 #include "properties/property_edit_frm.h"
+#include "screens/typed_text.h"
 #include "settings/password_dialogs.h"
 #include "settings/settings_entry.h"
 #include "store/folder_lock.h"
@@ -158,6 +159,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(icon);
     // The program ends through the closing window's Exit, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    rw::useLocaleAmountSeparators();
 
     std::optional<std::filesystem::path> argument;
     const QStringList args = QApplication::arguments().mid(1);

@@ -153,6 +153,8 @@ std::optional<Date> earliestExpenseDate(const std::vector<ExpenseRecord>& expens
 
 CostResult expenseCost(std::string_view typed)
 {
+    if (trim(typed).empty())
+        return {std::nullopt, kNoCostMessage};
     const auto plain = typedAmount(typed);
     if (!plain)
         return {std::nullopt, notAnAmountMessage("Cost", trim(typed))};

@@ -52,9 +52,11 @@ struct ExpenseFields {
     std::string payTo;
 };
 
-// The typed cost as stored: blank is 0; a number (thousands separators allowed) is rounded
-// to cents; anything else, or a cost a Single cannot keep to the cent, is refused with the
-// message to show (nothing is written then).
+inline constexpr const char* kNoCostMessage =
+    "Can't Save without a Cost. Type the amount paid (0 when nothing was paid).";
+// The typed cost as stored: a blank cost is refused (kNoCostMessage); a number (thousands
+// separators allowed) is rounded to cents; anything else, or a cost a Single cannot keep to the
+// cent, is refused with the message to show (nothing is written then).
 struct CostResult {
     std::optional<float> cost;
     std::string refusal;

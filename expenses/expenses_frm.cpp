@@ -8,6 +8,7 @@
 #include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/numbers.h"
@@ -360,6 +361,10 @@ void ExpensesFrm::save()
         m_c.cost->selectAll();
         return;
     }
+    if (!storableOrAccepted(m_context.prompter,
+                            {m_c.cboPropertyId->currentText(), m_c.cboExpense->currentText(),
+                             m_c.cboPayTo->currentText()}))
+        return;
     ExpenseFields fields;
     fields.propertyCode = m_c.cboPropertyId->currentText().toStdString();
     fields.date =

@@ -6,8 +6,13 @@
 #include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/file_names.h"
+#include "store/record_file.h"
+#include "store/records.h"
+#include "store/register_index.h"
 #include "store/session.h"
+#include "store/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -63,6 +68,9 @@ ClearReport clearForNewSystem(const fs::path& dataFolder, const fs::path& backup
 
 void SetupWizard::start(WizardScreen& screen)
 {
+    // Refused before anything is shown: the wizard's second step clears the whole data set.
+    if (!wholeDataAllowedOrTell(m_session, m_prompter))
+        return;
     m_state = WizardState{};
     m_state.running = true;
     m_state.step = 1;
@@ -104,6 +112,32 @@ void SetupWizard::handOver(WizardScreen& screen, const char* text)
     m_state.tenantWizard = true;
 }
 
+void SetupWizard::tenantPartStarted()
+{
+    // The tenant the tenant part enters is the first one saved after this.
+    m_state.tenantsBefore = TypedFile<TenantRecord>(m_session.folder, files::kTenant).count();
+}
+
+bool SetupWizard::linkTenant(WizardScreen& screen)
+{
+    const auto tenants = TypedFile<TenantRecord>(m_session.folder, files::kTenant).readAll();
+    std::string code;
+    for (std::size_t i = static_cast<std::size_t>(std::max(m_state.tenantsBefore, 0));
+         i < tenants.size() && code.empty(); ++i)
+        code = trim(tenants[i].TenantCode);
+    if (code.empty())
+        return false;
+    const TypedFile<PropertyRecord> properties(m_session.folder, files::kProperty);
+    auto property = properties.read(m_state.propertyNo);
+    if (!property || trim(property->PropertyCode).empty())
+        return false;
+    property->TenantCode = code;
+    writeProperty(m_session, m_state.propertyNo, *property);
+    m_session.CurrentPropertyNo = m_state.propertyNo;
+    screen.reopen();
+    return true;
+}
+
 bool SetupWizard::clearData(WizardScreen& screen)
 {
     // Clearing the whole data set is for the Level 1 user only.
@@ -138,6 +172,8 @@ bool SetupWizard::clearData(WizardScreen& screen)
 
 void SetupWizard::next(WizardScreen& screen)
 {
+    if (!m_state.running)
+        return;
     ++m_state.step;
     switch (m_state.step) {
     case 2:
@@ -175,14 +211,15 @@ void SetupWizard::next(WizardScreen& screen)
         break;
     case 8:
         screen.saveFirstProperty();
+        m_state.propertyNo = m_session.CurrentPropertyNo;
         screen.showChargesFrame(true);
         screen.setMainText("Click \"Save\". You must now enter the Rental and other charges for "
                            "this property. Click the \"Charges\" tab to show the Charges screen, "
                            "then click \"Next\"");
         break;
     case 9:
-        screen.setMainText("Type the Tenant Code previously saved, into the \"Tenant Code\" box. "
-                           "This will link the Property to the Tenant.");
+        // The charges frame leads until the hand-over; one instruction at a time.
+        screen.showMainFrame(false);
         screen.setChargesText(
             "Enter a description for \"Permanant Charge\", eg: Rent. Then click \"Next\"");
         screen.focus(WizardField::ChargeDescription1);
@@ -243,11 +280,15 @@ void SetupWizard::next(WizardScreen& screen)
         break;
     case 22: handOver(screen, kHandOverText); break;
     case 23:
-        screen.setChargesText("You now need to link this Property to the Tenant. Click the "
-                              "\"Property Details\" tab.");
-        screen.setMainText(
-            "You have successfully entered the important info. for the first Property and "
-            "Tenant.");
+        screen.showMainFrame(true);
+        if (!linkTenant(screen)) {
+            // Nothing to link yet: the tenant part runs again when the tenant screen opens.
+            screen.setMainText(kWizardNoTenantYet);
+            m_state.step = 22;
+            m_state.tenantWizard = true;
+            break;
+        }
+        screen.setMainText(kWizardLinked);
         screen.showChargesFrame(false);
         break;
     case 24:
@@ -287,8 +328,8 @@ std::string tenantWizardText(int step)
     case 5: return "Input the \"Suburb\" for this Tenant.";
     case 6: return "Input the \"PostCode\" (Zip) for this Tenant.";
     case 7:
-        return "One more thing to do. Note the \"Tenant Code\" you entered. This has to be "
-               "entered later, into the Property screen. Click \"Save\" then Click \"Exit\".";
+        return "One more thing to do. Click \"Save\" then Click \"Exit\". The Property will then "
+               "be linked to this Tenant.";
     default: return {};
     }
 }

@@ -18,9 +18,14 @@ struct Session;
 
 inline constexpr const char* kWizardStartText =
     "I will now help you Setup your first property in Rentwick......";
-// What step 8 puts in the tenant code and the payment-due boxes.
-inline constexpr const char* kWizardTenantCode = "tenant";
+// What step 8 puts in the payment-due box.
 inline constexpr const char* kWizardPaymentDue = "1st of the Month";
+inline constexpr const char* kWizardLinked =
+    "You have successfully entered the important info. for the first Property and Tenant.";
+// At the link step when no tenant was saved in the tenant part: nothing is linked yet.
+inline constexpr const char* kWizardNoTenantYet =
+    "No Tenant has been saved yet, so this Property is not linked to a Tenant. Click the "
+    "\"Tenants\" button, enter the Tenant info., Click \"Save\" then Click \"Exit\".";
 inline constexpr const char* kAnotherChargeQuestion =
     "is there another Permanant Charge eg:Rates,Taxes etc?";
 
@@ -52,8 +57,8 @@ public:
     virtual void showChargesFrame(bool shown) = 0;             // SWFrameb
     virtual void focus(WizardField field) = 0;
     virtual void clear(WizardField field) = 0;
-    // Step 8: "tenant" as the tenant code, "1st of the Month" as payment due, then the
-    // details and the Rental Details saved.
+    // Step 8: "1st of the Month" as payment due, then the details and the Rental Details
+    // saved. The tenant code stays blank: the tenant is entered later and linked then.
     virtual void saveFirstProperty() = 0;
     virtual void saveDetails() = 0;
     virtual void saveCharges() = 0;
@@ -64,10 +69,12 @@ public:
 // The run's wizard state: the main window's step counter and the two flags.
 struct WizardState {
     std::int16_t step = 0;
-    bool active = false;        // the charge part is done; resume when back on the main window
-    bool tenantWizard = false;  // the tenant screen runs its part when it opens
-    bool running = false;       // the frames are shown
-    int tenantStep = 0;         // the tenant screen's own counter
+    bool active = false;             // the charge part is done; resume when back on the main window
+    bool tenantWizard = false;       // the tenant screen runs its part when it opens
+    bool running = false;            // the frames are shown
+    int tenantStep = 0;              // the tenant screen's own counter
+    std::int32_t propertyNo = 0;     // the property the wizard saved at step 8
+    std::int32_t tenantsBefore = 0;  // the tenant records on file when the tenant part began
 };
 
 // The files a new system starts without (names as kept in the data folder).
@@ -91,19 +98,24 @@ public:
     {
     }
 
-    // Help > Setup Wizard: the first frame at step 1.
+    // Help > Setup Wizard: the first frame at step 1. A Level 2 user is refused at once
+    // (the wizard clears the whole data set), and nothing is shown.
     void start(WizardScreen& screen);
     // "Next" on SWFrame or SWFrameb: raise the step and do it.
     void next(WizardScreen& screen);
     // Either main-window "Cancel".
     void cancel(WizardScreen& screen);
-    // Back on the main window while the charge part is done: resume at the hand-over.
+    // Back on the main window while the charge part is done: resume at the hand-over, where
+    // the property is linked to the tenant the tenant part saved.
     void resume(WizardScreen& screen);
+    // The tenant screen begins its part (its step 1, before the new tenant is started).
+    void tenantPartStarted();
 
 private:
     bool clearData(WizardScreen& screen);
     bool anotherCharge();
     void handOver(WizardScreen& screen, const char* text);
+    bool linkTenant(WizardScreen& screen);
 
     Session& m_session;
     Prompter& m_prompter;

@@ -181,8 +181,6 @@ void SetupWizardController::clear(WizardField field)
 
 void SetupWizardController::saveFirstProperty()
 {
-    if (auto* code = m_window.findChild<QLineEdit*>("txtTenCode_Tab1"))
-        code->setText(kWizardTenantCode);
     clickButton(m_window, "cmdSAVE1");
     if (auto* due = m_window.findChild<QLineEdit*>("txtDueDate"))
         due->setText(kWizardPaymentDue);
@@ -242,6 +240,7 @@ void SetupWizardController::tenantNext()
         return;
     if (step == 1) {
         // A new tenant after the ones on file: tenant 1 is never written over.
+        wizard().tenantPartStarted();
         clickButton(*m_tenantScreen, "Command2");
     } else if (const char* name = tenantFieldName(step)) {
         if (auto* w = m_tenantScreen->findChild<QWidget*>(name))
@@ -249,9 +248,6 @@ void SetupWizardController::tenantNext()
     } else if (step == 7) {
         m_tenantFrame->nextButton()->hide();
         m_state.tenantWizard = false;
-        setChargesText("Click the \"Property Details\" tab.");
-        if (auto* code = m_window.findChild<QLineEdit*>("txtTenCode_Tab1"))
-            code->clear();
     }
     m_tenantFrame->setText(QString::fromStdString(text));
 }
@@ -268,8 +264,9 @@ void SetupWizardController::tenantScreenClosed()
 
 bool setupWizardShown(const QWidget& window)
 {
-    const auto* frame = window.findChild<const QFrame*>("SWFrame");
-    return frame && frame->isVisible();
+    // While the charges frame leads, the main frame is hidden: the wizard still runs.
+    const auto* controller = window.findChild<const SetupWizardController*>("SetupWizard");
+    return controller && controller->state().running;
 }
 
 void startSetupWizard(ScreenContext& context)

@@ -72,7 +72,7 @@ private:
     QPointer<WizardFrame> m_tenantFrame;
 };
 
-// True while the wizard's frame shows on the main window.
+// True while the wizard runs on the main window (from its start until Cancel or its end).
 bool setupWizardShown(const QWidget& window);
 
 // Help > Setup Wizard from the main window (the controller lives as long as the window).

@@ -460,9 +460,8 @@ void HistoryFrm::save()
     }
     const std::string code = trim(typed->PropertyCode);
     if (std::find(m_propertyCodes.begin(), m_propertyCodes.end(), code) == m_propertyCodes.end()) {
-        const std::string question = "No property has the code \"" + code +
-                                     "\": the entry will count in no property's balance. "
-                                     "Save it anyway?";
+        const std::string question =
+            noPropertyWithCodeQuestion(code, "the entry will count in no property's balance");
         if (m_context.prompter.ask(question, Buttons::YesNo, Icon::Question, kProgramTitle,
                                    Answer::No) != Answer::Yes)
             return;

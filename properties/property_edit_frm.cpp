@@ -18,6 +18,7 @@
 #include "properties/user_defined_tab.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "screens/window_fit.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -445,7 +446,9 @@ bool PropertyEditFrm::saveTab(int tab)
     case 2: return m_charges->save();
     default: {
         FirstTabFields f = m_details->fields();
-        if (!saveFirstTab(m_session, m_state, f, m_prompter))
+        if (!storableOrAccepted(m_prompter, {f.code, f.tenantCode, f.name, f.address1, f.address2,
+                                             f.address3, f.description}) ||
+            !saveFirstTab(m_session, m_state, f, m_prompter))
             return false;
         m_details->setName(f.name);
         rebuildCodes();

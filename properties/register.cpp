@@ -131,57 +131,18 @@ std::optional<std::int32_t> findPropertyByCode(const Session& s, const std::stri
     return propertyIndex(s).byCode().first(trim(code), s.PropertyCount);
 }
 
-namespace {
-
-// The letters beyond plain ASCII that a name can be stored with (one byte each on disk).
-bool isStorableLetter(char32_t c)
+std::optional<std::string> propertyNameRefusal(const std::string& name)
 {
-    switch (c) {
-    case U'\u0160':
-    case U'\u0161':
-    case U'\u0152':
-    case U'\u0153':
-    case U'\u017D':
-    case U'\u017E':
-    case U'\u0178':
-    case U'\u0192':
-    case U'\u00AA':
-    case U'\u00B5':
-    case U'\u00BA': return true;
-    default: return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+    // The name is kept as typed. Only what would break a file it goes into is refused: the
+    // export writes it inside double quotes, and the comments file keeps it as one line.
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"')
+            return std::string(kNameQuoteRefused);
+        if (b < 32 || b == 127)
+            return std::string(kNameControlRefused);
     }
-}
-
-}  // namespace
-
-std::string cleanPropertyName(const std::string& name)
-{
-    std::string out;
-    for (std::size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        if (lead < 0x80) {
-            if (lead == ' ' || (lead >= '0' && lead <= 'z'))
-                out += name[i];
-            ++i;
-            continue;
-        }
-        std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        for (std::size_t k = 1; k < len; ++k) {
-            if (i + k >= name.size() || (static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) {
-                len = 1;  // a stray byte
-                break;
-            }
-        }
-        // The storable letters all take two bytes; anything else goes with the punctuation.
-        if (len == 2) {
-            const char32_t c =
-                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
-            if (isStorableLetter(c))
-                out.append(name, i, 2);
-        }
-        i += len;
-    }
-    return out;
+    return std::nullopt;
 }
 
 ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored, const FirstTabFields& shown,
@@ -223,7 +184,10 @@ bool saveFirstTab(Session& s, RegisterState& st, FirstTabFields& fields, Prompte
         prompter.tell(kCodeInUse);
         return false;
     }
-    fields.name = cleanPropertyName(fields.name);
+    if (const auto refusal = propertyNameRefusal(fields.name)) {
+        prompter.tell(*refusal);
+        return false;
+    }
     if (st.addingNew)
         clearKeepingFirstTab(st.buffer, fields);
     else
@@ -240,6 +204,10 @@ bool saveNewProperty(Session& s, RegisterState& st, FirstTabFields& fields, Prom
     const std::string code = trim(fields.code);
     const std::string tenantCode = trim(fields.tenantCode);
     const std::string name = trim(fields.name);
+    if (const auto refusal = propertyNameRefusal(fields.name)) {
+        prompter.tell(*refusal);
+        return false;
+    }
     // The first other record that breaks a rule, and the first rule it breaks.
     const auto& index = propertyIndex(s);
     const std::int32_t limit = std::min(s.PropertyCount, index.size());

@@ -77,9 +77,14 @@ bool tenantExists(const Session& s, const std::string& tenantCode);
 // The first record (1..count) whose trimmed code equals the trimmed code.
 std::optional<std::int32_t> findPropertyByCode(const Session& s, const std::string& code);
 
-// Keeps blanks, the characters from "0" to "z" and the accented letters a name can be
-// stored with (é, ß, š ...); other punctuation and symbols are removed.
-std::string cleanPropertyName(const std::string& name);
+// A property name is stored as typed, punctuation included; a character that would break a
+// file the name is written to is refused, naming it. Nothing when the name can be kept.
+inline constexpr const char* kNameQuoteRefused =
+    "A Property Name cannot hold the character \" (double quote): the exported property list "
+    "encloses the name in double quotes. Please remove it or type ' instead.";
+inline constexpr const char* kNameControlRefused =
+    "A Property Name cannot hold a tab or line break. Please remove it.";
+std::optional<std::string> propertyNameRefusal(const std::string& name);
 
 // "Save Changes ?" for the first tab's code, tenant code, name and three address lines.
 ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored, const FirstTabFields& shown,
@@ -88,7 +93,7 @@ ChangeCheckResult checkIfFirstTabChanged(const PropertyRecord& stored, const Fir
 // A new property: the cleared buffer is written at once after the last saved record.
 void addProperty(Session& s, RegisterState& st);
 
-// Saves the first tab. `fields.name` comes back cleaned. False when a check refused.
+// Saves the first tab. False when a check refused.
 bool saveFirstTab(Session& s, RegisterState& st, FirstTabFields& fields, Prompter& prompter);
 // The full-check save after a picture is chosen.
 bool saveNewProperty(Session& s, RegisterState& st, FirstTabFields& fields, Prompter& prompter);

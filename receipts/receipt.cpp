@@ -312,6 +312,11 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
         return result;
     }
     const auto typed = typedAmount(request.amountText);
+    if (!typed && ambiguousAmount(request.amountText, typingSeparators())) {
+        prompter.tell(ambiguousAmountMessage("Amount", trim(request.amountText), typingSeparators()),
+                      Icon::Warning);
+        return result;
+    }
     const double amount = typed && !typed->empty() ? std::strtod(typed->c_str(), nullptr) : 0;
     if (amount == 0 || !std::isfinite(amount)) {
         prompter.tell(std::string(kAmountRefused), Icon::Warning);

@@ -144,7 +144,8 @@ ReceiptImport readReceiptCsv(std::string_view text, DateOrder order,
             break;
         }
         const std::string amountText = get(r, "amount");
-        const auto typed = typedAmount(amountText);
+        // A file is read in the program's own form, whatever the locale of the user.
+        const auto typed = typedAmount(amountText, AmountSeparators{});
         if (!typed || typed->empty()) {
             fail("the amount \"" + amountText + "\" is not a number");
             break;

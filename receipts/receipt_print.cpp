@@ -50,7 +50,9 @@ ReceiptForm receiptForm(const LandlordRecord& settings, const TenantRecord* tena
         f.tenantAddress2 = trim(tenant->Address2);
     }
     f.moneySymbol = trim(settings.MoneySymbol);
-    f.amount = formatMask(leadingNumber(trim(amountText)), "#####.00");
+    // The amount as the receipt posted it: "1,450.50" or "1.450,50" is 1450.50, not 1.
+    const auto plain = typedAmount(amountText);
+    f.amount = formatMask(leadingNumber(plain ? *plain : trim(amountText)), "#####.00");
     f.reference = storedReference(reference);  // as the ledger keeps it
     f.paidTo = trim(paidTo);
     f.balance = formatCents(balanceCents, "#####.00");

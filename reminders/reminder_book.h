@@ -18,6 +18,9 @@ namespace rw {
 
 inline constexpr const char* kReminderTmp = "reminder.tmp";
 inline constexpr std::string_view kNoReminderDate = "Illegal or No Date entered";
+// What a reminder under a code no property has means, in the question before saving it.
+inline constexpr const char* kReminderForNoProperty =
+    "the reminder will be listed under a code no property has";
 inline constexpr std::string_view kIllegalEntry = "Illegal Date ! ";
 inline constexpr std::string_view kDeleteReminderQuestion = "Delete this reminder?";
 

@@ -5,6 +5,7 @@
 #include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "store/text.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -69,6 +71,7 @@ ReminderEditDialog::ReminderEditDialog(std::filesystem::path folder, DateOrder o
     m_property->lineEdit()->setMaxLength(kCodeMax);
     for (const auto& code : propertyCodes)
         m_property->addItem(qs(code));
+    m_codes = propertyCodes;
 
     m_date = new DateBox(frame);
     m_date->setObjectName("ReminderDateTxt");
@@ -182,6 +185,17 @@ void ReminderEditDialog::save()
             m_prompter.tell(std::string(kNoReminderDate), Icon::Warning);
             return;
         }
+        // A code typed that no property has is asked about; one kept from before is not.
+        const std::string code = trim(m_property->currentText().toStdString());
+        if (!code.empty() && code != trim(m_record.ReminderProperty) &&
+            std::find(m_codes.begin(), m_codes.end(), code) == m_codes.end() &&
+            m_prompter.ask(noPropertyWithCodeQuestion(code, kReminderForNoProperty), Buttons::YesNo,
+                           Icon::Question, kProgramTitle, Answer::No) != Answer::Yes) {
+            m_property->setFocus();
+            return;
+        }
+        if (!storableOrAccepted(m_prompter, {m_property->currentText(), m_message->toPlainText()}))
+            return;
         ReminderRecord r = m_record;
         setReminderDate(r, Date{picked.year(), picked.month(), picked.day()});
         // The message is one line of the lists.

@@ -51,6 +51,7 @@ private:
     std::int32_t m_saved = 0;
     // What Save starts from: the defaults when adding, the record as read when editing.
     ReminderRecord m_record;
+    std::vector<std::string> m_codes;  // the property codes on file
 
     QComboBox* m_property;
     DateBox* m_date;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace rw {
 
@@ -187,6 +188,31 @@ std::string utf8ToCp1252(std::string_view text)
         out += codePointToByte(nextCodePoint(text, pos));
     }
     return out;
+}
+
+std::vector<std::string> unstorableCharacters(std::string_view text)
+{
+    std::vector<std::string> found;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = nextCodePoint(text, pos);
+        if (cp == U'?' || codePointToByte(cp) != '?')
+            continue;
+        std::string shown(text.substr(start, pos - start));
+        if (std::find(found.begin(), found.end(), shown) == found.end())
+            found.push_back(std::move(shown));
+    }
+    return found;
+}
+
+std::string unstorableQuestion(const std::vector<std::string>& characters)
+{
+    std::string list;
+    for (const auto& c : characters)
+        list += (list.empty() ? "" : " ") + c;
+    return "These characters cannot be kept in the data files: " + list +
+           "\nEach of them will be stored as ?: continue?";
 }
 
 std::string getText(std::string_view rec, std::size_t offset, std::size_t width)

@@ -8,11 +8,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rw {
 
 std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view text);
+// The characters of a text that Windows-1252 cannot hold (each would be stored as '?'),
+// each once, in the order they first come.
+std::vector<std::string> unstorableCharacters(std::string_view text);
+// The question a screen asks before saving text with such characters (Yes/No, No default).
+std::string unstorableQuestion(const std::vector<std::string>& characters);
 
 // A text field: empty when its first byte is NUL; otherwise the decoded bytes up to the
 // first NUL with trailing spaces removed. Leading spaces are kept (readers trim to compare).

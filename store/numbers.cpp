@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace rw {
 namespace {
@@ -301,56 +302,152 @@ float Cents::toSingle() const
     return static_cast<float>(static_cast<double>(m_cents) / 100.0);
 }
 
-std::optional<std::string> typedAmount(std::string_view text)
+namespace {
+
+AmountSeparators g_typingSeparators;
+
+struct TypedReading {
+    std::optional<std::string> plain;
+    bool ambiguous = false;
+    // The digits on either side of the one separator of an ambiguous text.
+    std::string sign, before, after;
+};
+
+// Groups of three after a first group of one to three digits.
+bool validGroups(const std::vector<std::string>& groups)
 {
+    if (groups.empty() || groups.front().empty() || groups.front().size() > 3)
+        return false;
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+        if (groups[i].size() != 3)
+            return false;
+    }
+    return true;
+}
+
+TypedReading readTyped(std::string_view text, AmountSeparators seps)
+{
+    TypedReading r;
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
-    std::string out;
+    if (text.empty()) {
+        r.plain = std::string();
+        return r;
+    }
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '+' || text[i] == '-') {
         if (text[i] == '-')
-            out.push_back('-');
+            r.sign = "-";
         ++i;
     }
-    // Whole part: digits, with commas only between complete groups of three.
-    std::size_t groupDigits = 0;
-    bool anyDigit = false;
-    bool grouped = false;
+    // The program's own form ("1,450.50") is taken everywhere; the user's locale adds its
+    // decimal and group separators ("1.450,50").
+    const auto canBeDecimal = [&](char c) { return c == '.' || c == seps.decimal; };
+    const auto canBeGroup = [&](char c) { return c == ',' || c == seps.group; };
+    std::vector<std::string> parts(1);
+    std::string marks;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (isDigit(c)) {
-            out.push_back(c);
-            anyDigit = true;
-            ++groupDigits;
-        } else if (c == ',') {
-            if (!anyDigit || (grouped && groupDigits != 3) || (!grouped && groupDigits > 3))
-                return std::nullopt;
-            grouped = true;
-            groupDigits = 0;
+            parts.back().push_back(c);
+        } else if (c == '.' || c == ',') {
+            marks.push_back(c);
+            parts.emplace_back();
         } else {
-            break;
+            return r;
         }
     }
-    if (grouped && groupDigits != 3)
-        return std::nullopt;
-    if (i < text.size() && text[i] == '.') {
-        out.push_back('.');
-        for (++i; i < text.size() && isDigit(text[i]); ++i) {
-            out.push_back(text[i]);
-            anyDigit = true;
-        }
+    std::string digits;
+    for (const auto& part : parts)
+        digits += part;
+    if (digits.empty())
+        return r;
+    if (marks.empty()) {
+        r.plain = r.sign + digits;
+        return r;
     }
-    if (i != text.size())
-        return std::nullopt;
-    if (!anyDigit)
-        return text.empty() ? std::optional<std::string>(std::string()) : std::nullopt;
-    return out;
+    const char last = marks.back();
+    const bool oneKind = marks.find_first_not_of(last) == std::string::npos;
+    if (!oneKind) {
+        // Two kinds: the last is the decimal separator, every one before it a group mark.
+        const char group = marks.front();
+        const std::vector<std::string> whole(parts.begin(), parts.end() - 1);
+        if (!canBeDecimal(last) || !canBeGroup(group) || group == last ||
+            marks.substr(0, marks.size() - 1).find_first_not_of(group) != std::string::npos ||
+            !validGroups(whole))
+            return r;
+        std::string out = r.sign;
+        for (const auto& part : whole)
+            out += part;
+        r.plain = out + "." + parts.back();
+        return r;
+    }
+    if (marks.size() > 1) {
+        if (canBeGroup(last) && validGroups(parts))
+            r.plain = r.sign + digits;
+        return r;
+    }
+    // A lone point is always the decimal point: the boxes show figures with one ("7.125" in a
+    // tax box reads back as shown), so it is never taken as a group mark on its own.
+    const bool groupShape =
+        last != '.' && canBeGroup(last) && validGroups(parts) && parts[1].size() == 3;
+    const bool decimalShape = canBeDecimal(last);
+    if (groupShape && decimalShape) {
+        // "1,234" where the comma may be either: a thousand and more, or three decimals.
+        r.ambiguous = true;
+        r.before = parts[0];
+        r.after = parts[1];
+        return r;
+    }
+    if (groupShape)
+        r.plain = r.sign + digits;
+    else if (decimalShape)
+        r.plain = r.sign + parts[0] + "." + parts[1];
+    return r;
+}
+
+}  // namespace
+
+void setTypingSeparators(AmountSeparators seps) { g_typingSeparators = seps; }
+AmountSeparators typingSeparators() { return g_typingSeparators; }
+
+std::optional<std::string> typedAmount(std::string_view text, AmountSeparators seps)
+{
+    return readTyped(text, seps).plain;
+}
+
+std::optional<std::string> typedAmount(std::string_view text)
+{
+    return typedAmount(text, g_typingSeparators);
+}
+
+bool ambiguousAmount(std::string_view text, AmountSeparators seps)
+{
+    return readTyped(text, seps).ambiguous;
+}
+
+std::string ambiguousAmountMessage(std::string_view box, std::string_view typed,
+                                   AmountSeparators seps)
+{
+    const TypedReading r = readTyped(typed, seps);
+    const char group = seps.group == '.' || seps.group == ',' ? seps.group : ',';
+    const std::string large = r.sign + r.before + r.after;
+    const std::string largeGrouped = r.sign + r.before + group + r.after + seps.decimal + "00";
+    const std::string small = r.sign + r.before + seps.decimal + r.after.substr(0, 2);
+    std::string text(box);
+    text += ": \"";
+    text += typed;
+    text += "\" can mean " + large + seps.decimal + "00 or " + small + ". Type " + large + " or " +
+            largeGrouped + " for the first, " + small + " for the second.";
+    return text;
 }
 
 std::string notAnAmountMessage(std::string_view box, std::string_view typed)
 {
+    if (ambiguousAmount(typed, g_typingSeparators))
+        return ambiguousAmountMessage(box, typed, g_typingSeparators);
     std::string text(box);
     text += ": \"";
     text += typed;

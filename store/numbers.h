@@ -121,15 +121,38 @@ std::string amountNotKeptMessage(std::string_view box, std::string_view typed);
 // does a number too large for a double. "&H" and "&O" forms are not read (they give 0).
 double leadingNumber(std::string_view text);
 
+// The separators a user types amounts with: the program's own form is '.' for the decimal
+// point and ',' between groups of three; a locale such as German uses ',' and '.'.
+struct AmountSeparators {
+    char decimal = '.';
+    char group = ',';
+};
+// The typing separators of the user's locale, set once when the program starts (the program's
+// own form until then). Files read by the program use the program's form, not these.
+void setTypingSeparators(AmountSeparators seps);
+AmountSeparators typingSeparators();
+
 // An amount or percentage as typed into a money box: blanks around it, an optional sign,
-// digits with or without thousands separators in groups of three ("1,450.50"), an optional
-// point and decimals. Gives the plain number text the box stores ("1450.50", "-.5" stays as
-// typed apart from the separators), "" for a blank box (which reads 0), and nothing when the
-// text is not such a number ("abc", "1,45", "1.2.3", "12abc").
+// digits with or without group separators in groups of three ("1,450.50"), an optional
+// decimal separator and decimals. The program's form is always taken; the locale's separators
+// too ("1.450,50" when they are ',' and '.'). Gives the plain number text the box stores
+// ("1450.50", "-.5" stays as typed apart from the separators), "" for a blank box (which
+// reads 0), and nothing when the text is not such a number ("abc", "1,45" in the program's
+// form, "1.2.3", "12abc") or when it can be read two ways: one separator that may be either
+// a decimal or a group mark, followed by three digits ("1,234" where ',' is the decimal
+// separator: 1234 or 1.234). The one-argument form uses typingSeparators().
+std::optional<std::string> typedAmount(std::string_view text, AmountSeparators seps);
 std::optional<std::string> typedAmount(std::string_view text);
+// Whether typedAmount refuses the text only because it can be read two ways.
+bool ambiguousAmount(std::string_view text, AmountSeparators seps);
+// The refusal of such a text, showing both readings and how to type each:
+// Cost: "1,234" can mean 1234,00 or 1,23. Type 1234 or 1.234,00 for the first, 1,23 for ...
+std::string ambiguousAmountMessage(std::string_view box, std::string_view typed,
+                                   AmountSeparators seps);
 
 // What a money or percentage box says when its text is not an amount, naming the box by its
-// caption: Rent: "1,45" is not an amount. Type a number such as 1450.50.
+// caption: Rent: "1,45" is not an amount. Type a number such as 1450.50. A text that can be
+// read two ways gets ambiguousAmountMessage instead.
 std::string notAnAmountMessage(std::string_view box, std::string_view typed);
 
 // Whole-number rounding with halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).

@@ -160,4 +160,14 @@ bool endsWithIgnoreCase(std::string_view s, std::string_view suffix)
            sameIgnoringCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
+std::string noPropertyWithCodeQuestion(std::string_view code, std::string_view consequence)
+{
+    std::string text = "No property has the code \"";
+    text += code;
+    text += "\": ";
+    text += consequence;
+    text += ". Save it anyway?";
+    return text;
+}
+
 }  // namespace rw

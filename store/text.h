@@ -45,4 +45,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool endsWithIgnoreCase(std::string_view s, std::string_view suffix);
 
+// What a screen asks (Yes/No, No first) before it saves something under a property code no
+// property has: No property has the code "X": <consequence>. Save it anyway?
+std::string noPropertyWithCodeQuestion(std::string_view code, std::string_view consequence);
+
 }  // namespace rw

@@ -5,6 +5,7 @@
 #include "properties/register.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "settings/passwords.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -245,6 +246,10 @@ bool TenantFrm::saveShown()
         return false;
     TenantFields f = m_fields->fields();
     f.pairs = m_pairs;
+    if (!storableOrAccepted(m_prompter,
+                            {f.code, f.name, f.address1, f.address2, f.suburb, f.postcode, f.phone,
+                             f.fax, f.contact, f.contactPhone, f.mobile, f.comments}))
+        return false;
     if (saveTenant(m_session, m_state, f, m_prompter) == SaveOutcome::Refused) {
         m_fields->setCode(f.code);
         return false;

@@ -9,6 +9,7 @@
 #include "platform/scripted_prompter.h"
 #include "screens/date_box.h"
 #include "screens/keys.h"
+#include "store/codec.h"
 #include "store/data_files.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
@@ -136,6 +137,7 @@ private slots:
     void addedExpensesGoIntoDateOrderAndTheirCodesIntoTheLists();
     void aCostThatIsNoNumberIsRefusedAndTheTypedTextKept();
     void saveAndDeleteActOnTheRecordShownEvenAfterPrinting();
+    void charactersTheFileCannotHoldAreNamedBeforeSaving();
     void filtersCoverTheEditFieldsAndListExactly();
     void byDateStartsAtTheEarliestDateAndKeepsThePropertyWhenPrinted();
     void monthFirstDatesAreWrittenAndReadInThatOrder();
@@ -220,11 +222,49 @@ void TestExpensesScreen::aCostThatIsNoNumberIsRefusedAndTheTypedTextKept()
     QCOMPARE(r.prompter.texts().back(), rw::amountNotKeptMessage("Cost", "200000.01"));
     QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
     QCOMPARE(text(*w, "txtPermCharges"), QString("200000.01"));
-    // A blank cost is 0.
-    type(*w, "txtPermCharges", "");
+    // A blank cost is refused, not saved as .00; so is a figure the locale reads two ways.
+    const std::pair<QString, std::string> refused[] = {
+        {"", rw::kNoCostMessage},
+        {"1,234", rw::ambiguousAmountMessage("Cost", "1,234", {',', '.'})},
+    };
+    rw::setTypingSeparators({',', '.'});
+    for (const auto& [typed, message] : refused) {
+        type(*w, "txtPermCharges", typed);
+        clickEnabled(*w, "cmdSave");
+        QCOMPARE(r.prompter.texts().back(), message);
+        QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
+        QCOMPARE(text(*w, "txtPermCharges"), typed);
+    }
+    // Written out it is taken; 0 is a cost of nothing.
+    type(*w, "txtPermCharges", "1.234,00");
+    clickEnabled(*w, "cmdSave");
+    rw::setTypingSeparators({});
+    QCOMPARE(r.onFile().size(), std::size_t{4});
+    QCOMPARE(r.onFile()[3].Cost, 1234.0f);
+}
+
+void TestExpensesScreen::charactersTheFileCannotHoldAreNamedBeforeSaving()
+{
+    Register r;
+    auto w = r.screen();
+    const std::string before = fileBytes(r.s.folder / rw::files::kExpenses);
+    clickEnabled(*w, "AddCmd");
+    // Typed keys cannot carry these characters: they come in as pasted text.
+    child<QComboBox>(*w, "cboExpense")->setEditText(QString::fromUtf8("Roof \xE2\x86\x92 gutter"));
+    child<QComboBox>(*w, "cboPayTo")->setEditText(QString::fromUtf8("\xC5\x81ukasz \xE2\x84\x96"));
+    type(*w, "txtPermCharges", "5");
+    r.prompter.script(rw::Answer::No);
+    clickEnabled(*w, "cmdSave");
+    QCOMPARE(r.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(r.prompter.asked.back().text,
+             rw::unstorableQuestion({"\xE2\x86\x92", "\xC5\x81", "\xE2\x84\x96"}));
+    QCOMPARE(r.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), before);
+    QCOMPARE(text(*w, "cboPayTo"), QString::fromUtf8("\xC5\x81ukasz \xE2\x84\x96"));
+    r.prompter.script(rw::Answer::Yes);
     clickEnabled(*w, "cmdSave");
     QCOMPARE(r.onFile().size(), std::size_t{4});
-    QCOMPARE(r.onFile()[3].Cost, 0.0f);
+    QCOMPARE(r.onFile()[3].PayTo, std::string("?ukasz ?"));
 }
 
 void TestExpensesScreen::saveAndDeleteActOnTheRecordShownEvenAfterPrinting()

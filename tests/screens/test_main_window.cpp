@@ -7,11 +7,13 @@
 #include "properties/register.h"
 #include "screens/keys.h"
 #include "settings/passwords.h"
+#include "store/codec.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/register_index.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "store/text.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QAction>
@@ -65,6 +67,7 @@ private slots:
     void positionTextAndBrowseButtons();
     void browsingAfterAnEditAsksOnceAndNoWritesNothing();
     void aRefusedSaveKeepsTheUserWithWhatWasTyped();
+    void aNameIsSavedAsTypedOrRefusedNamingWhatCannotBeKept();
     void cancelledAddLeavesNoBlankProperty();
     void duplicateCodeKeepsTheWindowAdding();
     void anExistingCodeTypedWhileAddingMovesNowhere();
@@ -116,7 +119,44 @@ void TestMainWindow::browsingAfterAnEditAsksOnceAndNoWritesNothing()
     click(window, "cmdPrevious");
     const auto saved =
         rw::TypedFile<rw::PropertyRecord>(reg.session.folder, "Property.dat").read(2);
-    QCOMPARE(QString::fromStdString(saved->PropertyName), QString("Second renamed"));
+    QCOMPARE(QString::fromStdString(saved->PropertyName), QString("Second, renamed"));
+}
+
+void TestMainWindow::aNameIsSavedAsTypedOrRefusedNamingWhatCannotBeKept()
+{
+    Register reg(3);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    window.show();
+    auto* name = child<QLineEdit>(window, "txtDescription");
+    const auto stored = [&] {
+        return rw::trim(rw::TypedFile<rw::PropertyRecord>(reg.session.folder, rw::files::kProperty)
+                            .read(1)
+                            ->PropertyName);
+    };
+    const QString punctuated = "Elm (Shop) & Co. #1, O'Neil/50%";
+    name->setText(punctuated);
+    click(window, "cmdSAVE1");
+    QCOMPARE(stored(), punctuated.toStdString());
+    QCOMPARE(name->text(), punctuated);
+
+    // Refused, or No to the question: nothing written, the typed name stays in the box.
+    const QByteArray before = reg.bytes();
+    const QString quoted = "The \"Grand\"";
+    name->setText(quoted);
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.prompter.texts().back(), std::string(rw::kNameQuoteRefused));
+    QCOMPARE(name->text(), quoted);
+    const QString foreign = QString::fromUtf8("\xC5\x8Csaka Flats");
+    name->setText(foreign);
+    reg.prompter.script(rw::Answer::No);
+    click(window, "cmdSAVE1");
+    QCOMPARE(reg.prompter.asked.back().text, rw::unstorableQuestion({"\xC5\x8C"}));
+    QCOMPARE(reg.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(reg.bytes(), before);
+    QCOMPARE(name->text(), foreign);
+    reg.prompter.script(rw::Answer::Yes);
+    click(window, "cmdSAVE1");
+    QCOMPARE(stored(), std::string("?saka Flats"));
 }
 
 void TestMainWindow::aRefusedSaveKeepsTheUserWithWhatWasTyped()

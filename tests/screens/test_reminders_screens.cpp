@@ -13,6 +13,7 @@
 #include "reminders/reminder_view_frm.h"
 #include "screens/date_box.h"
 #include "screens/keys.h"
+#include "store/codec.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -21,6 +22,7 @@
 #include "store/text.h"
 #include "tests/screens/screen_driver.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -135,6 +137,7 @@ private slots:
     void addTypedByKeyboardInEitherDateOrder();
     void addThenCancelThenEditOpensTheSelected();
     void editorRefusalsAndWrongEntries();
+    void editorAsksAboutAnUnknownCodeAndCharactersTheFileCannotHold();
     void editWithNothingChosenAndAnEmptyFile();
     void deleteAsksAndSelectsTheLineBefore();
     void sortOnEitherKey();
@@ -384,6 +387,45 @@ void TestRemindersScreens::editorRefusalsAndWrongEntries()
     QCOMPARE(rw::reminderDate(all[0]), std::optional<rw::Date>(rw::Date{2026, 4, 2}));
     QCOMPARE(std::string(all[0].ReminderMessage), std::string(80, 'x'));
     QCOMPARE(list1(view).item(0)->text().mid(1, 14), QString("04/02/2026    "));
+}
+
+void TestRemindersScreens::editorAsksAboutAnUnknownCodeAndCharactersTheFileCannotHold()
+{
+    Folder f;
+    f.put({reminder({2026, 2, 1}, 0, "A1", "Review")});
+    rw::ReminderViewFrm view(f.session.folder, f.session.DateFormat, f.prompter, f.clock, "A1", 1);
+    showActive(view);
+    const std::string codeQuestion =
+        rw::noPropertyWithCodeQuestion("Z9", rw::kReminderForNoProperty);
+    const std::string charQuestion = rw::unstorableQuestion({"\xE2\x86\x92"});
+    const QString typed = QString::fromUtf8("Gas \xE2\x86\x92 boiler");
+    inEditor([&](rw::ReminderEditDialog& editor) {
+        child<QComboBox>(editor, "cboPropertyId")->setCurrentText("Z9");
+        child<QPlainTextEdit>(editor, "ReminderMessageTxt")->setPlainText(typed);
+        // No to either question: nothing is written and the editor keeps what was typed.
+        const std::vector<std::vector<rw::Answer>> refusals = {{rw::Answer::No},
+                                                               {rw::Answer::Yes, rw::Answer::No}};
+        for (const auto& answers : refusals) {
+            f.prompter.asked.clear();
+            for (const auto a : answers)
+                f.prompter.script(a);
+            click(editor, "cmdSave");
+            QCOMPARE(f.prompter.asked.size(), answers.size());
+            QCOMPARE(f.prompter.asked[0].text, codeQuestion);
+            QCOMPARE(f.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
+            if (answers.size() == 2)
+                QCOMPARE(f.prompter.asked[1].text, charQuestion);
+            QVERIFY(editor.isVisible());
+            QCOMPARE(message(editor), typed);
+            QCOMPARE(f.messages(), QStringList({"Review"}));
+        }
+        f.prompter.script(rw::Answer::Yes);
+        f.prompter.script(rw::Answer::Yes);
+        click(editor, "cmdSave");
+    });
+    click(view, "cmdEdit");
+    QCOMPARE(f.messages(), QStringList({"Gas ? boiler"}));
+    QCOMPARE(rw::trim(f.reminders()[0].ReminderProperty), std::string("Z9"));
 }
 
 void TestRemindersScreens::editWithNothingChosenAndAnEmptyFile()

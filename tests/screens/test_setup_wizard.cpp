@@ -8,6 +8,7 @@
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
 #include "screens/screen_context.h"
+#include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
 #include "store/session.h"
@@ -99,6 +100,7 @@ class TestSetupWizard : public QObject {
     Q_OBJECT
 private slots:
     void firstPropertyTwoChargesAndItsTenant();
+    void aLevelTwoUserIsRefusedAtOnce();
     void cancelKeepsWhatWasEntered();
 };
 
@@ -119,7 +121,7 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
     QCOMPARE(fs::file_size(copy / rw::files::kProperty), std::uintmax_t{2288});
     QCOMPARE(fileBytes(folder.session.folder / rw::files::kLandlord), folder.settings);
 
-    // Step 8: the property saved with the tenant code and payment text of the wizard.
+    // Step 8: the property saved with the payment text of the wizard and no tenant code yet.
     QVERIFY(next(window, "").startsWith("Click \"Save\". You must now enter the Rental"));
     {
         const auto saved =
@@ -127,7 +129,7 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
                 .readAll();
         QCOMPARE(saved.size(), std::size_t{1});
         QCOMPARE(rw::trim(saved[0].PropertyCode), std::string("UNIT1"));
-        QCOMPARE(rw::trim(saved[0].TenantCode), std::string("tenant"));
+        QCOMPARE(rw::trim(saved[0].TenantCode), std::string());
         QCOMPARE(rw::trim(saved[0].PaymentDue), std::string("1st of the Month"));
         QCOMPARE(rw::trim(saved[0].Address3), std::string("Thistown 30011"));
     }
@@ -135,6 +137,7 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
     child<QTabWidget>(window, "SSTab1")->setCurrentIndex(2);
     QVERIFY(shown(window, "SWFrameb"));
     QVERIFY(next(window, "b").startsWith("Enter a description for \"Permanant Charge\""));
+    QVERIFY(!shown(window, "SWFrame"));  // one instruction at a time
     type(window, "txtPERM_CHARGES1", "Rent");
     next(window, "b");
     type(window, "txtCHARGES1", "1200");
@@ -194,15 +197,34 @@ void TestSetupWizard::firstPropertyTwoChargesAndItsTenant()
     QCOMPARE(rw::trim(tenants[0].TenantCode), std::string("FIRST"));
     QCOMPARE(rw::trim(tenants[1].TenantCode), std::string("smith"));
 
-    // Back on the main window the wizard goes on at the link step.
-    QCOMPARE(text(window, "Label7"),
-             QString("You have successfully entered the important info. for the first Property "
-                     "and Tenant."));
+    // Back on the main window the wizard goes on at the link step: the property now names the
+    // tenant just entered, and the main window shows it.
+    QVERIFY(shown(window, "SWFrame"));
+    QCOMPARE(text(window, "Label7"), QString(rw::kWizardLinked));
+    QCOMPARE(rw::trim(rw::TypedFile<rw::PropertyRecord>(folder.session.folder, rw::files::kProperty)
+                          .read(1)
+                          ->TenantCode),
+             std::string("smith"));
+    QCOMPARE(text(window, "txtTenCode_Tab1"), QString("smith"));
     next(window, "");
     QVERIFY(next(window, "").startsWith("You can now proceed"));
     click(window, "SWNextCmd");
     QVERIFY(!shown(window, "SWFrame"));
     QVERIFY(!shown(window, "SWFrameb"));
+}
+
+void TestSetupWizard::aLevelTwoUserIsRefusedAtOnce()
+{
+    Folder folder;
+    folder.session.PasswordOn = true;
+    rw::PropertyEditFrm window(folder.session, folder.prompter, folder.clock);
+    rw::ScreenContext context(folder.session, folder.prompter, folder.clock);
+    QCOMPARE(rw::attachScreens(window, context), QStringList());
+    showActive(window);
+    trigger(window, "mnuSetupWizard");
+    QCOMPARE(folder.prompter.texts(), std::vector<std::string>{rw::kPassWordMessage});
+    QVERIFY(!shown(window, "SWFrame"));
+    QCOMPARE(folder.size(rw::files::kHistory), std::uintmax_t{12});
 }
 
 void TestSetupWizard::cancelKeepsWhatWasEntered()

@@ -8,7 +8,9 @@
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
 #include "properties/register.h"
+#include "store/codec.h"
 #include "store/data_files.h"
+#include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -103,6 +105,7 @@ private slots:
     void aRefusedNewTenantKeepsWhatWasTyped();
     void anExistingCodeOrNameTypedWhileAddingMovesNowhere();
     void aBondThatIsNotAnAmountIsRefused();
+    void charactersTheFileCannotHoldAndUnclearBondsAreRefusedFirst();
     void escapeWhileAddingAsksBeforeLeaving();
     void escapeWithoutSavingOrTypingCloses();
     void browsingShowsEachTenantAndItsProperty();
@@ -264,6 +267,37 @@ void TestTenantScreens::aBondThatIsNotAnAmountIsRefused()
     click(frm, "cmdSaveTen");
     QCOMPARE(data.prompter.asked.size(), std::size_t{1});
     QCOMPARE(data.tenantFile().read(1)->Suburb, std::string("Moved"));
+}
+
+void TestTenantScreens::charactersTheFileCannotHoldAndUnclearBondsAreRefusedFirst()
+{
+    Data data({tenant("T1", "Tess One")});
+    rw::TenantFrm frm(data.session, data.prompter, kClock);
+    const std::string before = data.tenantBytes();
+    const QString suburb = QString::fromUtf8("Z\xC3\xBCrich \xE2\x86\x92 \xC5\x8Cme");
+    child<QLineEdit>(frm, "txtSub")->setText(suburb);
+    data.prompter.script(rw::Answer::No);
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(data.prompter.asked.back().text, rw::unstorableQuestion({"\xE2\x86\x92", "\xC5\x8C"}));
+    QCOMPARE(data.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(data.tenantBytes(), before);
+    QCOMPARE(text(frm, "txtSub"), suburb);
+
+    // A bond the user's locale reads two ways is refused, showing how to type it.
+    rw::setTypingSeparators({',', '.'});
+    type(frm, "txtBOND", "1,450");
+    data.prompter.script(rw::Answer::Yes);
+    click(frm, "cmdSaveTen");
+    QCOMPARE(data.prompter.texts().back(),
+             rw::ambiguousAmountMessage("Bond/Deposit", "1,450", {',', '.'}));
+    QCOMPARE(data.tenantBytes(), before);
+    type(frm, "txtBOND", "1.450,00");
+    data.prompter.script(rw::Answer::Yes);
+    click(frm, "cmdSaveTen");
+    rw::setTypingSeparators({});
+    QCOMPARE(data.tenantFile().read(1)->Suburb, std::string("Z\xC3\xBCrich ? ?me"));
+    QCOMPARE(rw::trim(data.tenantFile().read(1)->Bond), std::string("1450.00"));
 }
 
 void TestTenantScreens::escapeWhileAddingAsksBeforeLeaving()

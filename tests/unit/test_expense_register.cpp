@@ -192,8 +192,9 @@ TEST(ExpenseCost, BlankIsZeroNumbersAreRoundedAndOtherTextIsRefused)
         std::optional<float> cost;
     };
     const Case cases[] = {
-        {"", 0.0f},
-        {"   ", 0.0f},
+        {"", {}},
+        {"   ", {}},
+        {"0", 0.0f},
         {"125.5", 125.5f},
         {"1,450.50", 1450.5f},
         {"2.675", 2.68f},
@@ -213,6 +214,7 @@ TEST(ExpenseCost, BlankIsZeroNumbersAreRoundedAndOtherTextIsRefused)
         EXPECT_EQ(r.refusal.empty(), c.cost.has_value()) << c.typed;
     }
     EXPECT_NE(expenseCost("abc").refusal.find("Cost"), std::string::npos);
+    EXPECT_EQ(expenseCost(" ").refusal, kNoCostMessage);
     EXPECT_EQ(expenseCost("200000.01").refusal, amountNotKeptMessage("Cost", "200000.01"));
 }
 

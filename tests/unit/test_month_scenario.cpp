@@ -221,6 +221,7 @@ protected:
         std::string offered;
         std::string feeShown;
         std::string printedBalance;
+        std::string printedAmount;
     };
     ReceiptSeen receive(const std::string& code, const std::string& when, const std::string& amount,
                         const std::string& reference)
@@ -249,6 +250,7 @@ protected:
         const ReceiptForm form = receiptForm(settings, nullptr, stored(when), request.amountText,
                                              reference, "", standing.balanceCents);
         seen.printedBalance = form.balance;
+        seen.printedAmount = form.amount;
         return seen;
     }
 
@@ -314,9 +316,24 @@ TEST_P(MonthScenario, AMonthsMoneyComesOutAsWorkedByHand)
     EXPECT_EQ(ledger(), byHand);
 
     // --- Receipts. ---------------------------------------------------------------------
-    // OAK2 pays 2000.00 on the 3rd: it has no late fee; 335.80 stays owed.
-    ReceiptSeen oak = receive("OAK2", "3/12/2026", "2000.00", "TRF881");
+    // OAK2 pays 2000.00 on the 3rd: it has no late fee; 335.80 stays owed. Typed by a user
+    // whose locale writes 2.000,00: "2,000" could be 2.00 as well, and posts nothing.
+    setTypingSeparators({',', '.'});
+    {
+        ReceiptRequest unclear;
+        unclear.propertyCode = "OAK2";
+        unclear.date = day("3/12/2026");
+        unclear.amountText = "2,000";
+        ScriptedPrompter prompter;
+        EXPECT_FALSE(postReceipt(s, unclear, stored("3/12/2026"), prompter, &recent).posted);
+        EXPECT_EQ(prompter.texts(), std::vector<std::string>{ambiguousAmountMessage(
+                                        "Amount", "2,000", {',', '.'})});
+        EXPECT_EQ(ledger(), byHand);
+    }
+    ReceiptSeen oak = receive("OAK2", "3/12/2026", "2.000,00", "TRF881");
+    setTypingSeparators({});
     EXPECT_EQ(oak.offered, "2335.80");
+    EXPECT_EQ(oak.printedAmount, "2000.00");
     EXPECT_EQ(oak.printedBalance, "335.80");
     // ELM1 pays part on the 10th, after the 5th: the 50.00 fee is offered with the rent.
     ReceiptSeen elm = receive("ELM1", "10/12/2026", "300.00", "CHQ100");

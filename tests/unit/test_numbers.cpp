@@ -455,6 +455,57 @@ TEST(TypedAmounts, RefusalNamesTheBoxAndQuotesTheText)
               "Net Price: \" abc \" is not an amount. Type a number such as 1450.50.");
 }
 
+TEST(TypedAmounts, LocaleSeparatorsAndTextsReadTwoWays)
+{
+    const rw::AmountSeparators english{'.', ','};
+    const rw::AmountSeparators german{',', '.'};
+    struct Case {
+        const char* text;
+        rw::AmountSeparators seps;
+        const char* stored;  // nullptr: refused
+        bool ambiguous;
+    };
+    const Case cases[] = {
+        // English: a comma only ever groups, so "1,234" keeps its meaning.
+        {"1,234", english, "1234", false},
+        {"1,234.50", english, "1234.50", false},
+        {"1.234", english, "1.234", false},
+        {"1,23", english, nullptr, false},
+        {"1.234,50", english, nullptr, false},
+        // German: a comma may be the decimal separator or (in the program's form) a group mark.
+        {"1,234", german, nullptr, true},
+        {"-12,345", german, nullptr, true},
+        {"1,23", german, "1.23", false},
+        {"1234,567", german, "1234.567", false},
+        {"1.234,00", german, "1234.00", false},
+        {"1.234.567,5", german, "1234567.5", false},
+        {"1,234.50", german, "1234.50", false},
+        {"1.234", german, "1.234", false},  // a lone point is the point the boxes show
+        {"1.2.3", german, nullptr, false},
+        {"1.23,4", german, nullptr, false},
+        {"", german, "", false},
+    };
+    for (const auto& c : cases) {
+        const auto got = rw::typedAmount(c.text, c.seps);
+        if (c.stored == nullptr)
+            EXPECT_FALSE(got.has_value()) << c.text;
+        else
+            EXPECT_EQ(got.value_or("refused"), c.stored) << c.text;
+        EXPECT_EQ(rw::ambiguousAmount(c.text, c.seps), c.ambiguous) << c.text;
+    }
+
+    EXPECT_EQ(rw::ambiguousAmountMessage("Cost", "1,234", german),
+              "Cost: \"1,234\" can mean 1234,00 or 1,23. Type 1234 or 1.234,00 for the first, "
+              "1,23 for the second.");
+    // The box's refusal follows the separators the program was started with.
+    rw::setTypingSeparators(german);
+    EXPECT_FALSE(rw::typedAmount("1,234").has_value());
+    EXPECT_EQ(rw::notAnAmountMessage("Cost", "1,234"),
+              rw::ambiguousAmountMessage("Cost", "1,234", german));
+    rw::setTypingSeparators({});
+    EXPECT_EQ(rw::typedAmount("1,234").value_or("refused"), "1234");
+}
+
 TEST(WholeNumbers, HalvesToEvenAndFloor)
 {
     struct Case {

@@ -97,6 +97,23 @@ TEST(Cp1252, WritesQuestionMarkForWhatItCannotHold)
     }
 }
 
+TEST(Codec, NamesTheCharactersStoredAsQuestionMarks)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"M\xC3\xBCller \xE2\x82\xAC \xC5\x92 a?b", {}},  // ü € Œ and a real question mark
+        {"\xC5\x8Csaka \xE6\x9D\xB1\xE4\xBA\xAC \xC5\x8C",
+         {"\xC5\x8C", "\xE6\x9D\xB1", "\xE4\xBA\xAC"}},  // Ō 東 京, Ō once
+        {"\xF0\x9F\x98\x80!", {"\xF0\x9F\x98\x80"}},     // outside the basic plane
+    };
+    for (const auto& [utf8, lost] : cases) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(unstorableCharacters(utf8), lost);
+    }
+    EXPECT_EQ(unstorableQuestion({"\xC5\x8C", "\xE6\x9D\xB1"}),
+              "These characters cannot be kept in the data files: \xC5\x8C \xE6\x9D\xB1\n"
+              "Each of them will be stored as ?: continue?");
+}
+
 // ---- Text fields ----
 
 struct PutTextCase {

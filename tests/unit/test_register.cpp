@@ -1,4 +1,5 @@
 #include "platform/scripted_prompter.h"
+#include "properties/comments.h"
 #include "properties/register.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -77,7 +78,7 @@ TEST(PropertyRegister, SavingAnotherPropertyLeavesALateFeeOn)
     EXPECT_EQ(reg.dir.read("Property.dat").substr(0, PropertyRecord::kLength), first);
 }
 
-TEST(PropertyRegister, AddingSavesANewRecordWithACleanName)
+TEST(PropertyRegister, AddingSavesANewRecordWithTheNameAsTyped)
 {
     Register reg({property("A1", "Alpha")});
     addProperty(reg.s, reg.st);
@@ -93,35 +94,59 @@ TEST(PropertyRegister, AddingSavesANewRecordWithACleanName)
     f.code = "C7";
     f.tenantCode = "TEN1";
     EXPECT_TRUE(saveFirstTab(reg.s, reg.st, f, reg.prompter));
-    EXPECT_EQ(f.name, "12 OakSt  Co");
+    EXPECT_EQ(f.name, "12, Oak-St. & Co#");
     EXPECT_FALSE(reg.st.addingNew);
     EXPECT_EQ(reg.s.PropertyCount, 2);
     const PropertyRecord saved = *reg.file.read(2);
-    EXPECT_EQ(saved.PropertyName, "12 OakSt  Co");
+    EXPECT_EQ(saved.PropertyName, "12, Oak-St. & Co#");
     EXPECT_EQ(saved.PropertyCode, "C7");
     EXPECT_EQ(saved.BillMessageKind, 1);
     EXPECT_EQ(saved.OwnerName, "");  // nothing carried over from the record last read
     EXPECT_EQ(saved.ChargeAmount[1], 0.0f);
 }
 
-TEST(PropertyRegister, NameCleaningKeepsEveryStorableLetter)
+TEST(PropertyRegister, NamesKeepTheirPunctuationOrAreRefusedNamingTheCharacter)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Müllerstraße 5", "Müllerstraße 5"},
-        {"Château-d'Œx, Rue Élysée", "ChâteaudŒx Rue Élysée"},
-        {"Šárka № 3 × 2 ÷ ½", "Šárka  3  2  "},  // symbols go with the punctuation
-        {"Ōsaka 東京 7", "saka  7"},             // letters a stored name cannot hold
-        {std::string("ab\xC3") + "c", "abc"},    // a stray byte is dropped, not its neighbour
+    struct Case {
+        std::string typed;
+        const char* refusal;  // nullptr: saved as typed
     };
-    for (const auto& [typed, kept] : cases)
-        EXPECT_EQ(cleanPropertyName(typed), kept) << typed;
+    const Case cases[] = {
+        {"Elm (Shop) & Co. #1, O'Neil/50%", nullptr},
+        {"1/5 Oak St", nullptr},
+        {"M\xC3\xBCllerstra\xC3\x9F"
+         "e 5 {a~b} [c]",
+         nullptr},
+        {"The \"Grand\" Flats", kNameQuoteRefused},
+        {"Tab\there", kNameControlRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const bool fullCheck : {false, true}) {
+            Register reg({property("A1", "Alpha")});
+            addProperty(reg.s, reg.st);
+            FirstTabFields f{"M1", "TEN1", c.typed, "a1", "", "Town", "", ""};
+            const bool saved = fullCheck ? saveNewProperty(reg.s, reg.st, f, reg.prompter)
+                                         : saveFirstTab(reg.s, reg.st, f, reg.prompter);
+            if (c.refusal) {
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(reg.prompter.texts(), std::vector<std::string>{c.refusal});
+                EXPECT_EQ(reg.s.PropertyCount, 1);
+                EXPECT_EQ(f.name, c.typed);  // what was typed stays in the box
+            } else {
+                ASSERT_TRUE(saved);
+                EXPECT_EQ(reg.file.read(2)->PropertyName, c.typed);
+            }
+        }
+    }
 
-    // Saved and read back whole: the record holds the name in one byte a character.
-    Register reg({property("A1", "Alpha")});
-    addProperty(reg.s, reg.st);
-    FirstTabFields f{"M1", "TEN1", "Müllerstraße 5", "a1", "", "Town", "", ""};
-    ASSERT_TRUE(saveFirstTab(reg.s, reg.st, f, reg.prompter));
-    EXPECT_EQ(reg.file.read(2)->PropertyName, "Müllerstraße 5");
+    // The comments of a name with commas and quotes around it come back under that name.
+    Register reg({property("A1", "Elm (Shop) & Co. #1, O'Neil/50%")});
+    saveComments(reg.s.folder, "RentalComments.dat", "Elm (Shop) & Co. #1, O'Neil/50%",
+                 "rent due, Monday\nkeys with agent");
+    EXPECT_EQ(readComments(reg.s.folder, "RentalComments.dat", "Elm (Shop) & Co. #1, O'Neil/50%",
+                           reg.prompter),
+              "rent due, Monday\nkeys with agent\n");
 }
 
 TEST(PropertyRegister, ANewPropertyKeepsNothingOfTheRecordShownBefore)

@@ -8,7 +8,11 @@
 #include "guidance/setup_wizard.h"
 #include "platform/scripted_prompter.h"
 #include "settings/passwords.h"
+#include "store/data_files.h"
+#include "store/record_file.h"
+#include "store/records.h"
 #include "store/session.h"
+#include "store/text.h"
 #include "temp_folder.h"
 
 #include <algorithm>
@@ -52,10 +56,8 @@ public:
 constexpr Date kToday{2027, 5, 13};
 const std::string kHandOver =
     "Click \"Update and Save\" then Click the \"Tenants\" button to enter Tenant info.";
-const std::string kStep23Main =
-    "You have successfully entered the important info. for the first Property and Tenant.";
-const std::string kStep23Charges =
-    "You now need to link this Property to the Tenant. Click the \"Property Details\" tab.";
+
+void fillDataFolder(const test::TempFolder& folder);
 
 struct WizardRun {
     test::TempFolder folder;
@@ -65,7 +67,30 @@ struct WizardRun {
     RecordingScreen screen;
     SetupWizard wizard{session, prompter, state, kToday};
 
-    WizardRun() { session.folder = folder.path(); }
+    WizardRun()
+    {
+        session.folder = folder.path();
+        session.CurrentPropertyNo = 1;
+    }
+    // What the screens write: the wizard's property (step 8) and the tenant of the tenant part.
+    void saveProperty(const char* code) const
+    {
+        PropertyRecord p = PropertyRecord::blank();
+        p.PropertyCode = code;
+        p.PropertyName = "Shop";
+        TypedFile<PropertyRecord>(session.folder, files::kProperty).write(1, p);
+    }
+    void saveTenant(const char* code) const
+    {
+        TenantRecord t;
+        t.TenantCode = code;
+        TypedFile<TenantRecord>(session.folder, files::kTenant).append(t);
+    }
+    std::string linkedTenant() const
+    {
+        return trim(
+            TypedFile<PropertyRecord>(session.folder, files::kProperty).read(1)->TenantCode);
+    }
     void nextTimes(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -103,11 +128,14 @@ TEST(SetupWizard, NoAtTheFirstChargeQuestionHandsOverAndNextShowsTheLinkTexts)
     EXPECT_TRUE(run.state.tenantWizard);
     EXPECT_EQ(run.screen.chargeSaves, 2);
 
+    run.saveProperty("UNIT1");
+    run.saveTenant("SMITH");
     run.wizard.next(run.screen);
     EXPECT_EQ(run.state.step, 23);
-    EXPECT_EQ(run.screen.mainText, kStep23Main);
-    EXPECT_EQ(run.screen.chargesText, kStep23Charges);
+    EXPECT_EQ(run.screen.mainText, kWizardLinked);
+    EXPECT_TRUE(run.screen.mainShown);
     EXPECT_FALSE(run.screen.chargesShown);
+    EXPECT_EQ(run.linkedTenant(), "SMITH");
 }
 
 TEST(SetupWizard, YesTwiceAndAThirdChargeLeadToTheHandOverText)
@@ -158,10 +186,12 @@ TEST(SetupWizard, ResumeOnTheMainWindowGoesToTheLinkStepThenTheEnd)
     run.throughFirstCharge();
     run.prompter.script(Answer::No);
     run.wizard.next(run.screen);
+    run.saveProperty("UNIT1");
+    run.saveTenant("SMITH");
     run.state.step = 5;  // wherever the counter stands, the resume goes to the hand-over's next
     run.wizard.resume(run.screen);
     EXPECT_EQ(run.state.step, 23);
-    EXPECT_EQ(run.screen.mainText, kStep23Main);
+    EXPECT_EQ(run.screen.mainText, kWizardLinked);
     run.nextTimes(3);  // 24, 25, 26
     EXPECT_EQ(run.screen.detailSaves, 1);
     EXPECT_FALSE(run.state.active);
@@ -173,6 +203,59 @@ TEST(SetupWizard, ResumeOnTheMainWindowGoesToTheLinkStepThenTheEnd)
     fresh.wizard.start(fresh.screen);
     fresh.wizard.resume(fresh.screen);
     EXPECT_EQ(fresh.state.step, 1);
+}
+
+TEST(SetupWizard, ThePropertyIsLinkedToTheTenantTheTenantPartSaved)
+{
+    WizardRun run;
+    run.throughFirstCharge();
+    EXPECT_EQ(run.linkedTenant(), "");  // step 8 stores no made-up tenant code
+    // One instruction at a time: the charges frame alone leads through the charges.
+    EXPECT_FALSE(run.screen.mainShown);
+    EXPECT_TRUE(run.screen.chargesShown);
+    run.saveProperty("UNIT1");
+    run.prompter.script(Answer::No);
+    run.wizard.next(run.screen);  // 12: hand-over
+
+    // Back without a tenant saved: nothing linked, nothing called done, the tenant part again.
+    run.wizard.resume(run.screen);
+    EXPECT_EQ(run.screen.mainText, kWizardNoTenantYet);
+    EXPECT_TRUE(run.screen.mainShown);
+    EXPECT_EQ(run.state.step, 22);
+    EXPECT_TRUE(run.state.active);
+    EXPECT_TRUE(run.state.tenantWizard);
+    EXPECT_EQ(run.linkedTenant(), "");
+
+    const int reopens = run.screen.reopens;
+    run.saveTenant("EARLY");  // on file before the tenant part began: not the wizard's
+    run.wizard.tenantPartStarted();
+    run.saveTenant("SMITH");
+    run.saveTenant("LATER");
+    run.wizard.resume(run.screen);
+    EXPECT_EQ(run.state.step, 23);
+    EXPECT_EQ(run.linkedTenant(), "SMITH");
+    EXPECT_EQ(run.screen.mainText, kWizardLinked);
+    EXPECT_EQ(run.screen.reopens, reopens + 1);  // the main window shows the link
+}
+
+TEST(SetupWizard, ALevelTwoUserIsRefusedBeforeAnythingIsShown)
+{
+    WizardRun run;
+    fillDataFolder(run.folder);
+    run.session.PasswordOn = true;
+    run.wizard.start(run.screen);
+    EXPECT_EQ(run.prompter.texts(), std::vector<std::string>{kPassWordMessage});
+    EXPECT_FALSE(run.screen.mainShown);
+    EXPECT_FALSE(run.state.running);
+    EXPECT_EQ(run.screen.reopens, 0);
+    run.nextTimes(3);  // a Next of a frame left from before does nothing
+    EXPECT_EQ(run.state.step, 0);
+    EXPECT_EQ(run.folder.read("Property.dat"), "old Property.dat");
+
+    run.session.AdminPasswordGiven = true;  // Level 1
+    run.wizard.start(run.screen);
+    EXPECT_TRUE(run.screen.mainShown);
+    EXPECT_EQ(run.state.step, 1);
 }
 
 TEST(SetupWizard, CancelHidesTheFramesAndClearsTheFlags)
@@ -243,7 +326,6 @@ TEST(SetupWizard, ClearingRefusedOrFailedLeavesTheDataAndStaysAtStepTwo)
     };
     const std::vector<Case> cases = {
         {"answered No", Answer::No, false, false, ""},
-        {"Level 2 user", Answer::Yes, true, false, kPassWordMessage},
         {"a file that cannot be copied", Answer::Yes, false, true, "Tenant.dat"},
     };
     for (const Case& c : cases) {
