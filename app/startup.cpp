@@ -4,6 +4,7 @@
 
 #include "store/atomic_file.h"
 #include "store/data_files.h"
+#include "store/dates.h"
 #include "store/file_names.h"
 #include "store/journal.h"
 #include "store/record_file.h"
@@ -247,6 +248,15 @@ StartResult startUp(Session& s, Prompter& prompter, const Clock& clock, const St
     skippingFileErrors([&] { applyCaptionWords(s.folder, false); });
     if (s.FirstRunConfigure) {
         const DateOrder dated = s.DateFormat;
+        // The configuration proposes the system's date order; the data takes it now, so that
+        // leaving the screen without Apply keeps the order it showed.
+        const DateOrder proposed = shortDateOrder(clock.shortDatePattern());
+        skippingFileErrors([&] {
+            updateSettings(s.folder, [&](LandlordRecord& r) {
+                r.DateFormat = proposed == DateOrder::DayFirst ? "aus" : "usa";
+            });
+            s.DateFormat = proposed;
+        });
         if (hooks.showConfiguration)
             hooks.showConfiguration();
         s.FirstRunConfigure = false;

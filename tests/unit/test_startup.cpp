@@ -8,6 +8,7 @@
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
+#include "store/text.h"
 #include "store/text_file.h"
 #include "store/upgrade.h"
 #include "temp_folder.h"
@@ -150,9 +151,9 @@ TEST(FirstStart, CreatesExactlyTheDataFilesAndTheSettings)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(sizes[i], expectedSizes[i]) << i;
 
-    // The 4.40 report settings with the lines of the "[Report]" step, dated today; month
-    // first, as a blank date format is read.
-    EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("12/16/2026", "12/16/2026"));
+    // The 4.40 report settings with the lines of the "[Report]" step, dated today in the
+    // system's order, which the first start proposes and keeps.
+    EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("16/12/2026", "16/12/2026"));
 
     EXPECT_EQ(launch.configurationShown, 1);
     EXPECT_TRUE(launch.session.FirstRunMessage);
@@ -201,6 +202,31 @@ TEST(FirstStart, ReportSettingsDatesFollowTheDateOrderChosen)
     }
 }
 
+// What the first configuration shows is the order the data is kept in, whether the user
+// applies it, chooses the other one, or leaves without Apply.
+TEST(FirstStart, TheDataTakesTheSystemsDateOrderUnlessAnotherIsChosen)
+{
+    struct Case {
+        const char* systemPattern;
+        std::optional<std::string> chosen;
+        const char* stored;
+    };
+    const Case cases[] = {{"d/MM/yyyy", std::nullopt, "aus"},
+                          {"M/d/yy", std::nullopt, "usa"},
+                          {"dd.MM.yy", std::nullopt, "aus"},
+                          {"d/MM/yyyy", "usa", "usa"},
+                          {"M/d/yy", "aus", "aus"}};
+    for (const Case& c : cases) {
+        TempFolder dir;
+        Launch launch(dir);
+        launch.clock = FixedClock(kToday, c.systemPattern);
+        launch.chosenDateFormat = c.chosen;
+        ASSERT_EQ(launch.run(), StartResult::Ready) << c.systemPattern;
+        EXPECT_EQ(trim(loadSettings(dir.path()).DateFormat), c.stored) << c.systemPattern;
+        EXPECT_EQ(launch.session.DateFormat, settingsDateOrder(c.stored)) << c.systemPattern;
+    }
+}
+
 TEST(FirstStart, SampleFilesAreCopiedIn)
 {
     TempFolder dir;
@@ -236,7 +262,8 @@ TEST(Upgrade, VersionsAsTheChainTakesThem)
         EXPECT_EQ(r.DataVersion, "5.3");
         EXPECT_EQ(r.TaxName, "Tax");
         EXPECT_EQ(r.ShowTaxColumn, -1);
-        EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("12/16/2026", "12/16/2026"));
+        // In the data's order, day first since its first start.
+        EXPECT_EQ(lines(dir, "Rprtdata.lst"), report440("16/12/2026", "16/12/2026"));
     }
     {
         // An old record whose newer fields were never written: the steps that clear them
