@@ -87,9 +87,10 @@ PasswordsDialog::PasswordsDialog(Session& session, Prompter& prompter, QWidget* 
     setObjectName("PassWordEnterFrm");
     setWindowTitle("PassWords");
     auto* frame = new QGroupBox("PassWords", this);
+    // Made in the order shown, which is the order Tab takes them in.
     m_level1 = passwordBox("TextLevel1", frame);
-    m_level2 = passwordBox("TextLevel2", frame);
     m_level1Again = passwordBox("TextLevel1Again", frame);
+    m_level2 = passwordBox("TextLevel2", frame);
     m_level2Again = passwordBox("TextLevel2Again", frame);
     auto* note = new QLabel("Administrator has total access.", frame);
     auto* save = new QPushButton("&Save", this);

@@ -168,6 +168,13 @@ void TestPasswordDialogs::passwordTypedTwiceMustMatch()
         QCOMPARE(box->maxLength(), 6);
         QCOMPARE(box->echoMode(), QLineEdit::Password);
     }
+    // Typed as shown: each password, then its repeat, the keyboard alone.
+    level1->setFocus();
+    for (std::size_t i = 0; i + 1 < boxes.size(); ++i) {
+        QCOMPARE(QApplication::focusWidget(), boxes[i]);
+        QTest::keyClick(boxes[i], Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), again2);
     // The four boxes as typed, and the box that takes the focus to be retyped.
     struct Refused {
         std::array<const char*, 4> typed;
