@@ -186,8 +186,10 @@ PasswordCheck checkStartupPassword(Session& session, Prompter& prompter, const s
     case PasswordLevel::None: break;
     }
     // A mistyped password is no reason to end the program: OK retypes, Cancel ends.
-    const Answer answer = prompter.ask(kIllegalPassword, Buttons::OkCancel, Icon::Critical,
-                                       kPasswordMessageTitle, Answer::Cancel);
+    // Enter after a slip of the finger types again rather than ends the program.
+    const Answer answer =
+        prompter.ask(std::string(kIllegalPassword) + "\n\n" + kIllegalPasswordChoice,
+                     Buttons::OkCancel, Icon::Critical, kPasswordMessageTitle, Answer::Ok);
     return answer == Answer::Ok ? PasswordCheck::TryAgain : PasswordCheck::End;
 }
 

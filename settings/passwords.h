@@ -23,6 +23,8 @@ inline constexpr int kPasswordIterations = 20000;
 inline constexpr std::size_t kPasswordMaxLength = 6;
 inline constexpr const char* kPassWordMessage = "Access Denied - PassWord Protected";
 inline constexpr const char* kIllegalPassword = "Illegal Password";
+inline constexpr const char* kIllegalPasswordChoice =
+    "Click OK to type the password again, or Cancel to end Rentwick.";
 inline constexpr const char* kPasswordMessageTitle = "Password Message";
 
 enum class PasswordLevel { None, Level1, Level2 };

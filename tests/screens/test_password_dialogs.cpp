@@ -101,7 +101,8 @@ void TestPasswordDialogs::wrongPasswordRetypedOrEnded()
     auto* box = child<QLineEdit>(prompt, "PassWordTxt");
     QTest::keyClicks(box, "guess");
     QTest::mouseClick(child<QPushButton>(prompt, "cmdOk"), Qt::LeftButton);
-    QCOMPARE(f.prompter.texts(), std::vector<std::string>{"Illegal Password"});
+    QCOMPARE(f.prompter.texts().size(), 1u);
+    QVERIFY(f.prompter.texts()[0].starts_with("Illegal Password"));
     QVERIFY(!f.session.AdminPasswordGiven);
     QVERIFY(!f.session.Level2PasswordGiven);
     QCOMPARE(prompt.isVisible(), tryAgain);

@@ -131,11 +131,12 @@ TEST(Passwords, StartupPromptSetsTheLevelOrTellsIllegalPassword)
         EXPECT_FALSE(s.AdminPasswordGiven);
         EXPECT_FALSE(s.Level2PasswordGiven);
         ASSERT_EQ(prompter.asked.size(), 1u);
-        EXPECT_EQ(prompter.asked[0].text, "Illegal Password");
+        EXPECT_EQ(prompter.asked[0].text, "Illegal Password\n\nClick OK to type the password "
+                                          "again, or Cancel to end Rentwick.");
         EXPECT_EQ(prompter.asked[0].buttons, Buttons::OkCancel);
         EXPECT_EQ(prompter.asked[0].icon, Icon::Critical);
         EXPECT_EQ(prompter.asked[0].title, "Password Message");
-        EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::Cancel);
+        EXPECT_EQ(prompter.asked[0].defaultAnswer, Answer::Ok);
     }
 }
 
