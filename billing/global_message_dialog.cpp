@@ -5,6 +5,7 @@
 #include "platform/qt_placement.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,8 @@ void GlobalMessageDialog::save()
 {
     showingErrors(m_prompter, [&] {
         const std::string text = m_text->toPlainText().toStdString();
+        if (!storableOrAccepted(m_prompter, std::vector<std::string>{text}))
+            return;
         if (saveGlobalMessage(m_folder, text, m_prompter)) {
             typedWorkKept(*this);
             emit saved(QString::fromStdString(readGlobalMessage(m_folder)));

@@ -7,6 +7,7 @@
 #include "properties/register.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "store/session.h"
 
 #include <QComboBox>
@@ -106,6 +107,8 @@ void PropertyMessageDialog::save()
             return;
         const QString code = m_property->currentText();
         const std::int16_t kind = m_once->isChecked() ? 1 : 2;
+        if (!storableOrAccepted(m_prompter, {m_message->text()}))
+            return;
         if (savePropertyMessage(m_session, code.toStdString(), m_message->text().toStdString(),
                                 kind)) {
             typedWorkKept(*this);

@@ -12,6 +12,7 @@
 #include "screens/date_box.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -458,6 +459,10 @@ void HistoryFrm::save()
         m_context.prompter.tell(error, Icon::Warning);
         return;
     }
+    if (!storableOrAccepted(m_context.prompter,
+                            std::vector<std::string>{typed->PropertyCode, typed->TenantCode,
+                                                     typed->Description, typed->Reference}))
+        return;
     const std::string code = trim(typed->PropertyCode);
     if (std::find(m_propertyCodes.begin(), m_propertyCodes.end(), code) == m_propertyCodes.end()) {
         const std::string question =

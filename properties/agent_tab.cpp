@@ -5,6 +5,7 @@
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
 #include "screens/keys.h"
+#include "screens/typed_text.h"
 #include "store/session.h"
 #include "store/text.h"
 
@@ -95,6 +96,10 @@ void AgentTab::save()
     f.contact = text(m_contact);
     f.phone = text(m_phone);
     f.fax = text(m_fax);
+    if (!storableOrAccepted(
+            m_prompter, std::vector<std::string>{f.code, f.name, f.address1, f.address2, f.address3,
+                                                 f.contact, f.phone, f.fax}))
+        return;
     guarded(m_prompter, [&] {
         if (saveAgent(m_session.folder, currentProperty(m_session).PropertyName, f, m_prompter))
             typedWorkKept(*this);

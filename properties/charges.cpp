@@ -128,7 +128,7 @@ bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompt
 }
 
 ChangeCheckResult checkIfThirdTabChanged(Session& session, ChargesFields& fields,
-                                         Prompter& prompter)
+                                         Prompter& prompter, const std::function<bool()>& mayStore)
 {
     if (session.CurrentPropertyNo == 0)
         return {};
@@ -144,7 +144,9 @@ ChangeCheckResult checkIfThirdTabChanged(Session& session, ChargesFields& fields
     for (std::size_t i = 0; i < kChargeLines; ++i)
         pairs.push_back({shortNumber(rec->ChargeTaxPct[i + 1]), trim(fields.percents[i])});
     return checkChanges(
-        pairs, prompter, [&] { return saveChargesRecord(session, fields, prompter); }, true);
+        pairs, prompter,
+        [&] { return (!mayStore || mayStore()) && saveChargesRecord(session, fields, prompter); },
+        true);
 }
 
 }  // namespace rw

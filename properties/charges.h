@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,8 +66,10 @@ ChargesTotals chargesTotals(const ChargesFields& fields);
 bool saveChargesRecord(Session& session, ChargesFields& fields, Prompter& prompter);
 
 // CheckIfThirdTabChanged: asks "Save Changes ?" for each difference, Yes saving by
-// saveChargesRecord; a No to the first one ends the check.
+// saveChargesRecord; a No to the first one ends the check. `mayStore`, when given, is asked
+// before that save: false refuses it with nothing written.
 ChangeCheckResult checkIfThirdTabChanged(Session& session, ChargesFields& fields,
-                                         Prompter& prompter);
+                                         Prompter& prompter,
+                                         const std::function<bool()>& mayStore = {});
 
 }  // namespace rw

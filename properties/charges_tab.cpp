@@ -3,6 +3,7 @@
 #include "properties/descriptions.h"
 #include "properties/editing_lock.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "store/records.h"
 #include "store/settings.h"
 #include "store/store_error.h"
@@ -180,7 +181,7 @@ bool ChargesTab::save()
     bool saved = false;
     guarded([&] {
         auto f = collect();
-        saved = saveChargesRecord(m_session, f, m_prompter);
+        saved = storable(f) && saveChargesRecord(m_session, f, m_prompter);
         if (saved) {
             fillOneTimeCombos();
             display(f);
@@ -194,7 +195,7 @@ ChangeCheckResult ChargesTab::checkChanged()
     ChangeCheckResult result;
     guarded([&] {
         auto f = collect();
-        result = checkIfThirdTabChanged(m_session, f, m_prompter);
+        result = checkIfThirdTabChanged(m_session, f, m_prompter, [&] { return storable(f); });
         if (result.saved) {
             fillOneTimeCombos();
             display(f);
@@ -244,6 +245,12 @@ ChargesFields ChargesTab::collect() const
         f.percents[i] = s(m_percents[i]->text());
     }
     return f;
+}
+
+bool ChargesTab::storable(const ChargesFields& f)
+{
+    return storableOrAccepted(
+        m_prompter, std::vector<std::string>(f.descriptions.begin(), f.descriptions.end()));
 }
 
 void ChargesTab::showTotals()

@@ -37,6 +37,8 @@ public:
 private:
     void display(const ChargesFields& f);
     ChargesFields collect() const;
+    // Asks before the descriptions lose characters the file cannot hold; false on No.
+    bool storable(const ChargesFields& f);
     void showTotals();
     void fillOneTimeCombos();
     void clear();

@@ -5,6 +5,7 @@
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
 #include "screens/keys.h"
+#include "screens/typed_text.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -163,6 +164,10 @@ void OwnerTab::save()
     f.commission = text(m_commission);
     f.forSale = m_forSale->isChecked();
     f.sold = m_sold->isChecked();
+    if (!storableOrAccepted(m_prompter,
+                            std::vector<std::string>{f.name, f.address1, f.address2, f.suburb,
+                                                     f.contact, f.phone, f.fax}))
+        return;
     guarded(m_prompter, [&] {
         if (SaveOwnerRecord(m_session, f, m_prompter))
             typedWorkKept(*this);

@@ -111,7 +111,15 @@ PropertyEditFrm::PropertyEditFrm(Session& session, Prompter& prompter, const Clo
     connect(m_rental, &RentalTab::nextRequested, this, [this] { browse(+1); });
     connect(m_rental, &RentalTab::advancedRequested, this, [this] { showAdvanced(0); });
     connect(m_rental, &RentalTab::moreRequested, this, [this] { showAdvanced(3); });
-    auto back = [this] { m_pages->setCurrentIndex(0); };
+    auto back = [this] {
+        // Back drops what was typed on the side tab: asked first, as on leaving the window.
+        if (typedOnSidePage()) {
+            if (!userLeavesTypedWork(m_prompter))
+                return;
+            typedWorkKept(*m_advanced->currentWidget());
+        }
+        m_pages->setCurrentIndex(0);
+    };
     // The purchaser tab turns Edit > Property Message off; back on the property's own tabs it
     // is offered again.
     connect(m_pages, &QStackedWidget::currentChanged, this, [this](int page) {

@@ -6,6 +6,7 @@
 #include "properties/side_records.h"
 #include "properties/side_tab_widgets.h"
 #include "screens/keys.h"
+#include "screens/typed_text.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
@@ -261,6 +262,11 @@ void PurchaserTab::save()
     f.commission = text(m_commission);
     f.saleDate = text(m_saleDate);
     f.transferDate = text(m_transferDate);
+    if (!storableOrAccepted(
+            m_prompter, std::vector<std::string>{f.purchaserCode, f.name, f.address1, f.address2,
+                                                 f.suburb, f.contact, f.phone, f.fax,
+                                                 f.occupancyDate, f.saleDate, f.transferDate}))
+        return;
     guarded(m_prompter, [&] {
         if (!savePurchaser(m_session.folder, f, m_prompter))
             return;

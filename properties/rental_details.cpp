@@ -216,7 +216,7 @@ bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter
 }
 
 ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsFields& fields,
-                                          Prompter& prompter)
+                                          Prompter& prompter, const std::function<bool()>& mayStore)
 {
     const auto rec = currentRecord(session);
     if (!rec)
@@ -246,7 +246,9 @@ ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsF
         pairs.push_back({flag(storedOn), flag(false)});
     }
     return checkChanges(
-        pairs, prompter, [&] { return saveSecondTab(session, fields, prompter); }, true);
+        pairs, prompter,
+        [&] { return (!mayStore || mayStore()) && saveSecondTab(session, fields, prompter); },
+        true);
 }
 
 }  // namespace rw

@@ -9,6 +9,7 @@
 #include "store/session.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,8 +89,10 @@ void storeLateFeeShowingRule(const Session& session);
 bool saveSecondTab(const Session& session, RentalDetailsFields& fields, Prompter& prompter);
 
 // CheckIfSecondTabChanged: asks "Save Changes ?" for each difference, Yes saving by
-// saveSecondTab; a No to the first one ends the check.
+// saveSecondTab; a No to the first one ends the check. `mayStore`, when given, is asked
+// before that save: false refuses it with nothing written.
 ChangeCheckResult checkIfSecondTabChanged(const Session& session, RentalDetailsFields& fields,
-                                          Prompter& prompter);
+                                          Prompter& prompter,
+                                          const std::function<bool()>& mayStore = {});
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include "properties/editing_lock.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "screens/window_fit.h"
 #include "store/dates.h"
 #include "store/settings.h"
@@ -238,7 +239,9 @@ bool RentalTab::save()
     bool saved = false;
     guarded([&] {
         auto f = collect();
-        saved = saveSecondTab(m_session, f, m_prompter);
+        // The description is asked about where it is typed, on the first tab.
+        saved = storableOrAccepted(m_prompter, std::vector<std::string>{f.comments}) &&
+                saveSecondTab(m_session, f, m_prompter);
         if (saved)
             display(f);
     });
@@ -250,7 +253,9 @@ ChangeCheckResult RentalTab::checkChanged()
     ChangeCheckResult result;
     guarded([&] {
         auto f = collect();
-        result = checkIfSecondTabChanged(m_session, f, m_prompter);
+        result = checkIfSecondTabChanged(m_session, f, m_prompter, [&] {
+            return storableOrAccepted(m_prompter, std::vector<std::string>{f.comments});
+        });
         if (result.saved)
             display(f);
     });

@@ -5,6 +5,7 @@
 #include "properties/side_tab_widgets.h"
 #include "screens/keys.h"
 #include "screens/screen_helpers.h"
+#include "screens/typed_text.h"
 #include "store/session.h"
 #include "store/text.h"
 
@@ -85,6 +86,10 @@ void UserDefinedTab::save()
         f.labels[i] = text(m_labels[i]);
         f.values[i] = text(m_values[i]);
     }
+    std::vector<std::string> typed(f.labels.begin(), f.labels.end());
+    typed.insert(typed.end(), f.values.begin(), f.values.end());
+    if (!storableOrAccepted(m_prompter, typed))
+        return;
     guarded(m_prompter, [&] {
         saveUserFields(m_session.folder, currentProperty(m_session).PropertyName, f);
         typedWorkKept(*this);

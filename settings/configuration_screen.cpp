@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "screens/keys.h"
+#include "screens/typed_text.h"
 #include "screens/window_fit.h"
 #include "settings/config_access_tab.h"
 #include "settings/config_backup_tab.h"
@@ -212,6 +213,11 @@ void ConfigurationScreen::apply()
     if (!m_bufferRead)
         return;
     const ConfigurationForm form = collect();
+    std::vector<std::string> typed(form.headingLine.begin(), form.headingLine.end());
+    typed.insert(typed.end(), {form.businessCode, form.billTitle, form.periodHeading,
+                               form.moneySymbol, form.taxName, form.logoFolder, form.logoFile});
+    if (!storableOrAccepted(m_prompter, typed))
+        return;
     ApplyResult result = ApplyResult::StoppedChargedBy;
     guarded([&] { result = applyConfiguration(m_buffer, form, m_session, m_prompter); });
     // An Apply that stopped took only part of the form: the rest is still to be applied.

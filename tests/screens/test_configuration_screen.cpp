@@ -9,6 +9,7 @@
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/text.h"
+#include "tests/screens/lost_characters.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QAction>
@@ -86,6 +87,7 @@ private slots:
     void exitAsksBeforeDroppingChangedSettings();
     void exitAfterApplyAsksNothing();
     void fontMenuWorksOnTheFocusedTitleOrHeading();
+    void charactersTheFileCannotHoldAreNamedBeforeApplying();
 };
 
 void TestConfigurationScreen::exitWithoutApplyWritesTheRecordBackUnchanged_data()
@@ -707,6 +709,36 @@ void TestConfigurationScreen::fontMenuWorksOnTheFocusedTitleOrHeading()
     QCOMPARE(rw::trim(r.HeadingFont1), std::string("Arial"));
     QCOMPARE(r.HeadingSize1, 20.0f);
     QCOMPARE(rw::trim(r.HeadingItalic1), std::string("False"));
+}
+
+void TestConfigurationScreen::charactersTheFileCannotHoldAreNamedBeforeApplying()
+{
+    DataFolder data;
+    rw::ScriptedPrompter prompter;
+    rw::ConfigurationScreen screen(data.session, prompter, kClock);
+    showActive(screen);
+    click(screen, "ManagerCmd");
+    for (const char* name : {"LandlordName", "txtBillDesc"}) {
+        focus(screen, name);
+        child<QLineEdit>(screen, name)->selectAll();
+        child<QLineEdit>(screen, name)->insert(kPartlyStorable);
+    }
+    const std::string before = data.bytes();
+    prompter.script(rw::Answer::No);
+    click(screen, "CmdApply");
+    QCOMPARE(prompter.texts(), std::vector<std::string>{lostCharactersQuestion()});
+    QCOMPARE(prompter.asked[0].defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(data.bytes(), before);
+    QCOMPARE(text(screen, "LandlordName"), kPartlyStorable);
+    QCOMPARE(text(screen, "txtBillDesc"), kPartlyStorable);
+
+    prompter.script(rw::Answer::Yes);
+    click(screen, "CmdApply");
+    QCOMPARE(prompter.texts().back(), lostCharactersQuestion());
+    click(screen, "cmdExit");  // Apply keeps all but the letterhead for Exit to write
+    const rw::LandlordRecord stored = data.settings();
+    QCOMPARE(QString::fromStdString(rw::trim(stored.HeadingLine1)), kStoredForIt);
+    QCOMPARE(QString::fromStdString(rw::trim(stored.BillTitle)), kStoredForIt);
 }
 
 QTEST_MAIN(TestConfigurationScreen)

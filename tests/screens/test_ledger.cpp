@@ -22,6 +22,8 @@
 #include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "store/text.h"
+#include "tests/screens/lost_characters.h"
 #include "tests/screens/recording_printers.h"
 #include "tests/screens/screen_driver.h"
 #include "tests/unit/record_builders.h"
@@ -152,6 +154,7 @@ private slots:
     void deletingEntryThreeOfFiveKeepsTheOthersInOrder();
     void addWritesNothingUntilSaveAndAsksAboutAnUnknownCode();
     void aNonNumericAmountIsRefusedKeepingTheText();
+    void charactersTheFileCannotHoldAreNamedBeforeSaving();
     void keyboardOnlyEditAndEscape();
     void periodListsItsDatesAndRefusesEditing();
     void copyReceiptPrintsTheChosenEntryOfAFilteredList();
@@ -358,6 +361,33 @@ void TestLedgerScreen::aNonNumericAmountIsRefusedKeepingTheText()
     click(*frm, "cmdSave");
     QCOMPARE(l.history().read(5)->TaxCharged, 0.0f);
     QCOMPARE(l.history().read(5)->Charged, 500.0f);
+}
+
+void TestLedgerScreen::charactersTheFileCannotHoldAreNamedBeforeSaving()
+{
+    Ledger l;
+    const std::string before = l.bytes();
+    auto frm = l.screen();
+    for (const char* name : {"txtDescription", "txtRef"}) {
+        child<QLineEdit>(*frm, name)->selectAll();
+        child<QLineEdit>(*frm, name)->insert(kPartlyStorable);
+    }
+    l.prompter.script(rw::Answer::No);
+    click(*frm, "cmdSave");
+    QCOMPARE(l.prompter.texts(), std::vector<std::string>{lostCharactersQuestion()});
+    QCOMPARE(l.prompter.asked[0].defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(l.bytes(), before);
+    QVERIFY(!covered(*frm));
+    QCOMPARE(text(*frm, "txtDescription"), kPartlyStorable);
+    QCOMPARE(text(*frm, "txtRef"), kPartlyStorable);
+
+    l.prompter.script(rw::Answer::Yes);
+    click(*frm, "cmdSave");
+    QCOMPARE(l.prompter.texts().back(), lostCharactersQuestion());
+    const rw::HistoryRecord saved = *l.history().read(5);
+    QCOMPARE(QString::fromStdString(rw::trim(saved.Description)), kStoredForIt);
+    QCOMPARE(QString::fromStdString(rw::trim(saved.Reference)), kStoredForIt);
+    QCOMPARE(saved.Charged, 500.0f);
 }
 
 void TestLedgerScreen::keyboardOnlyEditAndEscape()

@@ -79,6 +79,8 @@ private slots:
     void leavingAsksAboutWhatWasTyped();
     void anotherScreenKeepsWhatWasTyped_data();
     void anotherScreenKeepsWhatWasTyped();
+    void backFromASideTabAsksAboutWhatWasTyped_data();
+    void backFromASideTabAsksAboutWhatWasTyped();
 };
 
 void TestMainWindow::positionTextAndBrowseButtons()
@@ -564,6 +566,65 @@ void TestMainWindow::anotherScreenKeepsWhatWasTyped()
     window.close();
     QCOMPARE(window.isVisible(), !reread);
     QCOMPARE(reg.prompter.asked.size(), std::size_t(reread ? 0 : 1));
+}
+
+void TestMainWindow::backFromASideTabAsksAboutWhatWasTyped_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<int>("answer");  // -1: nothing may be asked
+    const int no = int(rw::Answer::No);
+    const int yes = int(rw::Answer::Yes);
+    QTest::newRow("owner, No") << 0 << "TxtOwnerName"
+                               << "CmdBack5" << no;
+    QTest::newRow("owner, Yes") << 0 << "TxtOwnerName"
+                                << "CmdBack5" << yes;
+    QTest::newRow("agent, No") << 1 << "TxtAgentContact"
+                               << "CmdBackAgent" << no;
+    QTest::newRow("purchaser, Yes") << 2 << "TxtPurchaserName"
+                                    << "CmdBack7" << yes;
+    QTest::newRow("user defined, No") << 3 << "UserTxt2"
+                                      << "CmdBack8" << no;
+    QTest::newRow("user defined, Yes") << 3 << "UserTxt2"
+                                       << "CmdBack8" << yes;
+    QTest::newRow("owner, nothing typed") << 0 << ""
+                                          << "CmdBack5" << -1;
+    QTest::newRow("agent, nothing typed") << 1 << ""
+                                          << "CmdBackAgent" << -1;
+}
+
+void TestMainWindow::backFromASideTabAsksAboutWhatWasTyped()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, box);
+    QFETCH(QString, back);
+    QFETCH(int, answer);
+    Register reg(2);
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    showActive(window);
+    click(window, "CmdAdvanced");
+    child<QTabWidget>(window, "SSTab2")->setCurrentIndex(tab);
+    if (!box.isEmpty())
+        type(window, box, "Typed Here");
+    const QByteArray before = reg.bytes();
+    reg.prompter.asked.clear();
+    if (answer >= 0)
+        reg.prompter.script(rw::Answer(answer));
+    click(window, back);
+
+    const bool leaves = answer != int(rw::Answer::No);
+    if (answer < 0) {
+        QVERIFY(reg.prompter.asked.empty());
+    } else {
+        QCOMPARE(reg.prompter.texts(), std::vector<std::string>{rw::kLeaveTypedQuestion});
+        QCOMPARE(reg.prompter.asked[0].defaultAnswer, std::optional(rw::Answer::No));
+    }
+    QCOMPARE(child<QTabWidget>(window, "SSTab1")->isVisible(), leaves);
+    QCOMPARE(child<QPushButton>(window, back)->isVisible(), !leaves);
+    QCOMPARE(reg.bytes(), before);
+    if (!leaves)
+        QCOMPARE(text(window, box), QString("Typed Here"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -8,6 +8,7 @@
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
+#include "tests/screens/lost_characters.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ class TestMessageDialogs : public QObject {
 private slots:
     void editorSavesAndNoticeDeletes();
     void propertyWindowStoresTheChosenPropertysMessage();
+    void charactersTheFilesCannotHoldAreNamedBeforeSaving();
 };
 
 void TestMessageDialogs::editorSavesAndNoticeDeletes()
@@ -87,6 +89,44 @@ void TestMessageDialogs::propertyWindowStoresTheChosenPropertysMessage()
     QCOMPARE(file.read(2)->BillMessage, std::string("Every bill"));
     QCOMPARE(int(file.read(2)->BillMessageKind), 2);
     QCOMPARE(file.read(1)->BillMessage, std::string("note A1"));
+}
+
+void TestMessageDialogs::charactersTheFilesCannotHoldAreNamedBeforeSaving()
+{
+    QTemporaryDir dir;
+    rw::Session s;
+    s.folder = dir.path().toStdString();
+    rw::TypedFile<rw::PropertyRecord> file(s.folder, rw::files::kProperty);
+    rw::PropertyRecord p = rw::PropertyRecord::blank();
+    p.PropertyCode = "A1";
+    file.append(p);
+    s.PropertyCount = 1;
+    s.CurrentPropertyNo = 1;
+    rw::ScriptedPrompter prompter;
+    rw::GlobalMessageDialog global(s.folder, prompter);
+    rw::PropertyMessageDialog property(s, prompter);
+    auto* globalText = child<QPlainTextEdit>(global, "GlobalMessageTxt");
+    auto* propertyText = child<QLineEdit>(property, "txtMessage");
+    globalText->insertPlainText(kPartlyStorable);
+    propertyText->insert(kPartlyStorable);
+
+    const std::string before = folderBytes(dir.path());
+    for (const rw::Answer answer : {rw::Answer::No, rw::Answer::Yes}) {
+        prompter.asked.clear();
+        prompter.script(answer);
+        prompter.script(answer);
+        click(global, "cmdSave");
+        click(property, "cmdSave3");
+        QCOMPARE(prompter.texts(), std::vector<std::string>(2, lostCharactersQuestion()));
+        QCOMPARE(prompter.asked[1].defaultAnswer, std::optional(rw::Answer::No));
+        if (answer == rw::Answer::No) {
+            QCOMPARE(folderBytes(dir.path()), before);
+            QCOMPARE(globalText->toPlainText(), kPartlyStorable);
+            QCOMPARE(propertyText->text(), kPartlyStorable);
+        }
+    }
+    QCOMPARE(QString::fromStdString(rw::readGlobalMessage(s.folder)), kStoredForIt);
+    QCOMPARE(QString::fromStdString(file.read(1)->BillMessage), kStoredForIt);
 }
 
 QTEST_MAIN(TestMessageDialogs)

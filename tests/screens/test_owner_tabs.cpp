@@ -10,6 +10,7 @@
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/lost_characters.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QCheckBox>
@@ -56,6 +57,38 @@ struct Folder {
     rw::TypedFile<rw::PropertyRecord> properties{dir.path().toStdString(), rw::files::kProperty};
 };
 
+// Pastes the partly storable text into `box` (after typing `first`, what the save needs as
+// well) and saves: No writes nothing and keeps the text, Yes stores '?' for what is lost.
+template <class Tab>
+void savesLosingCharactersOnlyWhenAccepted(
+    const char* box, const char* save,
+    std::initializer_list<std::pair<const char*, const char*>> first = {})
+{
+    Folder f;
+    Tab tab(f.session, f.prompter);
+    tab.show();
+    tab.fill();
+    for (const auto& [name, value] : first)
+        type(tab, name, value);
+    const std::string before = folderBytes(f.dir.path());
+    auto* edit = child<QLineEdit>(tab, box);
+    edit->selectAll();
+    edit->insert(kPartlyStorable);  // pasted: keys cannot carry these
+
+    f.prompter.script(rw::Answer::No);
+    click(tab, save);
+    QCOMPARE(f.prompter.texts(), std::vector<std::string>{lostCharactersQuestion()});
+    QCOMPARE(f.prompter.asked[0].defaultAnswer, std::optional(rw::Answer::No));
+    QCOMPARE(folderBytes(f.dir.path()), before);
+    QCOMPARE(edit->text(), kPartlyStorable);
+
+    f.prompter.script(rw::Answer::Yes);
+    click(tab, save);
+    QCOMPARE(f.prompter.asked.at(1).text, lostCharactersQuestion());
+    tab.fill();
+    QCOMPARE(edit->text(), kStoredForIt);
+}
+
 }  // namespace
 
 class TestOwnerTabs : public QObject {
@@ -69,6 +102,7 @@ private slots:
     void pricesThatAreNoAmountAreRefused();
     void userDefinedSaveWritesValuesAndSharedLabels();
     void backButtonsAskToLeave();
+    void charactersTheFilesCannotHoldAreNamedBeforeSaving();
 };
 
 void TestOwnerTabs::ownerPriceFrameFollowsForSaleAndPriceFollowsTyping()
@@ -344,6 +378,18 @@ void TestOwnerTabs::backButtonsAskToLeave()
     QCOMPARE(purchaserBack.count(), 1);
     QCOMPARE(userBack.count(), 1);
     QCOMPARE(child<QPushButton>(user, "CmdBack8")->text(), QString("&Back"));
+}
+
+void TestOwnerTabs::charactersTheFilesCannotHoldAreNamedBeforeSaving()
+{
+    savesLosingCharactersOnlyWhenAccepted<rw::OwnerTab>("TxtOwnerAddress1", "CmdSave5");
+    savesLosingCharactersOnlyWhenAccepted<rw::AgentTab>("TxtAgentName", "CmdSaveAgent",
+                                                        {{"TxtAgentCode", "AG1"}});
+    savesLosingCharactersOnlyWhenAccepted<rw::PurchaserTab>("TxtPurchaserSuburb", "CmdSave7",
+                                                            {{"PropID7", "BUYER1"}});
+    // The labels are shared through the settings, the values kept per property.
+    savesLosingCharactersOnlyWhenAccepted<rw::UserDefinedTab>("UserLblTxt0", "CmdSave");
+    savesLosingCharactersOnlyWhenAccepted<rw::UserDefinedTab>("UserTxt3", "CmdSave");
 }
 
 QTEST_MAIN(TestOwnerTabs)

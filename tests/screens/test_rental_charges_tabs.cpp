@@ -12,6 +12,7 @@
 #include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "tests/screens/lost_characters.h"
 #include "tests/screens/screen_driver.h"
 
 #include <QCheckBox>
@@ -27,6 +28,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace driver;
 
@@ -91,6 +95,27 @@ struct Folder {
     rw::FixedClock clock;
 };
 
+// Runs a save (Save, or leaving the tab, which first asks "Save Changes ?") over pasted text
+// the files cannot hold in full: No writes nothing, Yes goes on.
+void savesLosingCharactersOnlyWhenAccepted(Folder& f, bool leaving,
+                                           const std::function<void(rw::Answer)>& save)
+{
+    const std::string before = folderBytes(f.dir.path());
+    const std::size_t questions = leaving ? 2 : 1;
+    for (const rw::Answer answer : {rw::Answer::No, rw::Answer::Yes}) {
+        f.prompter.asked.clear();
+        if (leaving)
+            f.prompter.script(rw::Answer::Yes);
+        f.prompter.script(answer);
+        save(answer);
+        QCOMPARE(f.prompter.asked.size(), questions);
+        QCOMPARE(f.prompter.asked.back().text, lostCharactersQuestion());
+        QCOMPARE(f.prompter.asked.back().defaultAnswer, std::optional(rw::Answer::No));
+        if (answer == rw::Answer::No)
+            QCOMPARE(folderBytes(f.dir.path()), before);
+    }
+}
+
 }  // namespace
 
 class TestRentalChargesTabs : public QObject {
@@ -113,6 +138,7 @@ private slots:
     void rentalAsksBeforeLeaving();
     void rentalChangeMessageSavesFirst();
     void rentalRefusesALateFeeThatIsNoAmount();
+    void charactersTheFilesCannotHoldAreNamedBeforeSaving();
 };
 
 void TestRentalChargesTabs::chargesSaveStoresSinglesAndShowsTotals()
@@ -488,3 +514,57 @@ void TestRentalChargesTabs::rentalRefusesALateFeeThatIsNoAmount()
 
 QTEST_MAIN(TestRentalChargesTabs)
 #include "test_rental_charges_tabs.moc"
+
+void TestRentalChargesTabs::charactersTheFilesCannotHoldAreNamedBeforeSaving()
+{
+    const std::string stored = kStoredForIt.toStdString();
+    for (const bool leaving : {false, true}) {
+        {
+            Folder f;
+            rw::ChargesTab tab(f.session, f.prompter, f.clock);
+            tab.show();
+            tab.fill();
+            auto* permanent = child<QLineEdit>(tab, "txtPERM_CHARGES2");
+            auto* oneTime = child<QComboBox>(tab, "OneTimeChargeCbox1")->lineEdit();
+            for (QLineEdit* box : {permanent, oneTime}) {
+                box->selectAll();
+                box->insert(kPartlyStorable);
+            }
+            savesLosingCharactersOnlyWhenAccepted(f, leaving, [&](rw::Answer answer) {
+                if (leaving)
+                    tab.checkChanged();
+                else
+                    click(tab, "cmdSAVE3");
+                if (answer == rw::Answer::No)
+                    QCOMPARE(permanent->text(), kPartlyStorable);  // kept as typed
+            });
+            QCOMPARE(f.stored(1).ChargeDesc[2], stored);
+            QCOMPARE(f.stored(1).ChargeDesc[4], stored);
+            QStringList listed;
+            for (const std::string& entry : rw::descriptionArray(f.session.folder))
+                listed << QString::fromStdString(entry);
+            QVERIFY(listed.contains(kStoredForIt));  // the one-time list takes it as stored
+        }
+        {
+            Folder f;
+            rw::RentalTab tab(f.session, f.prompter, f.clock);
+            tab.show();
+            tab.showing();
+            if (leaving)
+                type(tab, "txtEND", "31/01/2027");  // the comments alone are not compared
+            auto* comments = child<QPlainTextEdit>(tab, "txtRentalComments");
+            // Ended by a full stop: a comment's trailing non-ASCII characters are dropped.
+            comments->insertPlainText(kPartlyStorable + ".");
+            savesLosingCharactersOnlyWhenAccepted(f, leaving, [&](rw::Answer answer) {
+                if (leaving)
+                    tab.checkChanged();
+                else
+                    click(tab, "CmdSave2");
+                if (answer == rw::Answer::No)
+                    QCOMPARE(comments->toPlainText(), kPartlyStorable + ".");
+            });
+            tab.fill();
+            QCOMPARE(comments->toPlainText().trimmed(), kStoredForIt + ".");
+        }
+    }
+}
