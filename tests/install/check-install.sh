@@ -43,6 +43,10 @@ appstreamcli validate --no-net --strict --pedantic "$prefix/share/metainfo/$id.m
 
 # The installed programs start and find their help beside them.
 export QT_QPA_PLATFORM=offscreen
-"$prefix/bin/rentwick" --version | grep -q "^rentwick [0-9]"
-"$prefix/bin/rentwick-batch" --help | grep -q "post-bills"
+# Read whole before the match: grep -q stops reading at the first match, and a writer cut
+# off by the closed pipe fails the script under pipefail.
+version="$("$prefix/bin/rentwick" --version)"
+grep -q "^rentwick [0-9]" <<<"$version"
+usage="$("$prefix/bin/rentwick-batch" --help)"
+grep -q "post-bills" <<<"$usage"
 echo "installed files, launcher entry and description are in order"
