@@ -313,8 +313,9 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
     }
     const auto typed = typedAmount(request.amountText);
     if (!typed && ambiguousAmount(request.amountText, typingSeparators())) {
-        prompter.tell(ambiguousAmountMessage("Amount", trim(request.amountText), typingSeparators()),
-                      Icon::Warning);
+        prompter.tell(
+            ambiguousAmountMessage("Amount", trim(request.amountText), typingSeparators()),
+            Icon::Warning);
         return result;
     }
     const double amount = typed && !typed->empty() ? std::strtod(typed->c_str(), nullptr) : 0;

@@ -326,8 +326,8 @@ TEST_P(MonthScenario, AMonthsMoneyComesOutAsWorkedByHand)
         unclear.amountText = "2,000";
         ScriptedPrompter prompter;
         EXPECT_FALSE(postReceipt(s, unclear, stored("3/12/2026"), prompter, &recent).posted);
-        EXPECT_EQ(prompter.texts(), std::vector<std::string>{ambiguousAmountMessage(
-                                        "Amount", "2,000", {',', '.'})});
+        EXPECT_EQ(prompter.texts(),
+                  std::vector<std::string>{ambiguousAmountMessage("Amount", "2,000", {',', '.'})});
         EXPECT_EQ(ledger(), byHand);
     }
     ReceiptSeen oak = receive("OAK2", "3/12/2026", "2.000,00", "TRF881");
