@@ -126,6 +126,8 @@ QStringList attachScreens(PropertyEditFrm& window, ScreenContext& context,
         }
     };
     context.showFirstTab = [&window] { window.showFirstTab(); };
+    context.mayLeaveTypedWork = [&window] { return window.mayLeaveTypedWork(); };
+    context.typedWorkLeft = [&window] { window.dataFilesReplaced(); };
     QStringList missing;
     for (const ScreenRow& row : rows) {
         const bool found = window.setAction(QString::fromLatin1(row.action), [&context, row] {

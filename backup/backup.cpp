@@ -31,6 +31,7 @@ const std::vector<std::string>& backupFileNames()
 
 std::string backingUpStatus(const std::string& fileName) { return fileName + "  Backing up  "; }
 std::string restoringStatus(const std::string& fileName) { return fileName + "  Restoring  "; }
+std::string removingStatus(const std::string& fileName) { return fileName + "  Removing  "; }
 std::string restoreTargetStatus(const std::string& folder) { return folder + " Restoring to .. "; }
 
 namespace {
@@ -240,9 +241,20 @@ RestoreReport runRestore(const fs::path& source, const fs::path& dataFolder, Dat
         tellNotRestored(report, prompter);
         return report;
     }
+    // A data file the backup does not hold goes too (it is in the safety copy): left in place,
+    // later data would sit beside the backup's, as an archive made since the backup beside
+    // the restored ledger that still holds the archived entries.
+    std::vector<std::string> removed;
+    for (const auto& name : backupFileNames()) {
+        if (fileExists(dataFolder, name) &&
+            std::find(found->names.begin(), found->names.end(), name) == found->names.end())
+            removed.push_back(name);
+    }
     try {
         std::vector<JournalFile> replaced;
         for (const auto& name : found->names)
+            replaced.push_back({name, JournalSave::Keep});
+        for (const auto& name : removed)
             replaced.push_back({name, JournalSave::Keep});
         Journal journal(dataFolder, JournalKind::Restore, replaced);
         for (const auto& name : found->names) {
@@ -250,6 +262,12 @@ RestoreReport runRestore(const fs::path& source, const fs::path& dataFolder, Dat
                 status(restoringStatus(name));
             copyFileAtomically(resolveFile(source, name), resolveFile(dataFolder, name));
             report.copied.push_back(name);
+        }
+        for (const auto& name : removed) {
+            if (status)
+                status(removingStatus(name));
+            fs::remove(resolveFile(dataFolder, name));
+            report.removed.push_back(name);
         }
         if (before) {
             updateSettings(dataFolder, [&](LandlordRecord& r) {
@@ -261,6 +279,7 @@ RestoreReport runRestore(const fs::path& source, const fs::path& dataFolder, Dat
     } catch (const std::exception& e) {
         // The journal has put every file back as it was.
         report.copied.clear();
+        report.removed.clear();
         report.failed.emplace_back(e.what());
         if (status)
             status(" Restore not done..");

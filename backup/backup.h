@@ -31,6 +31,7 @@ const std::vector<std::string>& backupFileNames();
 // The status line text while a file is copied.
 std::string backingUpStatus(const std::string& fileName);    // name + "  Backing up  "
 std::string restoringStatus(const std::string& fileName);    // name + "  Restoring  "
+std::string removingStatus(const std::string& fileName);     // name + "  Removing  "
 std::string restoreTargetStatus(const std::string& folder);  // folder + " Restoring to .. "
 
 // Same folder, compared in upper case after normalising (and as the same directory).
@@ -86,6 +87,7 @@ std::string restoreQuestion(const std::filesystem::path& source, const FoundBack
 struct RestoreReport {
     bool restored = false;  // the data files were replaced
     std::vector<std::string> copied;
+    std::vector<std::string> removed;  // data files the backup does not hold
     std::vector<std::string> failed;   // why nothing was replaced
     std::filesystem::path safetyCopy;  // where the data in use was copied first
 };
@@ -93,8 +95,9 @@ struct RestoreReport {
 // The restore run: refuses the data folder itself and a folder without a backup, asks
 // first (No is the default), copies the data in use to a dated folder inside the backup
 // folder, then replaces the data files with the backup's, all or none (through the
-// journal, so an interrupted restore is undone at the next start). Restored settings keep
-// the BackupFolder in use.
+// journal, so an interrupted restore is undone at the next start): afterwards the folder
+// holds exactly the backup's data files, as a data file the backup does not hold is
+// removed. Restored settings keep the BackupFolder in use.
 RestoreReport runRestore(const std::filesystem::path& source,
                          const std::filesystem::path& dataFolder, Date today, Prompter& prompter,
                          const std::function<void(const std::string&)>& status = {});

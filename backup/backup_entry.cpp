@@ -36,6 +36,10 @@ void startBackup(ScreenContext& context)
 
 void startRestore(ScreenContext& context)
 {
+    // A restore replaces the files under the shown property: what was typed on it is asked
+    // about first, not once the data is gone already.
+    if (!context.typedWorkMayGo())
+        return;
     RestoreScreen screen(context.session.folder, context.prompter, context.clock, context.parent);
     QObject::connect(&screen, &RestoreScreen::closeBackupRequested, [&context] {
         if (BackupScreen* backup = openBackupScreen(context))
@@ -44,8 +48,10 @@ void startRestore(ScreenContext& context)
     screen.exec();
     // The restored settings may ask another password, another date order or an upgrade:
     // the folder is opened again as at start.
-    if (screen.restored())
+    if (screen.restored()) {
+        context.leftTypedWork();
         context.reopen();
+    }
 }
 
 void startExport(ScreenContext& context)

@@ -669,10 +669,28 @@ bool PropertyEditFrm::leaveTypedWork()
     if (!userLeavesTypedWork(m_prompter))
         return false;
     // Left as the user chose: no second question on the way out.
+    forgetTypedWork();
+    return true;
+}
+
+bool PropertyEditFrm::mayLeaveTypedWork()
+{
+    return (!typedOnShownTab() && !typedOnSidePage()) || userLeavesTypedWork(m_prompter);
+}
+
+void PropertyEditFrm::dataFilesReplaced()
+{
+    forgetTypedWork();
+    // The blank record of a property being added was in the files replaced: none to take
+    // out of the new ones.
+    m_state.addingNew = false;
+}
+
+void PropertyEditFrm::forgetTypedWork()
+{
     typedWorkKept(*m_tabs->currentWidget());
     typedWorkKept(*m_advanced->currentWidget());
     m_details->findChild<QComboBox*>("cboPropertyId")->lineEdit()->setModified(false);
-    return true;
 }
 
 std::string PropertyEditFrm::shownPropertyOnFile() const

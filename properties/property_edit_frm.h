@@ -49,6 +49,13 @@ public:
     // when nothing typed on it would be lost, or the user chose to leave it (No is the
     // default and keeps everything typed).
     bool leaveTypedWork();
+    // Before the data files are replaced as a whole (a restore): as leaveTypedWork(), but what
+    // was typed stays marked as typed, so it is asked about again should nothing be replaced.
+    bool mayLeaveTypedWork();
+    // The data files were replaced under the window: what was typed on the old data is given
+    // up (the user was asked before), so closing asks nothing and takes no blank record of a
+    // property being added out of the new files.
+    void dataFilesReplaced();
     // Brings the window to the front on its first tab (leaving a tab saves it, as ever).
     void showFirstTab();
     DetailsTab* detailsTab() const { return m_details; }
@@ -93,6 +100,8 @@ private:
     // would drop), and on the owner, agent, purchaser or user-defined tab while it is shown.
     bool typedOnShownTab() const;
     bool typedOnSidePage() const;
+    // Marks what was typed as no longer pending (it stays shown).
+    void forgetTypedWork();
     // The shown property as on file, and how many there are: what typing on it stands on.
     std::string shownPropertyOnFile() const;
     // A screen opened from here has closed and the tabs are to be filled anew: true when what

@@ -48,6 +48,12 @@ struct ScreenContext {
     std::function<void()> reopenFolder;
     // A screen asked for the main window in front, on its first tab (the ledger's Exit).
     std::function<void()> showFirstTab;
+    // Before the data files are replaced as a whole: asks about what was typed on the shown
+    // property and not saved; false when the user keeps it (nothing is to be replaced then).
+    std::function<bool()> mayLeaveTypedWork;
+    // The data files were replaced under the main window: what was typed there is gone with
+    // the old data, and the window closes without asking again.
+    std::function<void()> typedWorkLeft;
 
     void changed(DataChange what) const
     {
@@ -70,6 +76,12 @@ struct ScreenContext {
     {
         if (showFirstTab)
             showFirstTab();
+    }
+    bool typedWorkMayGo() const { return !mayLeaveTypedWork || mayLeaveTypedWork(); }
+    void leftTypedWork() const
+    {
+        if (typedWorkLeft)
+            typedWorkLeft();
     }
 };
 

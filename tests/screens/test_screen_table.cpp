@@ -15,6 +15,7 @@
 #include "platform/scripted_prompter.h"
 #include "properties/property_edit_frm.h"
 #include "properties/register.h"
+#include "screens/keys.h"
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/record_file.h"
@@ -23,6 +24,7 @@
 #include "tests/screens/screen_driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -155,6 +158,8 @@ private slots:
     void level2ReachesOnlyWhatItsProtectionsLeave();
     void exportOffersTheLedgerOnlyPastTheLedgersGate();
     void restoreFromTheMenuKeepsACopyThenOpensTheFolderAgain();
+    void restoreAsksAboutWhatWasTypedBeforeAnythingElse_data();
+    void restoreAsksAboutWhatWasTypedBeforeAnythingElse();
     void modelessScreensOpenOverTheWindow();
     void dataChangedShowsTheFilesAgain();
 };
@@ -450,6 +455,85 @@ void TestScreenTable::restoreFromTheMenuKeepsACopyThenOpensTheFolderAgain()
     QCOMPARE(reg.prompter.asked.size(), std::size_t{1});
     QCOMPARE(reg.prompter.asked[0].defaultAnswer, std::optional<rw::Answer>(rw::Answer::No));
     QCOMPARE(reopened, 1);
+}
+
+void TestScreenTable::restoreAsksAboutWhatWasTypedBeforeAnythingElse_data()
+{
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("No: no restore, the typing stays") << false;
+    QTest::newRow("Yes: restored, then closed unasked") << true;
+}
+
+void TestScreenTable::restoreAsksAboutWhatWasTypedBeforeAnythingElse()
+{
+    QFETCH(bool, leave);
+    Register reg;
+    QTemporaryDir backup;
+    rw::ScriptedPrompter quiet;
+    rw::runBackup(reg.session.folder, backup.path().toStdString(), quiet);
+    reg.add("P3", "Added since the backup");
+    const std::string inUse = driver::fileBytes(reg.session.folder / rw::files::kProperty);
+    const std::filesystem::path safety =
+        std::filesystem::path(rw::storedBackupFolder(reg.session.folder)) /
+        "Before Restore 2026-12-16";
+
+    rw::PropertyEditFrm window(reg.session, reg.prompter, reg.clock);
+    rw::ScreenContext context(reg.session, reg.prompter, reg.clock);
+    QCOMPARE(rw::attachScreens(window, context), QStringList());
+    // As the program does after a restore: the window closes, the folder is opened again.
+    int reopened = 0;
+    context.reopenFolder = [&] {
+        window.close();
+        ++reopened;
+    };
+    driver::showActive(window);
+    driver::type(window, "txtDescription", "Typed, not saved");
+    reg.prompter.asked.clear();
+    reg.prompter.script(leave ? rw::Answer::Yes : rw::Answer::No);
+    if (leave)
+        reg.prompter.script(rw::Answer::Yes);
+    bool screenShown = false;
+    QTimer onScreen;
+    onScreen.setSingleShot(true);
+    connect(&onScreen, &QTimer::timeout, [&] {
+        auto* screen = qobject_cast<rw::RestoreScreen*>(QApplication::activeModalWidget());
+        if (!screen)
+            return;
+        screenShown = true;
+        driver::setText(*screen, "BackupFolderFlb", backup.path());
+        driver::click(*screen, "cmdRestoreUp");
+        driver::click(*screen, "cmdExit");
+    });
+    onScreen.start(0);
+    driver::trigger(window, "mnuRestore");
+    QCoreApplication::processEvents();
+    QCOMPARE(screenShown, leave);
+
+    QVERIFY(!reg.prompter.asked.empty());
+    QCOMPARE(reg.prompter.asked[0].text, std::string(rw::kLeaveTypedQuestion));
+    QCOMPARE(reg.prompter.asked[0].defaultAnswer, std::optional<rw::Answer>(rw::Answer::No));
+    if (leave) {
+        // The restore's own question next, and none after the data was replaced.
+        QCOMPARE(reg.prompter.asked.size(), std::size_t{2});
+        QVERIFY(reg.prompter.asked[1].text.starts_with("Restore the backup in "));
+        QCOMPARE(reg.file().count(), 2);
+        QCOMPARE(driver::fileBytes(safety / rw::files::kProperty), inUse);
+        QCOMPARE(reopened, 1);
+        QVERIFY(!window.isVisible());
+        return;
+    }
+    QCOMPARE(reg.prompter.asked.size(), std::size_t{1});
+    QCOMPARE(driver::fileBytes(reg.session.folder / rw::files::kProperty), inUse);
+    QVERIFY(!std::filesystem::exists(safety));
+    QCOMPARE(reopened, 0);
+    QVERIFY(window.isVisible());
+    QCOMPARE(driver::text(window, "txtDescription"), QString("Typed, not saved"));
+    // Still typed and not saved: leaving the window asks again.
+    reg.prompter.script(rw::Answer::No);
+    window.close();
+    QCOMPARE(reg.prompter.asked.size(), std::size_t{2});
+    QCOMPARE(reg.prompter.asked[1].text, std::string(rw::kLeaveTypedQuestion));
+    QVERIFY(window.isVisible());
 }
 
 void TestScreenTable::modelessScreensOpenOverTheWindow()

@@ -1,11 +1,15 @@
 #include "app/startup.h"
 #include "backup/backup.h"
+#include "ledger/ledger_book.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "record_builders.h"
+#include "reports/transactions_report.h"
 #include "store/data_files.h"
 #include "store/fd_io.h"
 #include "store/file_names.h"
 #include "store/journal.h"
+#include "store/record_file.h"
 #include "store/settings.h"
 #include "store/text.h"
 #include "temp_folder.h"
@@ -15,6 +19,7 @@
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fstream>
@@ -186,7 +191,15 @@ TEST(Restore, AsksThenKeepsTheDataInUseAndReplacesTheFilesInTheirSpelling)
     EXPECT_FALSE(f.data.exists("Tenant.dat"));
     EXPECT_EQ(f.data.read("Property.dat"), "backed-up properties");
     EXPECT_EQ(f.data.read("history.old"), "backed-up archive");
-    EXPECT_EQ(f.data.read("History.dat"), "ledger in use");  // not in the backup: kept
+    // The folder holds the backup's data files and no others: what the backup lacks has gone.
+    EXPECT_FALSE(fileExists(f.data.path(), files::kHistory));
+    for (const auto& name : backupFileNames()) {
+        const bool inBackup = std::filesystem::exists(f.backup / name);
+        EXPECT_EQ(fileExists(f.data.path(), name), inBackup) << name;
+        EXPECT_EQ(std::count(report.removed.begin(), report.removed.end(), name),
+                  inBackup || !inUse.contains(name) ? 0 : 1)
+            << name;
+    }
     EXPECT_FALSE(f.data.exists("readme.txt"));
     EXPECT_FALSE(f.data.exists(files::kJournal));
     const LandlordRecord restored = loadSettings(f.data.path());
@@ -309,36 +322,107 @@ TEST(Restore, AllFilesOrNone)
             EXPECT_NE(prompter.asked[1].text.find("Nothing was changed."), std::string::npos);
         } else {
             EXPECT_EQ(f.data.read("Property.dat"), "backed-up properties");
+            EXPECT_FALSE(fileExists(f.data.path(), files::kHistory));
         }
     }
     EXPECT_TRUE(restored);
 }
 
-// The program killed part-way through a restore: the next start puts the data back.
+// The program killed at any step of a restore, a copy or a removal: the next start puts the
+// data back as it was.
 TEST(Restore, AnInterruptedRestoreIsUndoneAtTheNextStart)
 {
-    RestoreFolders f;
-    const auto before = folderFiles(f.data.path());
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        int copies = 0;
-        ScriptedPrompter prompter({Answer::Yes});
-        runRestore(f.backup.path(), f.data.path(), kToday, prompter, [&](const std::string&) {
-            if (++copies == 4)
-                _exit(0);  // killed before the fourth file
-        });
-        _exit(1);
+    bool finished = false;
+    bool killedAfterARemoval = false;
+    for (int killAt = 1; !finished && killAt < 60; ++killAt) {
+        SCOPED_TRACE(killAt);
+        RestoreFolders f;
+        const auto before = folderFiles(f.data.path());
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            int steps = 0;
+            ScriptedPrompter prompter({Answer::Yes});
+            runRestore(f.backup.path(), f.data.path(), kToday, prompter, [&](const std::string&) {
+                if (++steps == killAt)
+                    _exit(0);  // killed before this step
+            });
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (!f.data.exists(files::kJournal)) {
+            // Killed only once the restore was whole (or it ran to the end).
+            finished = true;
+            EXPECT_EQ(f.data.read("Property.dat"), "backed-up properties");
+            EXPECT_FALSE(recoverInterruptedOperation(f.data.path()));
+            continue;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        if (!fileExists(f.data.path(), files::kHistory))
+            killedAfterARemoval = true;
+        const auto undone = recoverInterruptedOperation(f.data.path());
+        ASSERT_TRUE(undone);
+        EXPECT_NE(undone->find("restore"), std::string::npos);
+        EXPECT_EQ(folderFiles(f.data.path()), before);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
-    ASSERT_NE(f.data.read("Property.dat"), before.at("Property.dat"));  // part-way indeed
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(killedAfterARemoval);
+}
 
-    const auto undone = recoverInterruptedOperation(f.data.path());
-    ASSERT_TRUE(undone);
-    EXPECT_NE(undone->find("restore"), std::string::npos);
-    EXPECT_EQ(folderFiles(f.data.path()), before);
+// A backup without the ledger archive (made before backups took it) or the reminders, over
+// data that has both since: afterwards neither is there, so the restored ledger's entries are
+// not counted again from an archive made after the backup.
+TEST(Restore, DataFilesTheBackupDoesNotHoldAreRemovedSoNothingCountsTwice)
+{
+    TempFolder data;
+    TempFolder backup;
+    newInstallation(data);
+    updateSettings(data.path(), [](LandlordRecord& r) {
+        r.DateFormat = "aus";
+        r.MoneySymbol = "$";
+    });
+    TypedFile<PropertyRecord>(data.path(), files::kProperty)
+        .rewriteAll({test::propertyRecord("A1", "Harbour View", "T1")});
+    TypedFile<HistoryRecord>(data.path(), files::kHistory)
+        .rewriteAll({test::ledgerEntry("A1", "T1", "1/11/2026", "Rent", 500, 50, 0),
+                     test::ledgerEntry("A1", "T1", "10/11/2026", "Receipt", 0, 0, 550),
+                     test::ledgerEntry("A1", "T1", "1/12/2026", "Rent", 500, 50, 0)});
+    ReportChoices income;
+    income.type = ReportType::Income;
+    income.by = ReportBy::Property;
+    income.charges = income.receipts = true;
+    income.start = Date{2026, 11, 1};
+    income.end = Date{2026, 12, 31};
+    const TransactionsReport atBackup = runTransactionsReport(data.path(), income, false);
+    ASSERT_EQ(atBackup.months.size(), 2u);
+    ASSERT_EQ(atBackup.months[0].charges, Cents::count(55000));
+    ASSERT_EQ(atBackup.months[0].receipts, Cents::count(55000));
+
+    ScriptedPrompter prompter;
+    ASSERT_TRUE(runBackup(data.path(), backup.path(), prompter).failed.empty());
+    for (const char* name : {files::kHistoryOld, files::kReminder})
+        std::filesystem::remove(resolveFile(backup.path(), name));
+    // Since the backup: November archived, a reminder kept.
+    ASSERT_EQ(archiveLedger(data.path(), 2).archived, 2);
+    data.write(resolveFile(data.path(), files::kReminder).filename().string(), "a reminder");
+    const std::string archive = readFile(resolveFile(data.path(), files::kHistoryOld));
+    ASSERT_FALSE(archive.empty());
+
+    prompter.script(Answer::Yes);
+    const RestoreReport report = runRestore(backup.path(), data.path(), kToday, prompter);
+    ASSERT_TRUE(report.restored);
+    for (const char* name : {files::kHistoryOld, files::kReminder}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fileExists(data.path(), name));
+        EXPECT_TRUE(std::filesystem::exists(report.safetyCopy / name));
+    }
+    EXPECT_EQ(readFile(report.safetyCopy / files::kHistoryOld), archive);
+    EXPECT_EQ(readFile(report.safetyCopy / files::kReminder), "a reminder");
+    const TransactionsReport restored = runTransactionsReport(data.path(), income, false);
+    EXPECT_EQ(restored.months, atBackup.months);
+    EXPECT_EQ(restored.text, atBackup.text);
 }
 
 TEST(Backup, LeftoverCommentFilesGoOnlyOnceFolded)
