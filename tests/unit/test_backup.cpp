@@ -258,8 +258,9 @@ TEST(Restore, RefusedOrDeclinedChangesNothing)
         EXPECT_EQ(folderFiles(f.data.path()), before);
         EXPECT_FALSE(std::filesystem::exists(f.data / "Backup" / "Before Restore 2026-12-16"));
         ASSERT_EQ(prompter.asked.size(), 1u);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(prompter.asked[0].text, c.message);
+        }
     }
 }
 
