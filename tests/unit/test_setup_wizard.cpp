@@ -88,8 +88,9 @@ struct WizardRun {
     }
     std::string linkedTenant() const
     {
-        return trim(
-            TypedFile<PropertyRecord>(session.folder, files::kProperty).read(1)->TenantCode);
+        const auto p = TypedFile<PropertyRecord>(session.folder, files::kProperty).read(1);
+        EXPECT_TRUE(p.has_value()) << "the wizard's property is not on file";
+        return p ? trim(p->TenantCode) : std::string("(no property)");
     }
     void nextTimes(int n)
     {
@@ -209,7 +210,8 @@ TEST(SetupWizard, ThePropertyIsLinkedToTheTenantTheTenantPartSaved)
 {
     WizardRun run;
     run.throughFirstCharge();
-    EXPECT_EQ(run.linkedTenant(), "");  // step 8 stores no made-up tenant code
+    // Step 8's save is the window's (no made-up tenant code there: the screen test); here the
+    // property is on file from the start of the charges.
     // One instruction at a time: the charges frame alone leads through the charges.
     EXPECT_FALSE(run.screen.mainShown);
     EXPECT_TRUE(run.screen.chargesShown);
