@@ -253,7 +253,7 @@ StartResult startUp(Session& s, Prompter& prompter, const Clock& clock, const St
         const DateOrder proposed = shortDateOrder(clock.shortDatePattern());
         skippingFileErrors([&] {
             updateSettings(s.folder, [&](LandlordRecord& r) {
-                r.DateFormat = proposed == DateOrder::DayFirst ? "aus" : "usa";
+                r.DateFormat = settingsDateFormatText(proposed);
             });
             s.DateFormat = proposed;
         });

@@ -9,7 +9,6 @@
 #include <QLocale>
 #include <QString>
 
-#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -30,13 +29,11 @@ inline void useLocaleAmountSeparators(const QLocale& locale = QLocale())
 // (naming them, No as the default) whether to go on. False when the user said No.
 inline bool storableOrAccepted(Prompter& prompter, const std::vector<std::string>& texts)
 {
-    std::vector<std::string> found;
-    for (const std::string& text : texts) {
-        for (auto& c : unstorableCharacters(text)) {
-            if (std::find(found.begin(), found.end(), c) == found.end())
-                found.push_back(std::move(c));
-        }
-    }
+    // One pass over them all names each character once, in the order typed.
+    std::string all;
+    for (const std::string& text : texts)
+        all.append(text).push_back('\n');
+    const std::vector<std::string> found = unstorableCharacters(all);
     return found.empty() || prompter.ask(unstorableQuestion(found), Buttons::YesNo, Icon::Warning,
                                          kProgramTitle, Answer::No) == Answer::Yes;
 }
