@@ -367,41 +367,49 @@ TEST(ExpenseDamage, EveryDamagedRecordIsNamed)
     const float inf = std::numeric_limits<float>::infinity();
     const std::string cost = ": its cost is not a valid amount; the totals leave it out.";
     const std::string date = ": its date is not a date; no period or report holds it.";
+    const std::string tail = "\"expenses.dat\" ends in a part of a record (";
+    constexpr std::uintmax_t whole = 2 * ExpenseRecord::kLength;
     const struct {
         float cost;
         const char* date;
+        std::uintmax_t fileLength;
         std::vector<std::string> named;
     } cases[] = {
-        {12.5f, "02/03/2026", {}},
-        {131071.99f, "02/03/2026", {}},
-        {-40, "02/03/2026", {}},
-        {nan, "02/03/2026", {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
-        {inf, "02/03/2026", {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
-        {-inf, "02/03/2026", {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
-        {3e38f, "02/03/2026", {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
-        {nan, "", {"Expense 2 (B2, , Roof)" + cost, "Expense 2 (B2, , Roof)" + date}},
-        {5, "2/13/2026", {"Expense 2 (B2, 2/13/2026, Roof)" + date}},
+        {12.5f, "02/03/2026", whole, {}},
+        {131071.99f, "02/03/2026", whole, {}},
+        {-40, "02/03/2026", whole, {}},
+        {nan, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {inf, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {-inf, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {3e38f, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {nan, "", whole, {"Expense 2 (B2, , Roof)" + cost, "Expense 2 (B2, , Roof)" + date}},
+        {5, "2/13/2026", whole, {"Expense 2 (B2, 2/13/2026, Roof)" + date}},
+        {5,
+         "02/03/2026",
+         whole + 9,
+         {tail + "9 of 154 bytes): it is not listed, and a save keeps its bytes."}},
+        {5,
+         "02/03/2026",
+         whole - 54,
+         {tail + "100 of 154 bytes): it is listed as expense 2, the missing bytes read as blank."}},
     };
     for (const auto& c : cases) {
         const std::vector<ExpenseRecord> expenses = {
             test::expense("A1", "01/03/2026", "Plumbing", 100),
             test::expense("B2", c.date, "Roof", c.cost)};
-        EXPECT_EQ(damagedExpenses(expenses, kDayFirst, 2 * ExpenseRecord::kLength), c.named)
-            << c.cost << " " << c.date;
+        EXPECT_EQ(damagedExpenses(expenses, kDayFirst, c.fileLength), c.named)
+            << c.cost << " " << c.date << " " << c.fileLength;
     }
 }
 
-// A part of a record at the end is named, and a save or a delete keeps its bytes.
-TEST(ExpenseDamage, APartOfARecordAtTheEndIsNamedAndKept)
+// A part of a record too short to count: a save or a delete keeps its bytes at the end.
+TEST(ExpenseDamage, APartOfARecordAtTheEndIsKept)
 {
     test::TempFolder dir;
     const std::string tail = "A1   torn";
     dir.write("expenses.dat", encodeAll({test::expense("A1", "05/03/2026", "x", 1, "one"),
                                          test::expense("A1", "06/03/2026", "x", 2, "two")}) +
                                   tail);
-    EXPECT_EQ(damagedExpenses(dir.path(), kDayFirst),
-              std::vector<std::string>{"\"expenses.dat\" ends in a part of a record (9 of 154 "
-                                       "bytes): it is not listed, and a save keeps its bytes."});
     saveExpense(dir.path(), 3, fields("A1", "01/03/2026", "x", 3, "three"), kDayFirst);
     EXPECT_EQ(payeesOf(readExpenses(dir.path())),
               (std::vector<std::string>{"three", "one", "two"}));
@@ -410,13 +418,6 @@ TEST(ExpenseDamage, APartOfARecordAtTheEndIsNamedAndKept)
     EXPECT_EQ(payeesOf(readExpenses(dir.path())), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(dir.read("expenses.dat").size(), 2 * ExpenseRecord::kLength + tail.size());
     EXPECT_TRUE(dir.read("expenses.dat").ends_with(tail));
-
-    // A part long enough to count is listed, its missing bytes blank.
-    dir.write("expenses.dat",
-              encodeAll({test::expense("A1", "05/03/2026", "x", 1, "one")}).substr(0, 100));
-    EXPECT_EQ(damagedExpenses(dir.path(), kDayFirst).back(),
-              "\"expenses.dat\" ends in a part of a record (100 of 154 bytes): it is listed as "
-              "expense 1, the missing bytes read as blank.");
 }
 
 }  // namespace

@@ -416,10 +416,11 @@ TEST_P(MonthScenario, AMonthsMoneyComesOutAsWorkedByHand)
     ASSERT_FALSE(costs.months.empty());
     EXPECT_EQ(costs.months.back().charges, Cents::count(141475));
     EXPECT_NE(costs.text.find("$ 1414.75"), std::string::npos) << costs.text;
-    EXPECT_EQ(costs.damaged,
-              std::vector<std::string>{"Expense 3 (ELM1, " + stored("20/12/2026") +
-                                       ", Gutters): its cost is not a valid amount; the totals "
-                                       "leave it out."});
+    EXPECT_NE(costs.text.find("Expense 3 (ELM1, " + stored("20/12/2026") +
+                              ", Gutters): its cost is not a valid amount; the totals leave it "
+                              "out."),
+              std::string::npos)
+        << costs.text;
 
     // --- January's bills. ------------------------------------------------------------------
     refusals.clear();

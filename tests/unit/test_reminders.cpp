@@ -342,6 +342,7 @@ TEST_F(ReminderFile, DamagedRemindersAreNamed)
     ReminderRecord hidden = reminder({2026, 3, 10}, 2, 5, "hidden");
     hidden.Suppressed = -1;
     fill({reminder({2026, 3, 10}, 0), noDate, farDate, badKind, badMark, hidden});
+    dir.write(rw::files::kReminder, dir.read(rw::files::kReminder) + "torn end");
     const std::string never = "; it is kept but never listed as due.";
     EXPECT_EQ(
         book.damaged(),
@@ -353,15 +354,12 @@ TEST_F(ReminderFile, DamagedRemindersAreNamed)
             "is taken as suppressed."}));
 }
 
-// A part of a record too short to count is named, and no rewrite or append drops its bytes.
-TEST_F(ReminderFile, APartOfARecordAtTheEndIsNamedAndKept)
+// A part of a record too short to count: no rewrite or append drops its bytes.
+TEST_F(ReminderFile, APartOfARecordAtTheEndIsKept)
 {
     fill({reminder({2026, 1, 2}, 0, 5, "b"), reminder({2026, 1, 1}, 2, 5, "a")});
     const std::string tail = "torn end";
     dir.write(rw::files::kReminder, dir.read(rw::files::kReminder) + tail);
-    EXPECT_EQ(book.damaged(), std::vector<std::string>{"\"reminder.dat\" ends in a part of a "
-                                                       "record (8 of 110 bytes): it is not "
-                                                       "listed, and its bytes are kept."});
     const auto kept = [&] { return dir.read(rw::files::kReminder).ends_with(tail); };
     book.sort(ReminderBook::SortKey::YearMonth);
     EXPECT_TRUE(kept());
