@@ -351,7 +351,9 @@ TEST_F(ReminderFile, DamagedRemindersAreNamed)
             "Reminder 3 (C3, \"far\"): its date is not a date" + never,
             "Reminder 4 (D4, \"bad kind\"): its repeat kind (300) is none of 0, 1 and 2" + never,
             "Reminder 5 (, \"bad mark\"): its suppressed mark (7) is neither -1 nor 0; it "
-            "is taken as suppressed."}));
+            "is taken as suppressed.",
+            "\"reminder.dat\" ends in a part of a record (8 of 110 bytes): it is not listed, "
+            "and its bytes are kept."}));
 }
 
 // A part of a record too short to count: no rewrite or append drops its bytes.
