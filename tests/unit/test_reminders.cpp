@@ -344,16 +344,16 @@ TEST_F(ReminderFile, DamagedRemindersAreNamed)
     fill({reminder({2026, 3, 10}, 0), noDate, farDate, badKind, badMark, hidden});
     dir.write(rw::files::kReminder, dir.read(rw::files::kReminder) + "torn end");
     const std::string never = "; it is kept but never listed as due.";
+    const std::string taken = "; it is taken as suppressed.";
+    const std::string kept = ": it is not listed, and its bytes are kept.";
     EXPECT_EQ(
         book.damaged(),
         (std::vector<std::string>{
             "Reminder 2 (B2, \"no date\"): its date is not a date" + never,
             "Reminder 3 (C3, \"far\"): its date is not a date" + never,
             "Reminder 4 (D4, \"bad kind\"): its repeat kind (300) is none of 0, 1 and 2" + never,
-            "Reminder 5 (, \"bad mark\"): its suppressed mark (7) is neither -1 nor 0; it "
-            "is taken as suppressed.",
-            "\"reminder.dat\" ends in a part of a record (8 of 110 bytes): it is not listed, "
-            "and its bytes are kept."}));
+            "Reminder 5 (, \"bad mark\"): its suppressed mark (7) is neither -1 nor 0" + taken,
+            "\"reminder.dat\" ends in a part of a record (8 of 110 bytes)" + kept}));
 }
 
 // A part of a record too short to count: no rewrite or append drops its bytes.
