@@ -85,7 +85,8 @@ constexpr const char* kUsage =
     "more; for archive, N outside the ledger's entries; for receipt and receipts, a\n"
     "receipt or a row that cannot be posted: nothing was posted), 4 done for post-bills and\n"
     "print-bills, but some properties were not billed (each named on standard error and in\n"
-    "the closing words).\n";
+    "the closing words); for report expenses, some expenses were left out of the totals\n"
+    "(each named on standard error and at the end of the report).\n";
 
 struct Options {
     std::string command;

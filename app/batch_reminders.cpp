@@ -19,7 +19,9 @@ constexpr const char* kRemindersUsage =
     "  window lists them: those falling on that day and those within their days ahead.\n"
     "  D is in the data's date order. Reads only: past one-off reminders stay in the file.\n"
     "  The folder lock and the Level 1 password on standard input are those of the other\n"
-    "  subcommands. Exit status: 0 done (also when none is due), 1 failed, 2 wrong usage.\n";
+    "  subcommands. A reminder that cannot be read is named on standard error and the\n"
+    "  others are listed. Exit status: 0 done (also when none is due or some reminder is\n"
+    "  damaged), 1 failed, 2 wrong usage.\n";
 
 }  // namespace
 
@@ -52,7 +54,10 @@ int batchReminders(const std::vector<std::string>& args)
                     2);
             day = *d;
         }
-        for (const DueReminder& due : ReminderBook(opened->folder).due(day))
+        const ReminderBook book(opened->folder);
+        for (const std::string& message : book.damaged())
+            std::cerr << message << "\n";
+        for (const DueReminder& due : book.due(day))
             std::cout << due.line << "\n";
         return 0;
     } catch (const std::exception& e) {

@@ -29,7 +29,9 @@ constexpr const char* kReportUsage =
     "      the data's order) to standard output, as the Transactions screen builds it;\n"
     "      with --pdf it is printed into FILE instead. Income is reported by property or\n"
     "      tenant and needs --charges and/or --receipts; expenses by property or\n"
-    "      description. The screen's saved choices are not changed.\n";
+    "      description. The screen's saved choices are not changed. An expense whose cost is\n"
+    "      not an amount or whose date is not a date is named on standard error and left\n"
+    "      out of the totals; the report is still written, with exit status 4.\n";
 constexpr const char* kNotes =
     "\n"
     "Runs on the data in the current folder, refused while the program has it open. When\n"
@@ -207,15 +209,20 @@ int batchReport(int argc, char* argv[], const std::vector<std::string>& args)
         options->choices.start = *from;
         options->choices.end = *to;
         const TransactionsReport report = runTransactionsReport(folder, options->choices, false);
+        for (const std::string& message : report.damaged)
+            std::cerr << message << "\n";
+        // As print-bills: done, but some records could not be counted.
+        const int done = report.damaged.empty() ? 0 : 4;
         if (options->pdf) {
-            return printToPdf(*options->pdf, [&](PrintDocument& doc) {
+            const int printed = printToPdf(*options->pdf, [&](PrintDocument& doc) {
                 printTransactionsReport(
                     doc, report, options->choices.type,
                     {opened->settings.HeadingLine1, options->from, options->to});
             });
+            return printed == 0 ? done : printed;
         }
         writeText(report.text);
-        return 0;
+        return done;
     } catch (const std::exception& e) {
         return batchFail(e.what());
     }

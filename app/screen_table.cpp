@@ -8,6 +8,7 @@
 #include "guidance/setup_wizard_frame.h"
 #include "ledger/ledger_entry.h"
 #include "platform/clock.h"
+#include "platform/prompter.h"
 #include "platform/qt_placement.h"
 #include "properties/details_tab.h"
 #include "properties/property_edit_frm.h"
@@ -104,6 +105,12 @@ void openReminders(PropertyEditFrm& window, const ScreenContext& context)
         const ReminderBook book(context.session.folder);
         book.open();
         book.checkPastDates(context.clock.today());
+        // A damaged reminder is never listed as due: the user hears of it once, at the start.
+        std::string damaged;
+        for (const std::string& message : book.damaged())
+            damaged += (damaged.empty() ? "" : "\n") + message;
+        if (!damaged.empty())
+            context.prompter.tell(damaged, Icon::Warning);
     });
     showDueReminders(window, context);
 }

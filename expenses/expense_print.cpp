@@ -20,7 +20,9 @@ Cents totalOf(const std::vector<ExpenseRecord>& expenses, const std::vector<std:
 {
     Cents total;
     for (const std::int32_t n : selected)
-        total += Cents::rounded(expenses[static_cast<std::size_t>(n - 1)].Cost);
+        if (const float cost = expenses[static_cast<std::size_t>(n - 1)].Cost;
+            !expenseCostDamaged(cost))
+            total += Cents::rounded(cost);
     return total;
 }
 
@@ -137,6 +139,15 @@ void printExpenseReport(PrintDocument& doc, const LandlordRecord& settings,
         d.print(kExpenseTotalLabel);
         d.tab(totalColumn);
         d.printLine(expenseReportTotal(expenses, selected));
+        for (const std::int32_t n : selected) {
+            const ExpenseRecord& e = expenses[static_cast<std::size_t>(n - 1)];
+            if (!expenseCostDamaged(e.Cost))
+                continue;
+            pages.room();
+            d.tab(kLineColumn);
+            d.printLine(damagedExpenseMessage(n, e.PropertyCode, e.ExpenseDate, e.ExpenseCode,
+                                              kCostNotAmount));
+        }
         d.endDocument();
     });
 }

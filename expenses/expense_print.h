@@ -29,7 +29,8 @@ std::string expensePrintHeading(std::string_view propertyWord);
 
 inline constexpr const char* kExpenseTotalLabel = "Total";
 
-// The total as printed: each cost through "####.00" added, the sum kept to cents.
+// The total as printed: each cost through "####.00" added, the sum kept to cents. A damaged
+// cost (expenseCostDamaged) is left out; the listing names it below the total.
 std::string expenseReportTotal(const std::vector<ExpenseRecord>& expenses,
                                const std::vector<std::int32_t>& selected);
 // The column the total starts at: 92 less the length of the plain number text of 100 times

@@ -11,6 +11,7 @@
 #include "store/text_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace rw {
@@ -54,6 +55,18 @@ std::string encodeAll(const std::vector<ExpenseRecord>& expenses)
     return bytes;
 }
 
+// The bytes after the last counted record (a part of a record too short to count), so that a
+// rewrite keeps them instead of dropping them unseen.
+std::string uncountedTail(const std::filesystem::path& folder, std::size_t counted)
+{
+    const std::filesystem::path file = expensesPath(folder);
+    if (!std::filesystem::exists(file))
+        return {};
+    std::string bytes = readWholeFile(file);
+    const std::size_t used = counted * ExpenseRecord::kLength;
+    return bytes.size() > used ? bytes.substr(used) : std::string();
+}
+
 std::string outOfRange(std::int32_t n, std::size_t count)
 {
     return "Expense " + std::to_string(n) + " does not exist: the register holds " +
@@ -69,7 +82,9 @@ std::string dotted(std::string_view text, std::size_t dots, std::size_t width)
 // The cost right-aligned in its column; a wider figure keeps every digit.
 std::string costColumn(float cost)
 {
-    const std::string amount = formatMask(cost, "####.00");
+    // A damaged cost has no figure to show: any would be wrong.
+    const std::string amount =
+        expenseCostDamaged(cost) ? std::string(kDamagedCost) : formatMask(cost, "####.00");
     return charCount(amount) > kCostWidth ? amount : alignRight(amount, kCostWidth);
 }
 
@@ -93,6 +108,56 @@ std::vector<ExpenseRecord> readExpenses(const std::filesystem::path& folder)
     while (const auto bytes = stream.next())
         out.push_back(ExpenseRecord::decode(*bytes));
     return out;
+}
+
+bool expenseCostDamaged(float cost)
+{
+    if (!std::isfinite(cost))
+        return true;
+    const Cents cents = Cents::rounded(cost);
+    return cents.value() > kWidestExpenseCents || cents.value() < -kWidestExpenseCents ||
+           !singleKeepsCents(cents);
+}
+
+std::string damagedExpenseMessage(std::int32_t number, std::string_view propertyCode,
+                                  std::string_view date, std::string_view expenseCode,
+                                  std::string_view what)
+{
+    return "Expense " + std::to_string(number) + " (" + trim(propertyCode) + ", " + trim(date) +
+           ", " + trim(expenseCode) + "): " + std::string(what);
+}
+
+std::vector<std::string> damagedExpenses(const std::vector<ExpenseRecord>& expenses,
+                                         DateOrder order, std::uintmax_t fileLength)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < expenses.size(); ++i) {
+        const ExpenseRecord& e = expenses[i];
+        const auto n = static_cast<std::int32_t>(i + 1);
+        if (expenseCostDamaged(e.Cost))
+            out.push_back(damagedExpenseMessage(n, e.PropertyCode, e.ExpenseDate, e.ExpenseCode,
+                                                kCostNotAmount));
+        if (!parseDate(e.ExpenseDate, order))
+            out.push_back(damagedExpenseMessage(n, e.PropertyCode, e.ExpenseDate, e.ExpenseCode,
+                                                kDateNotDate));
+    }
+    if (const std::uintmax_t tail = fileLength % ExpenseRecord::kLength; tail != 0) {
+        const bool listed = expenses.size() > fileLength / ExpenseRecord::kLength;
+        out.push_back("\"expenses.dat\" ends in a part of a record (" + std::to_string(tail) +
+                      " of " + std::to_string(ExpenseRecord::kLength) + " bytes): " +
+                      (listed ? "it is listed as expense " + std::to_string(expenses.size()) +
+                                    ", the missing bytes read as blank."
+                              : std::string("it is not listed, and a save keeps its bytes.")));
+    }
+    return out;
+}
+
+std::vector<std::string> damagedExpenses(const std::filesystem::path& folder, DateOrder order)
+{
+    const std::filesystem::path file = expensesPath(folder);
+    std::error_code ec;
+    const std::uintmax_t length = std::filesystem::file_size(file, ec);
+    return damagedExpenses(readExpenses(folder), order, ec ? 0 : length);
 }
 
 std::vector<std::string> readExpenseList(const std::filesystem::path& listFile)
@@ -170,7 +235,8 @@ std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t numbe
     std::vector<ExpenseRecord> expenses = readExpenses(folder);
     if (number < 1 || static_cast<std::size_t>(number) > expenses.size() + 1)
         throw StoreError(outOfRange(number, expenses.size()));
-    if (static_cast<std::size_t>(number) == expenses.size() + 1)
+    const std::size_t added = static_cast<std::size_t>(number) == expenses.size() + 1 ? 1 : 0;
+    if (added != 0)
         expenses.emplace_back();
     ExpenseRecord& e = expenses[static_cast<std::size_t>(number - 1)];
     e.PropertyCode = trim(fields.propertyCode);
@@ -181,7 +247,8 @@ std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t numbe
 
     std::vector<std::size_t> moved;
     const std::vector<ExpenseRecord> sorted = sortedByDate(expenses, order, &moved);
-    replaceFileAtomically(expensesPath(folder), encodeAll(sorted));
+    replaceFileAtomically(expensesPath(folder),
+                          encodeAll(sorted) + uncountedTail(folder, expenses.size() - added));
     const auto at = std::find(moved.begin(), moved.end(), static_cast<std::size_t>(number - 1));
     return static_cast<std::int32_t>(at - moved.begin()) + 1;
 }
@@ -196,7 +263,8 @@ void deleteExpense(const std::filesystem::path& folder, std::int32_t number)
     for (std::size_t i = 0; i < expenses.size(); ++i)
         if (i != static_cast<std::size_t>(number - 1))
             kept.push_back(dataCopy(expenses[i]));
-    replaceFileAtomically(expensesPath(folder), encodeAll(kept));
+    replaceFileAtomically(expensesPath(folder),
+                          encodeAll(kept) + uncountedTail(folder, expenses.size()));
 }
 
 std::vector<std::string> updateExpenseList(const std::filesystem::path& listFile,

@@ -25,6 +25,31 @@ std::vector<ExpenseRecord> readExpenses(const std::filesystem::path& folder);
 // splits it), each trimmed; a missing file reads as empty.
 std::vector<std::string> readExpenseList(const std::filesystem::path& listFile);
 
+// --- Damaged records ------------------------------------------------------------------
+
+// A cost that is not an amount: not a finite number, beyond any payment (more than
+// kWidestExpenseCents), or one a Single does not keep to the cent (singleKeepsCents). Listings
+// and reports name such an expense and leave it out of their totals.
+inline constexpr std::int64_t kWidestExpenseCents = 10'000'000'000'000;
+bool expenseCostDamaged(float cost);
+
+// The warning naming one damaged expense by its record number, property, date and code:
+// Expense 3 (A1, 05/03/2026, Plumbing): its cost is not a valid amount; the totals leave it out.
+std::string damagedExpenseMessage(std::int32_t number, std::string_view propertyCode,
+                                  std::string_view date, std::string_view expenseCode,
+                                  std::string_view what);
+inline constexpr std::string_view kCostNotAmount =
+    "its cost is not a valid amount; the totals leave it out.";
+inline constexpr std::string_view kDateNotDate =
+    "its date is not a date; no period or report holds it.";
+
+// One message per damaged record of the register, in file order: a cost that is not an
+// amount, a date that is not a date, and a part of a record at the end of the file (its bytes
+// are kept on a save). Nothing for a sound register.
+std::vector<std::string> damagedExpenses(const std::vector<ExpenseRecord>& expenses,
+                                         DateOrder order, std::uintmax_t fileLength);
+std::vector<std::string> damagedExpenses(const std::filesystem::path& folder, DateOrder order);
+
 // --- Keys and order -------------------------------------------------------------------
 
 // The date key of every expense, in file order. A date that cannot be read takes the key of
@@ -115,6 +140,8 @@ struct ExpenseFilter {
 std::vector<std::int32_t> selectExpenses(const std::vector<ExpenseRecord>& expenses,
                                          const ExpenseFilter& filter, DateOrder order);
 
+// What the cost column shows for a damaged cost.
+inline constexpr std::string_view kDamagedCost = "damaged";
 // The screen's list line, 84 characters (longer only when the cost does not fit its column).
 std::string expenseListLine(const ExpenseRecord& e);
 // The printed line, 82 characters (the same rule for a wide cost).

@@ -167,6 +167,12 @@ void ExpensesFrm::fillOnOpening()
     refill(m_c.cboPropertyId, codes, false);
     m_c.cboPropertyId->setCurrentIndex(codes.empty() ? -1 : 0);
     chooseView(ExpenseView::ByProperty);
+    // Damaged records stay listed and in the file; the user hears of them once, here.
+    std::string damaged;
+    for (const std::string& message : damagedExpenses(folder, m_order))
+        damaged += (damaged.empty() ? "" : "\n") + message;
+    if (!damaged.empty())
+        m_context.prompter.tell(damaged, Icon::Warning);
 }
 
 void ExpensesFrm::fillCodeBoxes(const std::vector<std::string>& codes)
@@ -309,7 +315,8 @@ void ExpensesFrm::load(std::int32_t record)
     m_c.date->setDate(qdate(parseDate(e.ExpenseDate, m_order).value_or(m_context.clock.today())));
     m_c.cboExpense->setEditText(qs(trim(e.ExpenseCode)));
     m_c.cboPayTo->setEditText(qs(trim(e.PayTo)));
-    m_c.cost->setText(qs(formatMask(e.Cost, "####.00")));
+    // A damaged cost shows blank: a save then asks for the cost instead of writing a wrong one.
+    m_c.cost->setText(expenseCostDamaged(e.Cost) ? QString() : qs(formatMask(e.Cost, "####.00")));
     m_loaded = record;
 }
 

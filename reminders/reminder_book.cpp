@@ -208,9 +208,58 @@ std::optional<ReminderRecord> ReminderBook::read(std::int32_t recordNo) const
     return file.exists() ? file.read(recordNo) : std::nullopt;
 }
 
+std::vector<std::string> ReminderBook::damaged() const
+{
+    std::vector<std::string> out;
+    const auto file = reminderFile(m_folder);
+    if (!file.exists())
+        return out;
+    const auto all = file.readAll();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const ReminderRecord& r = all[i];
+        const std::string name = "Reminder " + std::to_string(i + 1) + " (" +
+                                 trim(r.ReminderProperty) + ", \"" + trim(r.ReminderMessage) +
+                                 "\"): ";
+        if (!reminderDate(r))
+            out.push_back(name + "its date is not a date; it is kept but never listed as due.");
+        if (r.RepeatKind < 0 || r.RepeatKind > 2)
+            out.push_back(name + "its repeat kind (" + std::to_string(r.RepeatKind) +
+                          ") is none of 0, 1 and 2; it is kept but never listed as due.");
+        if (r.Suppressed != 0 && r.Suppressed != -1)
+            out.push_back(name + "its suppressed mark (" + std::to_string(r.Suppressed) +
+                          ") is neither -1 nor 0; it is taken as suppressed.");
+    }
+    const std::uintmax_t length = file.byteLength();
+    if (const std::uintmax_t tail = length % ReminderRecord::kLength; tail != 0) {
+        const bool listed = all.size() > length / ReminderRecord::kLength;
+        out.push_back("\"" + file.path().filename().string() + "\" ends in a part of a record (" +
+                      std::to_string(tail) + " of " + std::to_string(ReminderRecord::kLength) +
+                      " bytes): " +
+                      (listed ? "it is listed as reminder " + std::to_string(all.size()) +
+                                    ", the missing bytes read as zero."
+                              : std::string("it is not listed, and its bytes are kept.")));
+    }
+    return out;
+}
+
+std::string ReminderBook::uncountedTail() const
+{
+    const auto file = reminderFile(m_folder);
+    if (!file.exists())
+        return {};
+    const std::string bytes = readWholeFile(file.path());
+    const std::size_t used = static_cast<std::size_t>(file.count()) * ReminderRecord::kLength;
+    return bytes.size() > used ? bytes.substr(used) : std::string();
+}
+
 void ReminderBook::rewrite(const std::vector<ReminderRecord>& records) const
 {
-    reminderFile(m_folder).rewriteAll(records);
+    std::string bytes;
+    bytes.reserve((records.size() + 1) * ReminderRecord::kLength);
+    for (const ReminderRecord& r : records)
+        bytes += r.encode();
+    bytes += uncountedTail();
+    replaceFileAtomically(path(), bytes);
     // A copy left by an interrupted rewrite is out of date now.
     removeFile(m_folder, kReminderTmp);
 }
@@ -257,8 +306,16 @@ std::int32_t ReminderBook::save(std::int32_t recordNo, const ReminderRecord& r) 
 {
     const auto file = reminderFile(m_folder);
     const std::int32_t n = file.exists() ? file.count() : 0;
-    if (recordNo < 1 || recordNo > n)
+    if (recordNo < 1 || recordNo > n) {
+        // An append would write over a part of a record at the end: a rewrite keeps it.
+        if (!uncountedTail().empty()) {
+            auto all = readAll();
+            all.push_back(r);
+            rewrite(all);
+            return static_cast<std::int32_t>(all.size());
+        }
         return file.append(r);
+    }
     file.write(recordNo, r);
     return recordNo;
 }

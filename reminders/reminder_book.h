@@ -83,6 +83,11 @@ public:
     std::int32_t count() const;
 
     std::vector<ReminderRecord> readAll() const;
+    // One message per reminder that cannot be read as one, in file order, naming it by its
+    // record number, property and message: a date that is not a date, a repeat kind outside
+    // 0-2, a suppressed flag other than -1 and 0, and a part of a record at the end of the
+    // file. Such reminders stay in the file as they are; a rewrite keeps the part's bytes.
+    std::vector<std::string> damaged() const;
     std::optional<ReminderRecord> read(std::int32_t recordNo) const;
 
     // Drops the one-off reminders dated before today (the file is rewritten only when one
@@ -105,6 +110,8 @@ public:
     void sort(SortKey key) const;
 
 private:
+    // The bytes after the last counted record, kept at the end by every rewrite.
+    std::string uncountedTail() const;
     void rewrite(const std::vector<ReminderRecord>& records) const;
 
     std::filesystem::path m_folder;

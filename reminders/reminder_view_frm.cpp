@@ -114,7 +114,16 @@ ReminderViewFrm::ReminderViewFrm(std::filesystem::path folder, DateOrder order, 
         edit();
     });
 
-    showingErrors(m_prompter, [&] { ReminderBook(m_folder).open(); });
+    showingErrors(m_prompter, [&] {
+        const ReminderBook book(m_folder);
+        book.open();
+        // Damaged reminders stay listed and in the file; the user hears of them here.
+        std::string damaged;
+        for (const std::string& message : book.damaged())
+            damaged += (damaged.empty() ? "" : "\n") + message;
+        if (!damaged.empty())
+            m_prompter.tell(damaged, Icon::Warning);
+    });
     list();
     selectLine(m_selected);
     resizeWithin(*this, QSize(sizeHint().width(), 460));

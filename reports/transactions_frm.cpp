@@ -290,6 +290,12 @@ void TransactionsFrm::buildReport(const ReportChoices& choices)
     }
     m_text->moveCursor(QTextCursor::Start);
     m_chart->showContents({m_report.months, choices.type, choices.charges, choices.receipts});
+    if (!m_report.damaged.empty()) {
+        std::string text;
+        for (const std::string& message : m_report.damaged)
+            text += (text.empty() ? "" : "\n") + message;
+        m_context.prompter.tell(text, Icon::Warning);
+    }
 }
 
 QString TransactionsFrm::shownText() const { return m_text->toPlainText(); }

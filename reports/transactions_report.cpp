@@ -1,5 +1,6 @@
 #include "reports/transactions_report.h"
 
+#include "expenses/expense_register.h"
 #include "ledger/ledger.h"
 #include "store/codec.h"
 #include "store/data_files.h"
@@ -761,6 +762,7 @@ struct ExpenseSheet {
     KeyIndex propertyIndex;     // trimmed property code -> number
     std::vector<Item> inRange;  // file order
     std::vector<Sum> sums;      // by expense code, then property
+    std::vector<std::string> damaged;
 
     std::uint32_t propertyOf(std::string_view code) const
     {
@@ -796,11 +798,26 @@ ExpenseSheet expenseSheet(const ReportChoices& c, const ReportSources& s, MonthS
     DateReader dateOf(s.order);
     KeyIndex codeIndex;
     std::unordered_map<std::uint64_t, std::size_t> sumIndex;  // (code, property) -> sum
-    for (const ExpenseLine& e : s.expenses) {
+    for (std::size_t i = 0; i < s.expenses.size(); ++i) {
+        const ExpenseLine& e = s.expenses[i];
         const std::uint32_t code = number(codeIndex, sheet.codes, trimmedView(e.ExpenseCode));
         const auto d = dateOf(e.ExpenseDate);
-        if (!d || !inRange(c, *d))
+        const auto name = [&](std::string_view what) {
+            sheet.damaged.push_back(damagedExpenseMessage(static_cast<std::int32_t>(i + 1),
+                                                          e.PropertyCode, e.ExpenseDate,
+                                                          e.ExpenseCode, what));
+        };
+        if (!d) {
+            name(kDateNotDate);
             continue;
+        }
+        if (!inRange(c, *d))
+            continue;
+        // A damaged cost would count as nothing or as a figure out of all reason.
+        if (expenseCostDamaged(e.Cost)) {
+            name(kCostNotAmount);
+            continue;
+        }
         const Cents cost = Cents::rounded(e.Cost);
         if (months)
             months->add(*d, cost, Cents());
@@ -1004,6 +1021,9 @@ TransactionsReport buildTransactionsReport(const ReportChoices& choices,
             out.printSubtitle = "Expenses Report", out.subtitle = "by Properties";
     }
     out.text += NL;
+    for (const std::string& message : sheet.damaged)
+        append(out.text, S(6), message, NL);
+    out.damaged = sheet.damaged;
     return out;
 }
 

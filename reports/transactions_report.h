@@ -43,6 +43,9 @@ struct TransactionsReport {
     std::string printSubtitle;        // "Report by Properties", ...
     std::string subtitle;             // "by Properties", ...
     std::vector<MonthTotals> months;  // every month of the range, in order
+    // Expenses the report could not count (a cost that is not an amount, a date that is not
+    // a date), one message each naming the record; the text ends with them too.
+    std::vector<std::string> damaged;
 };
 
 // What a report is built from: the files' records in file order and the settings' words.

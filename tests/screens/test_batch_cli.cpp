@@ -19,6 +19,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -116,6 +117,7 @@ private slots:
     void archiveThroughAnEntry();
     void remindersDueOnADayReadOnly();
     void statusAndReportsReadOnly();
+    void damagedExpensesAndRemindersAreNamedOnStandardError();
     void dataOfEarlierReleasesUpgradedOrRefused_data();
     void dataOfEarlierReleasesUpgradedOrRefused();
     void folderWithoutDataLeftAsItWas();
@@ -489,6 +491,48 @@ void TestBatchCli::statusAndReportsReadOnly()
                  .exitCode,
              2);
     QVERIFY(batch(dir, {"status", "--help"}).out.contains("--unpaid"));
+}
+
+void TestBatchCli::damagedExpensesAndRemindersAreNamedOnStandardError()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    const auto expense = [](const char* date, const char* code, float cost) {
+        rw::ExpenseRecord e;
+        e.PropertyCode = "A1";
+        e.ExpenseDate = date;
+        e.ExpenseCode = code;
+        e.Cost = cost;
+        return e;
+    };
+    rw::TypedFile<rw::ExpenseRecord>(folder, rw::files::kExpenses)
+        .rewriteAll({expense("05/03/2026", "Plumbing", 100), expense("06/03/2026", "Roof", 3e38f),
+                     expense("07/03/2026", "Gutters", 20.5f)});
+    const Run report = batch(dir, {"report", "expenses", "--by", "property", "--from", "1/03/2026",
+                                   "--to", "31/03/2026"});
+    QCOMPARE(report.exitCode, 4);
+    QCOMPARE(report.err, QString("Expense 2 (A1, 06/03/2026, Roof): its cost is not a valid "
+                                 "amount; the totals leave it out.\n"));
+    QVERIFY2(report.out.contains("Total Expenses") && report.out.contains("$ 120.50\n"),
+             qPrintable(report.out));
+    QVERIFY(!report.out.contains("92233720368547758"));
+    QVERIFY(report.out.contains("Expense 2 (A1, 06/03/2026, Roof)"));
+
+    rw::ReminderRecord sound;
+    sound.ReminderDate = static_cast<double>(rw::daySerial({2026, 3, 9}));
+    sound.ReminderMessage = "Inspect";
+    sound.ReminderProperty = "A1";
+    sound.DaysAhead = 5;
+    rw::ReminderRecord noDate = sound;
+    noDate.ReminderDate = std::numeric_limits<double>::quiet_NaN();
+    noDate.ReminderMessage = "Lost";
+    rw::TypedFile<rw::ReminderRecord>(folder, rw::files::kReminder).rewriteAll({noDate, sound});
+    const Run reminders = batch(dir, {"reminders", "--date", "07/03/2026"});
+    QCOMPARE(reminders.exitCode, 0);
+    QCOMPARE(reminders.err, QString("Reminder 1 (A1, \"Lost\"): its date is not a date; it is "
+                                    "kept but never listed as due.\n"));
+    QCOMPARE(reminders.out, QString("A1  -  2 Days (Mon) to Inspect                       \n"));
 }
 
 void TestBatchCli::dataOfEarlierReleasesUpgradedOrRefused_data()

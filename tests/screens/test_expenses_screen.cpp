@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <limits>
 #include <memory>
 
 using namespace driver;
@@ -142,6 +143,7 @@ private slots:
     void byDateStartsAtTheEarliestDateAndKeepsThePropertyWhenPrinted();
     void monthFirstDatesAreWrittenAndReadInThatOrder();
     void escapeCancelsAnAddThenCloses();
+    void damagedRecordsAreNamedOnOpeningAndNotSavedAway();
     void aDateTypedAfterTabIsTheDateSaved_data();
     void aDateTypedAfterTabIsTheDateSaved();
 };
@@ -396,6 +398,29 @@ void TestExpensesScreen::monthFirstDatesAreWrittenAndReadInThatOrder()
     type(*w, "PeriodFromTxt", "3/10/2026");
     clickEnabled(*w, "cmdOk");
     QCOMPARE(lines(*w), QStringList{fileLines(r)[1]});
+}
+
+void TestExpensesScreen::damagedRecordsAreNamedOnOpeningAndNotSavedAway()
+{
+    Register r;
+    auto damaged = r.onFile();
+    damaged[1].Cost = std::numeric_limits<float>::quiet_NaN();
+    std::string bytes;
+    for (const auto& e : damaged)
+        bytes += e.encode();
+    r.write(bytes);
+    auto w = r.screen();
+    QCOMPARE(r.prompter.texts(),
+             std::vector<std::string>{"Expense 2 (P2, 15/03/2026, Roof): its cost is not a valid "
+                                      "amount; the totals leave it out."});
+    QCOMPARE(rows(*w), 3);
+    QVERIFY2(lineText(*w, 1).endsWith("  damaged"), qPrintable(lineText(*w, 1)));
+    // Its cost shows blank, so a save asks for one instead of writing a figure over it.
+    selectRow(*w, 1);
+    QCOMPARE(text(*w, "txtPermCharges"), QString());
+    clickEnabled(*w, "cmdSave");
+    QCOMPARE(r.prompter.texts().back(), std::string(rw::kNoCostMessage));
+    QCOMPARE(fileBytes(r.s.folder / rw::files::kExpenses), bytes);
 }
 
 void TestExpensesScreen::escapeCancelsAnAddThenCloses()

@@ -141,6 +141,7 @@ private slots:
     void editWithNothingChosenAndAnEmptyFile();
     void deleteAsksAndSelectsTheLineBefore();
     void sortOnEitherKey();
+    void damagedRemindersAreNamedOnOpeningAndTheOthersListed();
 };
 
 void TestRemindersScreens::mainWindowListsTheDay()
@@ -507,6 +508,36 @@ void TestRemindersScreens::sortOnEitherKey()
     QCOMPARE(f.messages(), QStringList({"25 Dec 2001", "3 Feb 2005", "2 Jan 2010"}));
     QVERIFY(frame->isHidden());
     QCOMPARE(list1(view).currentRow(), 1);
+}
+
+void TestRemindersScreens::damagedRemindersAreNamedOnOpeningAndTheOthersListed()
+{
+    Folder f;
+    auto badKind = reminder({2026, 3, 1}, 0, "B2", "Bad kind");
+    badKind.RepeatKind = 9;
+    f.put({reminder({2001, 1, 15}, 0, "A1", "Sound"), badKind});
+    const std::string before = driver::fileBytes(f.book().path());
+    const std::vector<std::string> named = {"Reminder 2 (B2, \"Bad kind\"): its repeat kind (9) "
+                                            "is none of 0, 1 and 2; it is kept but never listed "
+                                            "as due."};
+    // The main window names it when it opens and lists the others due.
+    {
+        rw::PropertyEditFrm window(f.session, f.prompter, f.clock);
+        rw::ScreenContext context(f.session, f.prompter, f.clock);
+        QCOMPARE(rw::attachScreens(window, context), QStringList());
+        rw::openReminders(window, context);
+        QCOMPARE(f.prompter.texts(), named);
+        QCOMPARE(lines(*window.detailsTab()->reminderList()),
+                 QStringList({"A1  -  1 Day (Thu) to Sound" + QString(25, ' ')}));
+    }
+    // So does the list screen, which lists both.
+    f.prompter.asked.clear();
+    rw::ReminderViewFrm view(f.session.folder, f.session.DateFormat, f.prompter, f.clock, "A1", 1);
+    showActive(view);
+    QCOMPARE(f.prompter.texts(), named);
+    QCOMPARE(list1(view).count(), 2);
+    QVERIFY(list1(view).item(0)->text().contains("Sound"));
+    QCOMPARE(driver::fileBytes(f.book().path()), before);
 }
 
 QTEST_MAIN(TestRemindersScreens)

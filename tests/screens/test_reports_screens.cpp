@@ -19,16 +19,20 @@
 #include "store/text_file.h"
 #include "tests/screens/recording_printers.h"
 #include "tests/screens/screen_driver.h"
+#include "tests/unit/record_builders.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+
+#include <limits>
 
 using namespace driver;
 
@@ -123,6 +127,7 @@ class TestReportsScreens : public QObject {
     Q_OBJECT
 private slots:
     void opensOnTheSavedChoicesWithNamesInBold();
+    void aDamagedExpenseIsNamedAndLeftOutOfTheTotal();
     void okSavesTheChoicesAndBuildsAgain();
     void ledgerWithOkAsksForTheStatusReportAndSavesNothing();
     void printsTheReportWithItsHeading();
@@ -133,6 +138,25 @@ private slots:
     void statusPrintingAndItsCancel();
     void noPropertiesNoStatusReport();
 };
+
+void TestReportsScreens::aDamagedExpenseIsNamedAndLeftOutOfTheTotal()
+{
+    Folder f;
+    rw::TypedFile<rw::ExpenseRecord>(f.s.folder, rw::files::kExpenses)
+        .rewriteAll({rw::test::expense("A1", "01/03/2026", "Repairs", 100),
+                     rw::test::expense("A1", "02/03/2026", "Roof",
+                                       std::numeric_limits<float>::infinity())});
+    rw::TransactionsFrm screen(f.context);
+    QVERIFY(f.prompter.texts().empty());  // the income report counts no expense
+    child<QComboBox>(screen, "ReportTypeCbo")->setCurrentIndex(1);
+    click(screen, "OkCmd");
+    const std::string named = "Expense 2 (A1, 02/03/2026, Roof): its cost is not a valid amount; "
+                              "the totals leave it out.";
+    QCOMPARE(f.prompter.texts(), std::vector<std::string>{named});
+    const QString shown = screen.shownText();
+    QVERIFY2(shown.contains(QString::fromStdString("      " + named + "\n")), qPrintable(shown));
+    QVERIFY(shown.contains(QRegularExpression("Total Expenses +\\$ 100\\.00\n")));
+}
 
 void TestReportsScreens::opensOnTheSavedChoicesWithNamesInBold()
 {

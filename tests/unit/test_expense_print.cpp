@@ -6,6 +6,7 @@
 #include "platform/recording_print_document.h"
 #include "record_builders.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,10 @@ TEST(ExpenseReport, TheTotalColumnFollowsTheSinglePrecisionNumberText)
         {{-5}, 88, "-5.00"},        // "-500"
         {{99999.99f}, 84, "99999.99"},
         {{2.675f, 2.675f}, 88, "5.36"},  // each cost rounded before it is added
+        // A damaged cost is left out (the listing names it below the total).
+        {{100, std::numeric_limits<float>::quiet_NaN()}, 86, "100.00"},
+        {{100, 3e38f}, 86, "100.00"},
+        {{-std::numeric_limits<float>::infinity(), 25.5f}, 87, "25.50"},
     };
     for (const Case& c : cases) {
         std::vector<ExpenseRecord> expenses;
@@ -156,6 +161,21 @@ TEST(ExpenseReport, TheTotalColumnFollowsTheSinglePrecisionNumberText)
         EXPECT_EQ(expenseTotalColumn(expenses, all), c.column) << c.total;
         EXPECT_EQ(expenseReportTotal(expenses, all), c.total);
     }
+}
+
+TEST(ExpenseReport, ADamagedCostIsNamedBelowTheTotalItLeavesOut)
+{
+    const std::vector<ExpenseRecord> expenses = {
+        test::expense("A1", "01/03/2026", "Repairs", 100, "Plumber"),
+        test::expense("B2", "15/03/2026", "Roof", 3e38f, "Tiler"),
+    };
+    const auto texts = printReport(expenses, {});
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_TRUE(texts[7].text.ends_with(" damaged")) << texts[7].text;
+    EXPECT_EQ(texts[9].text, "100.00");
+    EXPECT_EQ(texts[10].text, "Expense 2 (B2, 15/03/2026, Roof): its cost is not a valid "
+                              "amount; the totals leave it out.");
+    EXPECT_GT(texts[10].y, texts[9].y);
 }
 
 TEST(ExpenseReport, ThePrintedPeriodKeepsTheChosenProperty)

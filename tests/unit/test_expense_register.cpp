@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,78 @@ TEST(ExpenseLines, ScreenAndPrintedLinesKeepTheirColumns)
     EXPECT_EQ(heading.find("Pay to"), expenseListLine(e).find("Plumber"));
     EXPECT_EQ(heading.find("Expense  Description"), expenseListLine(e).find("Repairs"));
     EXPECT_EQ(heading.find("Cost") + 4, expenseListLine(e).size());
+}
+
+// A damaged cost shows no figure in either line: any figure would be wrong.
+TEST(ExpenseLines, ADamagedCostShowsNoFigure)
+{
+    for (const float cost :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e38f}) {
+        const ExpenseRecord e = test::expense("P1", "01/03/2026", "Repairs", cost, "Plumber");
+        EXPECT_TRUE(expenseListLine(e).ends_with("    damaged")) << expenseListLine(e);
+        EXPECT_EQ(expenseListLine(e).size(), 84u);
+        EXPECT_TRUE(expensePrintLine(e).ends_with("   damaged")) << expensePrintLine(e);
+    }
+}
+
+// Each damaged record is named once per fault, in file order; a sound register gives nothing.
+TEST(ExpenseDamage, EveryDamagedRecordIsNamed)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string cost = ": its cost is not a valid amount; the totals leave it out.";
+    const std::string date = ": its date is not a date; no period or report holds it.";
+    const std::string tail = "\"expenses.dat\" ends in a part of a record (";
+    constexpr std::uintmax_t whole = 2 * ExpenseRecord::kLength;
+    const struct {
+        float cost;
+        const char* date;
+        std::uintmax_t fileLength;
+        std::vector<std::string> named;
+    } cases[] = {
+        {12.5f, "02/03/2026", whole, {}},
+        {131071.99f, "02/03/2026", whole, {}},
+        {-40, "02/03/2026", whole, {}},
+        {nan, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {inf, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {-inf, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {3e38f, "02/03/2026", whole, {"Expense 2 (B2, 02/03/2026, Roof)" + cost}},
+        {nan, "", whole, {"Expense 2 (B2, , Roof)" + cost, "Expense 2 (B2, , Roof)" + date}},
+        {5, "2/13/2026", whole, {"Expense 2 (B2, 2/13/2026, Roof)" + date}},
+        {5,
+         "02/03/2026",
+         whole + 9,
+         {tail + "9 of 154 bytes): it is not listed, and a save keeps its bytes."}},
+        {5,
+         "02/03/2026",
+         whole - 54,
+         {tail + "100 of 154 bytes): it is listed as expense 2, the missing bytes read as blank."}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<ExpenseRecord> expenses = {
+            test::expense("A1", "01/03/2026", "Plumbing", 100),
+            test::expense("B2", c.date, "Roof", c.cost)};
+        EXPECT_EQ(damagedExpenses(expenses, kDayFirst, c.fileLength), c.named)
+            << c.cost << " " << c.date << " " << c.fileLength;
+    }
+}
+
+// A part of a record too short to count: a save or a delete keeps its bytes at the end.
+TEST(ExpenseDamage, APartOfARecordAtTheEndIsKept)
+{
+    test::TempFolder dir;
+    const std::string tail = "A1   torn";
+    dir.write("expenses.dat", encodeAll({test::expense("A1", "05/03/2026", "x", 1, "one"),
+                                         test::expense("A1", "06/03/2026", "x", 2, "two")}) +
+                                  tail);
+    saveExpense(dir.path(), 3, fields("A1", "01/03/2026", "x", 3, "three"), kDayFirst);
+    EXPECT_EQ(payeesOf(readExpenses(dir.path())),
+              (std::vector<std::string>{"three", "one", "two"}));
+    EXPECT_TRUE(dir.read("expenses.dat").ends_with(tail));
+    deleteExpense(dir.path(), 1);
+    EXPECT_EQ(payeesOf(readExpenses(dir.path())), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(dir.read("expenses.dat").size(), 2 * ExpenseRecord::kLength + tail.size());
+    EXPECT_TRUE(dir.read("expenses.dat").ends_with(tail));
 }
 
 }  // namespace

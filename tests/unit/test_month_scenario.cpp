@@ -9,6 +9,7 @@
 #include "billing/billing_run.h"
 #include "billing/invoice.h"
 #include "billing/posting.h"
+#include "expenses/expense_register.h"
 #include "ledger/ledger.h"
 #include "ledger/ledger_book.h"
 #include "ledger/ledger_print.h"
@@ -32,9 +33,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace rw {
@@ -393,6 +396,31 @@ TEST_P(MonthScenario, AMonthsMoneyComesOutAsWorkedByHand)
     ASSERT_FALSE(income.months.empty());
     EXPECT_EQ(income.months.back().charges, Cents::count(288580));
     EXPECT_EQ(income.months.back().receipts, Cents::count(255000));
+
+    // --- December's expenses, saved as the Expenses screen saves them: 180.25 + 1234.50 =
+    // 1414.75. A third whose cost the file lost (not a number) is named and counts nothing.
+    for (const auto& [code, date, what, cost] :
+         {std::tuple{"OAK2", "15/12/2026", "Roof", 1234.5F},
+          std::tuple{"ELM1", "4/12/2026", "Plumbing", 180.25F},
+          std::tuple{"ELM1", "20/12/2026", "Gutters", 99.0F}})
+        saveExpense(dir.path(), static_cast<std::int32_t>(readExpenses(dir.path()).size()) + 1,
+                    {code, stored(date), what, cost, "Trades"}, order);
+    std::vector<ExpenseRecord> expenses = readExpenses(dir.path());
+    ASSERT_EQ(expenses.size(), 3U);
+    expenses[2].Cost = std::numeric_limits<float>::quiet_NaN();
+    TypedFile<ExpenseRecord>(dir.path(), files::kExpenses).rewriteAll(expenses);
+    ReportChoices spent = december();
+    spent.type = ReportType::Expenses;
+    spent.charges = spent.receipts = false;
+    const TransactionsReport costs = runTransactionsReport(dir.path(), spent, false);
+    ASSERT_FALSE(costs.months.empty());
+    EXPECT_EQ(costs.months.back().charges, Cents::count(141475));
+    EXPECT_NE(costs.text.find("$ 1414.75"), std::string::npos) << costs.text;
+    EXPECT_NE(costs.text.find("Expense 3 (ELM1, " + stored("20/12/2026") +
+                              ", Gutters): its cost is not a valid amount; the totals leave it "
+                              "out."),
+              std::string::npos)
+        << costs.text;
 
     // --- January's bills. ------------------------------------------------------------------
     refusals.clear();

@@ -327,4 +327,54 @@ TEST_F(ReminderFile, DamagedFileIsListedWithoutHarm)
     EXPECT_EQ(rw::trim(book.read(1)->ReminderMessage), "good");
 }
 
+// Each reminder that cannot be read as one is named with what is wrong; the sound ones are not.
+TEST_F(ReminderFile, DamagedRemindersAreNamed)
+{
+    EXPECT_TRUE(book.damaged().empty());  // no file yet
+    ReminderRecord noDate = reminder({2026, 3, 10}, 0, 5, "no date", "B2");
+    noDate.ReminderDate = std::nan("");
+    ReminderRecord farDate = reminder({2026, 3, 10}, 0, 5, "far", "C3");
+    farDate.ReminderDate = 1e12;
+    ReminderRecord badKind = reminder({2026, 3, 10}, 0, 5, "bad kind", "D4");
+    badKind.RepeatKind = 300;
+    ReminderRecord badMark = reminder({2026, 3, 10}, 1, 5, "bad mark", "");
+    badMark.Suppressed = 7;
+    ReminderRecord hidden = reminder({2026, 3, 10}, 2, 5, "hidden");
+    hidden.Suppressed = -1;
+    fill({reminder({2026, 3, 10}, 0), noDate, farDate, badKind, badMark, hidden});
+    dir.write(rw::files::kReminder, dir.read(rw::files::kReminder) + "torn end");
+    const std::string never = "; it is kept but never listed as due.";
+    const std::string taken = "; it is taken as suppressed.";
+    const std::string kept = ": it is not listed, and its bytes are kept.";
+    EXPECT_EQ(
+        book.damaged(),
+        (std::vector<std::string>{
+            "Reminder 2 (B2, \"no date\"): its date is not a date" + never,
+            "Reminder 3 (C3, \"far\"): its date is not a date" + never,
+            "Reminder 4 (D4, \"bad kind\"): its repeat kind (300) is none of 0, 1 and 2" + never,
+            "Reminder 5 (, \"bad mark\"): its suppressed mark (7) is neither -1 nor 0" + taken,
+            "\"reminder.dat\" ends in a part of a record (8 of 110 bytes)" + kept}));
+}
+
+// A part of a record too short to count: no rewrite or append drops its bytes.
+TEST_F(ReminderFile, APartOfARecordAtTheEndIsKept)
+{
+    fill({reminder({2026, 1, 2}, 0, 5, "b"), reminder({2026, 1, 1}, 2, 5, "a")});
+    const std::string tail = "torn end";
+    dir.write(rw::files::kReminder, dir.read(rw::files::kReminder) + tail);
+    const auto kept = [&] { return dir.read(rw::files::kReminder).ends_with(tail); };
+    book.sort(ReminderBook::SortKey::YearMonth);
+    EXPECT_TRUE(kept());
+    EXPECT_EQ(book.save(0, reminder({2026, 1, 3}, 0, 5, "c")), 3);
+    EXPECT_TRUE(kept());
+    EXPECT_EQ(book.save(3, reminder({2026, 1, 3}, 0, 5, "c2")), 3);
+    EXPECT_TRUE(kept());
+    EXPECT_TRUE(book.remove(2));
+    EXPECT_TRUE(kept());
+    EXPECT_EQ(book.checkPastDates({2026, 3, 1}), 1);
+    EXPECT_TRUE(kept());
+    EXPECT_EQ(messages(book), std::vector<std::string>{"c2"});
+    EXPECT_EQ(dir.read(rw::files::kReminder).size(), ReminderRecord::kLength + tail.size());
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "temp_folder.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,60 @@ TEST_F(ReportFixture, EveryExpenseLayoutEndsWithItsGrandTotal)
             [](const std::string& line) { return line.find("$ ") != std::string::npos; });
         ASSERT_NE(group, lines.rend());
         EXPECT_EQ(group->rfind('.'), grand->rfind('.')) << *group;
+    }
+}
+
+// An expense whose cost is not an amount (or whose date is not a date) is named at the end of
+// every layout and left out of its totals and the chart, never shown as a figure.
+TEST_F(ReportFixture, DamagedExpensesAreNamedAndLeftOutOfEveryTotal)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string costNamed =
+        "      Expense 2 (A1, 06/03/2026, Roof): its cost is not a valid amount; the totals "
+        "leave it out.";
+    const struct {
+        float cost;
+        const char* date;
+        const char* grand;  // the grand total's figure
+        std::string named;  // the line naming expense 2; empty when it is sound
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), "06/03/2026", "$ 350.50", costNamed},
+        {inf, "06/03/2026", "$ 350.50", costNamed},
+        {-inf, "06/03/2026", "$ 350.50", costNamed},
+        {3e38f, "06/03/2026", "$ 350.50", costNamed},
+        {-2e15f, "06/03/2026", "$ 350.50", costNamed},
+        {40, "06/03/2026", "$ 390.50", ""},
+        {131072.5f, "06/03/2026", "$ 131423.00", ""},
+        {40, "31/02/2026", "$ 350.50",
+         "      Expense 2 (A1, 31/02/2026, Roof): its date is not a date; no period or report "
+         "holds it."},
+    };
+    sources.properties = {RegisterLine{"A1", "Harbour View", {}}, RegisterLine{"B2", "Bay", {}}};
+    ReportChoices c = income(false, false);
+    c.type = ReportType::Expenses;
+    for (const auto& k : cases) {
+        sources.expenses = {test::expense("A1", "05/03/2026", "Plumbing", 100),
+                            test::expense("A1", k.date, "Roof", k.cost),
+                            test::expense("B2", "07/03/2026", "Roof", 250.5f)};
+        for (const ReportBy by : {ReportBy::Property, ReportBy::Description})
+            for (const bool totalsOnly : {false, true}) {
+                c.by = by;
+                c.totalsOnly = totalsOnly;
+                const TransactionsReport r = report(c);
+                const Lines lines = linesOf(r.text);
+                const auto grand = std::find_if(lines.begin(), lines.end(), [](const auto& l) {
+                    return l.find("Total Expenses") != std::string::npos;
+                });
+                ASSERT_NE(grand, lines.end()) << k.cost;
+                EXPECT_TRUE(grand->ends_with(k.grand)) << k.cost << " " << *grand;
+                EXPECT_EQ(r.text.find("92233720368547758"), std::string::npos) << k.cost;
+                const bool named =
+                    std::find(grand, lines.end(), k.named) != lines.end() && !k.named.empty();
+                EXPECT_EQ(named, !k.named.empty()) << k.cost << "\n" << r.text;
+                EXPECT_EQ(r.text.find("Expense 2 (") != std::string::npos, !k.named.empty());
+                ASSERT_EQ(r.months.size(), 1U);
+                EXPECT_EQ(r.months[0].charges.format("#####.00"), std::string(k.grand).substr(2));
+            }
     }
 }
 
