@@ -7,6 +7,7 @@
 #include "store/dates.h"
 #include "store/file_names.h"
 #include "store/journal.h"
+#include "store/leftovers.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
@@ -28,7 +29,17 @@ std::optional<std::string> damagedSettingsMessage(const fs::path& folder)
     const SettingsDamage damage = settingsDamage(folder);
     if (damage == SettingsDamage::None)
         return std::nullopt;
-    const std::string name = resolveFile(folder, files::kLandlord).filename().string();
+    const fs::path path = resolveFile(folder, files::kLandlord);
+    const std::string name = path.filename().string();
+    if (damage == SettingsDamage::NotAFile) {
+        std::error_code ec;
+        const char* what = fs::is_directory(path, ec) ? "is a folder, not the settings file"
+                                                      : "is not a plain file";
+        return "\"" + path.string() + "\" " + what +
+               ", so Rentwick cannot read its settings.\n\nNothing has "
+               "been changed. Move it out of the data folder, then copy \"landlord.dat\" back "
+               "from your backup folder, or start with new settings.";
+    }
     const std::string what =
         damage == SettingsDamage::Short
             ? "is damaged: it is shorter than one settings record, so it cannot be read."
@@ -55,6 +66,8 @@ bool undoInterruptedOperation(const fs::path& folder, Prompter& prompter)
         prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
         return false;
     }
+    // What a killed rewrite or print run left: our own files, of no use to anyone now.
+    removeKilledRunLeftovers(folder);
     return true;
 }
 

@@ -50,6 +50,7 @@ bool isFirstRun(const std::filesystem::path& folder);
 
 // An operation that was interrupted is undone before anything reads the data; the prompter
 // is told what was undone. False when it cannot be undone (told too): the data stay closed.
+// Then the temporary files of killed runs go. Only with the folder lock held.
 bool undoInterruptedOperation(const std::filesystem::path& folder, Prompter& prompter);
 
 // Between the two halves of the upgrade: the session's posting and printing switches from

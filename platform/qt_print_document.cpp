@@ -1,5 +1,7 @@
 #include "platform/qt_print_document.h"
 
+#include "store/atomic_file.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -53,9 +55,8 @@ std::string makeTempBeside(const std::filesystem::path& target, std::string& rea
         reason = systemReason(EISDIR);
         return {};
     }
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Hidden, and named so that the next opening of a data folder knows it as ours.
+    const std::string pattern = temporaryPattern(target, true);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -2,10 +2,12 @@
 
 #include "store/fd_io.h"
 #include "store/store_error.h"
+#include "store/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -28,7 +30,31 @@ void syncFolder(const std::filesystem::path& folder)
     }
 }
 
+constexpr std::string_view kTempSuffix = ".XXXXXX";
+
+bool mkstempLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
+
+std::string temporaryPattern(const std::filesystem::path& target, bool hidden)
+{
+    if (!hidden)
+        return target.string() + std::string(kTempSuffix);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    return (folder / ("." + target.filename().string() + std::string(kTempSuffix))).string();
+}
+
+bool isTemporaryOf(std::string_view name, std::string_view target)
+{
+    if (name.size() != target.size() + kTempSuffix.size() ||
+        !equalsIgnoreCase(name.substr(0, target.size()), target) || name[target.size()] != '.')
+        return false;
+    return std::ranges::all_of(name.substr(target.size() + 1), mkstempLetter);
+}
 
 namespace {
 
@@ -36,7 +62,7 @@ namespace {
 std::filesystem::path writeTemp(const std::filesystem::path& target, std::string_view bytes,
                                 const RewriteProbe& probe)
 {
-    std::string pattern = (target.string() + ".XXXXXX");
+    std::string pattern = temporaryPattern(target);
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         throw StoreError(errorText("Cannot create a temporary file for", target));

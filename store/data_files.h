@@ -1,6 +1,8 @@
 #pragma once
 // Canonical names of the data files in the data folder (matched without regard to case).
 
+#include <array>
+
 namespace rw::files {
 
 inline constexpr const char* kLandlord = "landlord.dat";
@@ -31,5 +33,13 @@ inline constexpr const char* kTenantSample = "TenantSample.tmp";
 // What an operation in progress will change, so that an interrupted one can be undone
 // (store/journal.h); its saved whole files are "Rentwick.journal.1", ".2", ...
 inline constexpr const char* kJournal = "Rentwick.journal";
+
+// Every name above: the files the program itself writes in the data folder.
+inline constexpr std::array kAll = {
+    kLandlord,     kProperty,    kTenant,      kHistory,        kHistoryOld, kPurchasers,
+    kAgent,        kUser,        kReminder,    kExpenses,       kExpCodes,   kPayToCodes,
+    kDescriptions, kChargesDesc, kComments,    kRentalComments, kGlobal,     kRprtdata,
+    kDescTotals,   kLpLog,       kPropertyTmp, kTenantTmp,      kTmpHistory, kPropertySample,
+    kTenantSample, kJournal};
 
 }  // namespace rw::files

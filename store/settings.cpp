@@ -49,6 +49,11 @@ SettingsDamage settingsDamage(const std::filesystem::path& folder)
     const RecordFile f = landlordFile(folder);
     if (!f.exists())
         return SettingsDamage::None;
+    // A folder reads as empty: beside data it would pass for lost settings, alone for a
+    // first run that cannot make the file.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(f.path(), ec))
+        return SettingsDamage::NotAFile;
     const auto len = f.byteLength();
     if (len > 0 && len < LandlordRecord::kLength)
         return SettingsDamage::Short;

@@ -21,9 +21,10 @@ void saveSettings(const std::filesystem::path& folder, const LandlordRecord& rec
 void updateSettings(const std::filesystem::path& folder,
                     const std::function<void(LandlordRecord&)>& change);
 
-// "landlord.dat" exists but is too short to hold its record, or is empty while the data
-// files hold records: it is not read and nothing is written over it.
-enum class SettingsDamage { None, Short, EmptyBesideData };
+// "landlord.dat" exists but is too short to hold its record, is empty while the data
+// files hold records, or is a folder (or anything else but a file): it is not read and
+// nothing is written over it.
+enum class SettingsDamage { None, Short, EmptyBesideData, NotAFile };
 SettingsDamage settingsDamage(const std::filesystem::path& folder);
 
 // The root of a folder path ("/" for an absolute path): what the drive fields hold on a

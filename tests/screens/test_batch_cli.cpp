@@ -121,6 +121,7 @@ private slots:
     void dataOfEarlierReleasesUpgradedOrRefused_data();
     void dataOfEarlierReleasesUpgradedOrRefused();
     void folderWithoutDataLeftAsItWas();
+    void settingsFileThatIsAFolderIsNamedAsSuch();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -616,6 +617,28 @@ void TestBatchCli::folderWithoutDataLeftAsItWas()
         QVERIFY2(r.err.contains("no Rentwick data"), qPrintable(r.err));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
+    }
+}
+
+// "landlord.dat" made a folder (by hand, by a sync tool): the job says so and changes nothing,
+// whether the folder also holds data or not.
+void TestBatchCli::settingsFileThatIsAFolderIsNamedAsSuch()
+{
+    for (const bool withData : {false, true}) {
+        QTemporaryDir dir;
+        if (withData) {
+            makeData(dir);
+            QVERIFY(QFile::remove(dir.filePath(rw::files::kLandlord)));
+        }
+        QVERIFY(QDir(dir.path()).mkdir(rw::files::kLandlord));
+        const auto before = folderBytes(dir);
+        const Run r = batch(dir, {"status"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(dir.filePath(rw::files::kLandlord) +
+                                "\" is a folder, not the settings file"),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("lost") && !r.err.contains("no Rentwick data"), qPrintable(r.err));
+        QCOMPARE(folderBytes(dir), before);
     }
 }
 

@@ -3,8 +3,10 @@
 
 #include "billing/invoice.h"
 #include "platform/qt_print_document.h"
+#include "store/leftovers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
@@ -270,6 +272,31 @@ private slots:
         QVERIFY(!doc.pictureSize(dir.filePath("missing.gif").toStdString()));
         QVERIFY(doc.finish());
         QCOMPARE(pageCount(pdf), 1);
+    }
+
+    // A run killed while it writes leaves its half-made PDF: the next opening of the folder
+    // knows it by the name the writer gave it, whatever the target is called.
+    void halfWrittenPdfIsKnownAsALeftover()
+    {
+        for (const QString& name : {QString("bills.pdf"), QString("Rent Run.PDF")}) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(name);
+            rw::QtPrintDocument doc(pdfChoice(pdf));
+            rw::printInvoice(doc, sampleSettings(), sampleBill("Jane Holloway", "550.00"),
+                             "1/03/2024");
+            const QStringList writing =
+                QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            QCOMPARE(writing.size(), 1);
+            QVERIFY2(writing[0].startsWith("." + name + "."), qPrintable(writing[0]));
+            const std::vector<std::string> removed =
+                rw::removeKilledRunLeftovers(dir.path().toStdString());
+            QCOMPARE(removed.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(removed[0]), writing[0]);
+            QVERIFY(
+                QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            QVERIFY(!doc.finish());  // taken away under it: no PDF, and said so
+            QVERIFY(!QFile::exists(pdf));
+        }
     }
 
     void cancelledPrinterChoiceLeavesThePrinterAlone()

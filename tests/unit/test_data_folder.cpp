@@ -107,13 +107,42 @@ TEST(DataFolder, OpeningRefusesMissingUnwritableLockedAndDamagedFolders)
     EXPECT_FALSE(folderProblem(dir.path()));
     EXPECT_FALSE(dir.exists(".rentwick-write-test"));
 
-    TempFolder damaged;
-    damaged.write(files::kLandlord, "short");
-    const OpenedFolder broken = openDataFolder(damaged.path());
-    EXPECT_FALSE(broken.ok());
-    EXPECT_NE(broken.refusal.find("is damaged"), std::string::npos) << broken.refusal;
-    // Refused without holding the folder: another copy may still open it.
-    EXPECT_TRUE(FolderLock::acquire(damaged.path()).has_value());
+    // A settings file that cannot be read, each said as what it is; a folder in its place
+    // is no loss of settings, with or without data beside it.
+    struct Damage {
+        const char* name;
+        bool settingsFolder;  // else a file this short
+        const char* data;     // a data file beside it, with records
+        const char* said;
+    };
+    const Damage damages[] = {
+        {"short", false, nullptr, "is damaged"},
+        {"folder", true, nullptr, "landlord.dat\" is a folder, not the settings file"},
+        {"folder beside data", true, files::kHistory,
+         "landlord.dat\" is a folder, not the settings file"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        TempFolder damaged;
+        if (d.settingsFolder)
+            fs::create_directory(damaged / files::kLandlord);
+        else
+            damaged.write(files::kLandlord, "short");
+        if (d.data)
+            damaged.write(d.data, std::string(170, ' '));
+        const OpenedFolder broken = openDataFolder(damaged.path());
+        EXPECT_FALSE(broken.ok());
+        EXPECT_NE(broken.refusal.find(d.said), std::string::npos) << broken.refusal;
+        EXPECT_EQ(broken.refusal.find("lost"), std::string::npos) << broken.refusal;
+        // The whole path, so the user can find it.
+        if (d.settingsFolder) {
+            EXPECT_NE(broken.refusal.find((damaged / files::kLandlord).string()), std::string::npos)
+                << broken.refusal;
+        }
+        EXPECT_EQ(fs::is_directory(damaged / files::kLandlord), d.settingsFolder);
+        // Refused without holding the folder: another copy may still open it.
+        EXPECT_TRUE(FolderLock::acquire(damaged.path()).has_value());
+    }
 }
 
 TEST(DataFolder, RecentFoldersNewestFirstOnceEachAtMostFive)

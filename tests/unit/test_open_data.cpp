@@ -1,3 +1,4 @@
+#include "app/data_folder.h"
 #include "app/open_data.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace rw {
@@ -94,6 +97,82 @@ TEST(JobOpening, FolderWithoutDataGetsNoLockAndNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_NE(prompter.asked[0].text.find("no Rentwick data"), std::string::npos);
+}
+
+// Runs killed part way leave temporaries that no later run would take away: every opening of
+// the folder, the program's and a job's, removes exactly those, once it holds the folder.
+TEST(JobOpening, LeftoversOfKilledRunsGoAndNothingElse)
+{
+    // A rewrite's temporary of any data file (any spelling), a print run's hidden PDF.
+    const std::set<std::string> leftovers = {"History.dat.a1B2c3",  "landlord.dat.Zz9Yy8",
+                                             "property.DAT.000000", "TmpHistory.dat.XXXXXX",
+                                             "reminder.dat.qWeRtY", ".bills.pdf.k3J9aQ",
+                                             ".Rent Run.PDF.x0x0x0"};
+    // Names a user or another program may have made: a copy of the ledger, a file that is
+    // not ours, suffixes that mkstemp cannot make, a PDF that is not hidden or a hidden file
+    // that is not a PDF.
+    const std::set<std::string> others = {
+        "History.dat.bak",    "notes.XXXXXX",        "History.dat.12345", "History.dat.1234567",
+        "History.dat.ab-123", "xHistory.dat.abcdef", "bills.pdf.a1B2c3",  ".bills.pdf.12345",
+        ".bills.txt.a1B2c3",  ".History.dat.a1B2c3", "History.dat.",      ".pdf.a1B2c3"};
+    const auto plant = [&](const TempFolder& dir) {
+        createSettings(dir.path());
+        updateSettings(dir.path(), [](LandlordRecord& r) { r.DataVersion = kCurrentDataVersion; });
+        for (const auto& names : {leftovers, others}) {
+            for (const auto& name : names)
+                dir.write(name, "left: " + name);
+        }
+        // A folder of such a name is nobody's temporary.
+        std::filesystem::create_directory(dir / "Tenant.dat.a1B2c3");
+    };
+    const auto names = [](const TempFolder& dir) {
+        std::set<std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            all.insert(e.path().filename().string());
+        return all;
+    };
+
+    struct Case {
+        const char* name;
+        bool locked;  // another copy holds the folder
+        std::function<bool(const TempFolder&, ScriptedPrompter&)> open;
+    };
+    const FixedClock clock({2026, 12, 16});
+    const Case cases[] = {
+        {"job", false,
+         [&](const TempFolder& dir, ScriptedPrompter& prompter) {
+             return openDataForJob(dir.path(), prompter, clock, {}).ok();
+         }},
+        {"program", false,
+         [&](const TempFolder& dir, ScriptedPrompter& prompter) {
+             const OpenedFolder opened = openDataFolder(dir.path());
+             Session session;
+             session.folder = dir.path();
+             return opened.ok() && startUp(session, prompter, clock, {}) == StartResult::Ready;
+         }},
+        {"job on a folder in use", true,
+         [&](const TempFolder& dir, ScriptedPrompter& prompter) {
+             return openDataForJob(dir.path(), prompter, clock, {}).ok();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        plant(dir);
+        std::optional<FolderLock> other;
+        if (c.locked)
+            other = FolderLock::acquire(dir.path());
+        ScriptedPrompter prompter;
+        EXPECT_EQ(c.open(dir, prompter), !c.locked);
+        const std::set<std::string> after = names(dir);
+        for (const auto& name : leftovers)
+            EXPECT_EQ(after.contains(name), c.locked) << name;
+        for (const auto& name : others) {
+            ASSERT_TRUE(after.contains(name)) << name;
+            EXPECT_EQ(dir.read(name), "left: " + name);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "Tenant.dat.a1B2c3"));
+    }
 }
 
 }  // namespace
