@@ -30,7 +30,10 @@ void syncFolder(const std::filesystem::path& folder)
     }
 }
 
-constexpr std::string_view kTempSuffix = ".XXXXXX";
+// A word no user would end a file name with, so that a start can tell our temporaries from
+// a user's "History.dat.backup" and remove only ours.
+constexpr std::string_view kTempMark = ".rwtmp-";
+constexpr std::string_view kTempSuffix = ".rwtmp-XXXXXX";
 
 bool mkstempLetter(char c)
 {
@@ -51,9 +54,10 @@ std::string temporaryPattern(const std::filesystem::path& target, bool hidden)
 bool isTemporaryOf(std::string_view name, std::string_view target)
 {
     if (name.size() != target.size() + kTempSuffix.size() ||
-        !equalsIgnoreCase(name.substr(0, target.size()), target) || name[target.size()] != '.')
+        !equalsIgnoreCase(name.substr(0, target.size()), target) ||
+        name.substr(target.size(), kTempMark.size()) != kTempMark)
         return false;
-    return std::ranges::all_of(name.substr(target.size() + 1), mkstempLetter);
+    return std::ranges::all_of(name.substr(target.size() + kTempMark.size()), mkstempLetter);
 }
 
 namespace {

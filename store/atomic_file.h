@@ -16,12 +16,12 @@ enum class RewriteStep { TempCreated, TempWritten, TempSynced, Renamed };
 // Called after each step; a test makes it throw to stand for a crash at that point.
 using RewriteProbe = std::function<void(RewriteStep)>;
 
-// The mkstemp pattern of a temporary file beside `target`: "<target>.XXXXXX", or, hidden,
-// "<folder>/.<name>.XXXXXX" (a PDF the user should not see half made).
+// The mkstemp pattern of a temporary file beside `target`: "<target>.rwtmp-XXXXXX", or,
+// hidden, "<folder>/.<name>.rwtmp-XXXXXX" (a PDF the user should not see half made).
 std::string temporaryPattern(const std::filesystem::path& target, bool hidden = false);
 
 // True when `name` is what temporaryPattern gives for a file named `target` (ignoring case):
-// the target's name, a dot and six letters or digits, as mkstemp fills them in.
+// the target's name, ".rwtmp-" and six letters or digits, as mkstemp fills them in.
 bool isTemporaryOf(std::string_view name, std::string_view target);
 
 void replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes,

@@ -234,14 +234,14 @@ void removeSavedFiles(const fs::path& folder)
         ::unlink(p.c_str());
 }
 
-// A temporary file a whole-file rewrite of `name` left behind: "<name>.XXXXXX".
+// A temporary file a whole-file rewrite of `name` left behind.
 void removeRewriteLeftovers(const fs::path& folder, const std::string& name)
 {
     std::error_code ec;
     std::vector<fs::path> found;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
-        if (n.size() == name.size() + 7 && startsWith(n, name) && n[name.size()] == '.')
+        if (isTemporaryOf(n, name))
             found.push_back(it->path());
     }
     for (const auto& p : found)

@@ -21,11 +21,11 @@ bool rewriteTemporary(std::string_view name)
                                [&](const char* data) { return isTemporaryOf(name, data); });
 }
 
-// ".<name>.pdf.XXXXXX": the PDF writer's own temporary beside its target.
+// ".<name>.pdf.rwtmp-XXXXXX": the PDF writer's own temporary beside its target.
 bool printTemporary(std::string_view name)
 {
     constexpr std::string_view kPdf = ".pdf";
-    constexpr std::size_t kFilled = 7;  // ".XXXXXX"
+    constexpr std::size_t kFilled = 13;  // ".rwtmp-XXXXXX"
     if (name.size() <= 1 + kPdf.size() + kFilled || name.front() != '.')
         return false;
     const std::string_view target = name.substr(1, name.size() - 1 - kFilled);

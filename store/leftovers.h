@@ -1,7 +1,7 @@
 #pragma once
 // What a run killed part way leaves in the data folder: the temporary file of a whole-file
-// rewrite of a data file ("History.dat.a1B2c3") and the hidden, half-written PDF of a print
-// run (".bills.pdf.a1B2c3"). Nothing else of the folder is touched.
+// rewrite of a data file ("History.dat.rwtmp-a1B2c3") and the hidden, half-written PDF of a print
+// run (".bills.pdf.rwtmp-a1B2c3"). Nothing else of the folder is touched.
 
 #include <filesystem>
 #include <string>

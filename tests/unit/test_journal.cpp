@@ -126,7 +126,7 @@ TEST(Journal, KilledOperationIsUndoneAtTheNextStartOnce)
         Journal j(f.dir.path(), JournalKind::Archive, f.files());
         f.change();
         // Killed while rewriting a file that did not exist before: its temporary file stays.
-        f.dir.write("new.dat.Xy12Zw", "part");
+        f.dir.write("new.dat.rwtmp-Xy12Zw", "part");
         ::_exit(0);
     });
     EXPECT_NE(snapshot(f.dir.path()), before);

@@ -104,17 +104,28 @@ TEST(JobOpening, FolderWithoutDataGetsNoLockAndNoFile)
 TEST(JobOpening, LeftoversOfKilledRunsGoAndNothingElse)
 {
     // A rewrite's temporary of any data file (any spelling), a print run's hidden PDF.
-    const std::set<std::string> leftovers = {"History.dat.a1B2c3",  "landlord.dat.Zz9Yy8",
-                                             "property.DAT.000000", "TmpHistory.dat.XXXXXX",
-                                             "reminder.dat.qWeRtY", ".bills.pdf.k3J9aQ",
-                                             ".Rent Run.PDF.x0x0x0"};
-    // Names a user or another program may have made: a copy of the ledger, a file that is
-    // not ours, suffixes that mkstemp cannot make, a PDF that is not hidden or a hidden file
-    // that is not a PDF.
-    const std::set<std::string> others = {
-        "History.dat.bak",    "notes.XXXXXX",        "History.dat.12345", "History.dat.1234567",
-        "History.dat.ab-123", "xHistory.dat.abcdef", "bills.pdf.a1B2c3",  ".bills.pdf.12345",
-        ".bills.txt.a1B2c3",  ".History.dat.a1B2c3", "History.dat.",      ".pdf.a1B2c3"};
+    const std::set<std::string> leftovers = {
+        "History.dat.rwtmp-a1B2c3",    "landlord.dat.rwtmp-Zz9Yy8", "property.DAT.rwtmp-000000",
+        "TmpHistory.dat.rwtmp-XXXXXX", "reminder.dat.rwtmp-qWeRtY", ".bills.pdf.rwtmp-k3J9aQ",
+        ".Rent Run.PDF.rwtmp-x0x0x0"};
+    // Names a user or another program may have made: copies of the ledger (one with six
+    // letters after the dot), a file that is not ours, suffixes that mkstemp cannot make, a
+    // PDF that is not hidden or a hidden file that is not a PDF.
+    const std::set<std::string> others = {"History.dat.bak",
+                                          "History.dat.backup",
+                                          "History.dat.a1B2c3",
+                                          "notes.rwtmp-XXXXXX",
+                                          "History.dat.rwtmp-12345",
+                                          "History.dat.rwtmp-1234567",
+                                          "History.dat.rwtmp-ab-123",
+                                          "xHistory.dat.rwtmp-abcdef",
+                                          "bills.pdf.rwtmp-a1B2c3",
+                                          ".bills.pdf.rwtmp-12345",
+                                          ".bills.txt.rwtmp-a1B2c3",
+                                          ".History.dat.rwtmp-a1B2c3",
+                                          "History.dat.",
+                                          ".pdf.rwtmp-a1B2c3",
+                                          ".bills.pdf.backup"};
     const auto plant = [&](const TempFolder& dir) {
         createSettings(dir.path());
         updateSettings(dir.path(), [](LandlordRecord& r) { r.DataVersion = kCurrentDataVersion; });
