@@ -3,39 +3,101 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace rw {
 
-std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder)
+namespace {
+
+// Taken by another process: the others are a file system that cannot lock this way.
+bool heldElsewhere(int error) { return error == EWOULDBLOCK || error == EAGAIN; }
+
+void closeIfOpen(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// The lock file opened, made when missing; a read-only folder can still lock one that is there.
+int openLockFile(const std::filesystem::path& folder)
 {
     const auto p = folder / kLockFileName;
     const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return std::nullopt;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return FolderLock(fd);
+    return fd >= 0 ? fd : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+}  // namespace
+
+LockAttempt FolderLock::attempt(const std::filesystem::path& folder)
+{
+    LockAttempt result;
+    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        result.problem = std::strerror(errno);
+        return result;
+    }
+    if (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(folderFd);
+        if (heldElsewhere(error)) {
+            result.inUse = true;
+            return result;
+        }
+        // Some network file systems lock only files: the lock file alone serves there.
+        folderFd = -1;
+        result.problem = std::strerror(error);
+    }
+    int fileFd = openLockFile(folder);
+    if (fileFd >= 0 && ::flock(fileFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fileFd);
+        fileFd = -1;
+        if (heldElsewhere(error)) {
+            // An earlier release, which locks only the file.
+            closeIfOpen(folderFd);
+            result.inUse = true;
+            return result;
+        }
+    } else if (fileFd < 0 && folderFd < 0) {
+        result.problem += std::string(result.problem.empty() ? "" : "; ") + std::strerror(errno);
+    }
+    if (folderFd < 0 && fileFd < 0)
+        return result;
+    result.problem.clear();
+    result.lock = FolderLock(folderFd, fileFd);
+    return result;
+}
+
+std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder)
+{
+    return attempt(folder).lock;
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept
+    : m_folderFd(std::exchange(other.m_folderFd, -1)), m_fileFd(std::exchange(other.m_fileFd, -1))
+{
+}
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
 {
     if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
+        release();
+        m_folderFd = std::exchange(other.m_folderFd, -1);
+        m_fileFd = std::exchange(other.m_fileFd, -1);
     }
     return *this;
 }
 
-FolderLock::~FolderLock()
+FolderLock::~FolderLock() { release(); }
+
+void FolderLock::release()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    closeIfOpen(m_fileFd);
+    closeIfOpen(m_folderFd);
+    m_fileFd = -1;
+    m_folderFd = -1;
 }
 
 }  // namespace rw

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <optional>
 #include <stdexcept>
 
 namespace rw {
@@ -191,6 +196,66 @@ TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstEnds)
     // The lock file stays behind, as after a crash, and does not block.
     EXPECT_TRUE(dir.exists(kLockFileName));
     EXPECT_TRUE(FolderLock::acquire(dir.path()).has_value());
+}
+
+// Whether another process gets the folder's lock: 1 it does, 0 it is refused.
+int lockInChild(const std::filesystem::path& folder)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(FolderLock::acquire(folder) ? 1 : 0);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The folder stays held whatever happens to the lock file while it is in use, and a copy of
+// an earlier release, which locks only the file, still keeps a new one out (and the other way).
+TEST(FolderLock, HeldFolderStaysHeldWithoutItsLockFile)
+{
+    struct Case {
+        const char* name;
+        bool earlierRelease;  // the holder locks only the lock file
+        bool deleteLockFile;
+    };
+    const Case cases[] = {
+        {"lock file deleted", false, true},
+        {"lock file kept", false, false},
+        {"earlier release holds the file", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        {
+            std::optional<FolderLock> held;
+            int earlierFd = -1;
+            if (c.earlierRelease) {
+                earlierFd = ::open((dir / kLockFileName).c_str(), O_RDWR | O_CREAT, 0644);
+                ASSERT_GE(earlierFd, 0);
+                ASSERT_EQ(::flock(earlierFd, LOCK_EX | LOCK_NB), 0);
+            } else {
+                held = FolderLock::acquire(dir.path());
+                ASSERT_TRUE(held.has_value());
+            }
+            if (c.deleteLockFile)
+                std::filesystem::remove(dir / kLockFileName);
+            EXPECT_EQ(lockInChild(dir.path()), 0);
+            const LockAttempt here = FolderLock::attempt(dir.path());
+            EXPECT_FALSE(here.lock.has_value());
+            EXPECT_TRUE(here.inUse);
+            if (earlierFd >= 0)
+                ::close(earlierFd);
+        }
+        EXPECT_EQ(lockInChild(dir.path()), 1);
+        // Held by this release, the lock file is there for an earlier one to see.
+        auto again = FolderLock::acquire(dir.path());
+        ASSERT_TRUE(again.has_value());
+        const int earlier = ::open((dir / kLockFileName).c_str(), O_RDWR);
+        ASSERT_GE(earlier, 0);
+        EXPECT_NE(::flock(earlier, LOCK_EX | LOCK_NB), 0);
+        ::close(earlier);
+    }
 }
 
 }  // namespace
