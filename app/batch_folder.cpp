@@ -36,7 +36,7 @@ int batchFail(const std::string& message, int code)
     return code;
 }
 
-std::optional<BatchFolder> openBatchFolder(int& exitCode)
+std::optional<BatchFolder> openBatchFolder(int& exitCode, FolderUse use)
 {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::current_path(ec);
@@ -51,13 +51,13 @@ std::optional<BatchFolder> openBatchFolder(int& exitCode)
         batchFail("password protection is on: give the Level 1 password on standard input");
         return false;
     };
-    OpenedData opened = openDataForJob(folder, prompter, SystemClock(), hooks);
+    OpenedData opened = openDataForJob(folder, prompter, SystemClock(), hooks, use);
     if (!opened.ok()) {
         exitCode = opened.stop == OpenStop::TooOld ? 3 : 1;
         return std::nullopt;
     }
     opened.session.AdminPasswordGiven = opened.session.PasswordOn;
-    return BatchFolder{folder, std::move(*opened.lock), std::move(opened.settings),
+    return BatchFolder{folder, std::move(opened.lock), std::move(opened.settings),
                        std::move(opened.session)};
 }
 

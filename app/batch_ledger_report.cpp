@@ -93,7 +93,7 @@ int batchLedgerReport(int argc, char* argv[], const std::vector<std::string>& ar
 
     try {
         int refused = 1;
-        const auto opened = openBatchFolder(refused);
+        const auto opened = openBatchFolder(refused, FolderUse::Read);
         if (!opened)
             return refused;
         const std::filesystem::path& folder = opened->folder;

@@ -40,7 +40,7 @@ int batchReminders(const std::vector<std::string>& args)
     }
     try {
         int refused = 1;
-        const auto opened = openBatchFolder(refused);
+        const auto opened = openBatchFolder(refused, FolderUse::Read);
         if (!opened)
             return refused;
         const DateOrder order = settingsDateOrder(opened->settings.DateFormat);

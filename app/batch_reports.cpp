@@ -158,7 +158,7 @@ int batchStatus(int argc, char* argv[], const std::vector<std::string>& args)
         startGuiless(argc, argv, app);
     try {
         int refused = 1;
-        const auto opened = openBatchFolder(refused);
+        const auto opened = openBatchFolder(refused, FolderUse::Read);
         if (!opened)
             return refused;
         const auto rows = statusRows(opened->folder);
@@ -194,7 +194,7 @@ int batchReport(int argc, char* argv[], const std::vector<std::string>& args)
         startGuiless(argc, argv, app);
     try {
         int refused = 1;
-        const auto opened = openBatchFolder(refused);
+        const auto opened = openBatchFolder(refused, FolderUse::Read);
         if (!opened)
             return refused;
         const std::filesystem::path& folder = opened->folder;

@@ -57,7 +57,9 @@ StartFolder chooseStartFolder(const std::optional<fs::path>& argument, const fs:
     return {FolderSource::FirstStart, lastUsed};
 }
 
-std::optional<std::string> folderProblem(const fs::path& folder)
+namespace {
+
+std::optional<std::string> missingFolder(const fs::path& folder)
 {
     const std::string quoted = "\"" + folder.string() + "\"";
     std::error_code ec;
@@ -66,13 +68,20 @@ std::optional<std::string> folderProblem(const fs::path& folder)
         return "The folder " + quoted + " does not exist.";
     if (!fs::is_directory(status))
         return quoted + " is not a folder.";
-    // Permissions alone do not tell (a read-only disk, root): a file is made and removed.
-    // One left by a run killed between the two is ours, and goes before the test.
+    return std::nullopt;
+}
+
+// The system's reason `folder` cannot be written, or nothing. Permissions alone do not tell
+// (a read-only disk, root): a file is made and removed. One left by a run killed between the
+// two is ours, and goes before the test; one that cannot go says the folder cannot be written.
+std::optional<std::string> writeProblem(const fs::path& folder)
+{
     const fs::path probe = folder / ".rentwick-write-test";
-    ::unlink(probe.c_str());
+    if (::unlink(probe.c_str()) != 0 && errno != ENOENT)
+        return std::strerror(errno);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST)
-        return "The folder " + quoted + " cannot be written: " + std::strerror(errno) + ".";
+        return std::strerror(errno);
     if (fd >= 0) {
         ::close(fd);
         ::unlink(probe.c_str());
@@ -80,26 +89,58 @@ std::optional<std::string> folderProblem(const fs::path& folder)
     return std::nullopt;
 }
 
-OpenedFolder openDataFolder(const fs::path& folder)
+}  // namespace
+
+std::string cannotBeWrittenMessage(const fs::path& folder, const std::string& reason)
+{
+    return "The data folder \"" + folder.string() + "\" cannot be written (" + reason + ").";
+}
+
+std::optional<std::string> folderProblem(const fs::path& folder)
+{
+    if (auto missing = missingFolder(folder))
+        return missing;
+    if (auto reason = writeProblem(folder))
+        return cannotBeWrittenMessage(folder, *reason);
+    return std::nullopt;
+}
+
+OpenedFolder openDataFolder(const fs::path& folder, FolderUse use)
 {
     OpenedFolder opened;
     opened.folder = folder;
-    if (auto problem = folderProblem(folder)) {
-        opened.refusal = *problem;
+    if (auto missing = missingFolder(folder)) {
+        opened.refusal = *missing;
         return opened;
     }
-    auto lock = FolderLock::acquire(folder);
-    if (!lock) {
+    if (auto reason = writeProblem(folder)) {
+        if (use == FolderUse::Change) {
+            opened.refusal = cannotBeWrittenMessage(folder, *reason);
+            return opened;
+        }
+        opened.notWritable = *reason;
+    }
+    LockAttempt lock = FolderLock::attempt(folder);
+    if (lock.inUse) {
         opened.refusal = "Rentwick is already running on the data in \"" + folder.string() +
                          "\".\n\nOnly one copy of the program may work on the same data at a "
                          "time.";
+        return opened;
+    }
+    // A folder that cannot be written may be one that cannot be locked either (a read-only
+    // network share): a reader goes on without, since it changes nothing.
+    if (!lock.lock && opened.notWritable.empty()) {
+        opened.refusal = "The data folder \"" + folder.string() + "\" cannot be locked (" +
+                         lock.problem +
+                         "), so Rentwick cannot make sure that no other copy works on it.";
         return opened;
     }
     if (auto damaged = damagedSettingsMessage(folder)) {
         opened.refusal = *damaged;
         return opened;
     }
-    opened.lock = std::move(lock);
+    opened.lock = std::move(lock.lock);
+    opened.opened = true;
     return opened;
 }
 

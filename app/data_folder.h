@@ -42,16 +42,27 @@ StartFolder chooseStartFolder(const std::optional<std::filesystem::path>& argume
 // nothing when it can.
 std::optional<std::string> folderProblem(const std::filesystem::path& folder);
 
+// "The data folder "<folder>" cannot be written (<reason>)."
+std::string cannotBeWrittenMessage(const std::filesystem::path& folder, const std::string& reason);
+
+// What a run does with the data: changes them (the program, a posting job), or only reads them
+// (a report), which a folder that cannot be written still allows.
+enum class FolderUse { Change, Read };
+
 struct OpenedFolder {
     std::filesystem::path folder;
     std::optional<FolderLock> lock;  // held while the program works on the folder
     std::string refusal;             // why it was not opened (then no lock)
-    bool ok() const { return lock.has_value(); }
+    // Opened for reading only: why the folder cannot be written (empty when it can). Then
+    // the lock is held when the folder's file system can lock at all.
+    std::string notWritable;
+    bool opened = false;
+    bool ok() const { return opened; }
 };
 
 // The folder checked, locked and its settings found readable; or the message why not, with
-// nothing locked.
-OpenedFolder openDataFolder(const std::filesystem::path& folder);
+// nothing locked. For FolderUse::Read a folder that cannot be written is opened all the same.
+OpenedFolder openDataFolder(const std::filesystem::path& folder, FolderUse use = FolderUse::Change);
 
 // The recent folders with `folder` in front, each folder once, at most kRecentFolderCount.
 std::vector<std::string> withRecentFolder(std::vector<std::string> recent,

@@ -22,12 +22,16 @@ OpenedData stopped(OpenedData opened, OpenStop why)
     return opened;
 }
 
+constexpr const char* kUndoNeedsWriting =
+    "\n\nAn interrupted operation must be undone before its data can be used: make the folder "
+    "writable and run the job again. Nothing has been changed.";
+
 bool givesPassword(const StartUpHooks& hooks) { return hooks.askPassword && hooks.askPassword(); }
 
 }  // namespace
 
 OpenedData openDataForJob(const fs::path& folder, Prompter& prompter, const Clock& clock,
-                          const StartUpHooks& hooks)
+                          const StartUpHooks& hooks, FolderUse use)
 {
     OpenedData opened;
     opened.folder = folder;
@@ -39,13 +43,21 @@ OpenedData openDataForJob(const fs::path& folder, Prompter& prompter, const Cloc
                       Icon::Critical);
         return stopped(std::move(opened), OpenStop::NoData);
     }
-    OpenedFolder checked = openDataFolder(folder);
+    OpenedFolder checked = openDataFolder(folder, use);
     if (!checked.ok()) {
         prompter.tell(checked.refusal, Icon::Critical);
         return stopped(std::move(opened), OpenStop::Refused);
     }
     opened.lock = std::move(checked.lock);
-    if (!undoInterruptedOperation(folder, prompter))
+    const std::string& notWritable = checked.notWritable;
+    // Undoing an interrupted operation writes: a folder that cannot be written keeps it, and
+    // a reader must not read its half.
+    if (!notWritable.empty() && fileExists(folder, files::kJournal)) {
+        prompter.tell(cannotBeWrittenMessage(folder, notWritable) + kUndoNeedsWriting,
+                      Icon::Critical);
+        return stopped(std::move(opened), OpenStop::NotUndone);
+    }
+    if (notWritable.empty() && !undoInterruptedOperation(folder, prompter))
         return stopped(std::move(opened), OpenStop::NotUndone);
 
     Session& s = opened.session;
@@ -65,6 +77,13 @@ OpenedData openDataForJob(const fs::path& folder, Prompter& prompter, const Cloc
         // Up to date: nothing of the start writes, and a job that only reads stays so.
         if (!settingsIntoSession(s, opened.settings, opened.settings, hooks))
             return stopped(std::move(opened), OpenStop::Password);
+    } else if (!notWritable.empty()) {
+        prompter.tell(cannotBeWrittenMessage(folder, notWritable) + "\n\nIts data are of release " +
+                          release +
+                          " and must be upgraded before they can be used: make the folder "
+                          "writable and run the job again. Nothing has been changed.",
+                      Icon::Critical);
+        return stopped(std::move(opened), OpenStop::Refused);
     } else {
         // The program's own start on older data: its files, its upgrade steps and the
         // password between them.

@@ -4,6 +4,7 @@
 // checks and lock (openDataFolder), the undo of an interrupted operation, the release test
 // and the upgrade (checkForEarlierVersion), and the password through a hook.
 
+#include "app/data_folder.h"
 #include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -37,8 +38,11 @@ struct OpenedData {
 
 // Every message (a refusal, what was undone, the upgrade done, a skipped upgrade step) goes
 // to `prompter`; the password refusal is the hook's to tell. Data of an older release is
-// upgraded as the program upgrades it; data of the current release is only read.
+// upgraded as the program upgrades it; data of the current release is only read. A job that
+// only reads (FolderUse::Read) also opens a folder that cannot be written, unless its data
+// need the undo or the upgrade first: that is refused as a folder that cannot be written.
 OpenedData openDataForJob(const std::filesystem::path& folder, Prompter& prompter,
-                          const Clock& clock, const StartUpHooks& hooks);
+                          const Clock& clock, const StartUpHooks& hooks,
+                          FolderUse use = FolderUse::Change);
 
 }  // namespace rw

@@ -2,7 +2,10 @@
 #include "app/open_data.h"
 #include "platform/fixed_clock.h"
 #include "platform/scripted_prompter.h"
+#include "read_only_folder.h"
+#include "store/data_files.h"
 #include "store/folder_lock.h"
+#include "store/journal.h"
 #include "store/settings.h"
 #include "store/text.h"
 #include "store/upgrade.h"
@@ -10,10 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace rw {
@@ -183,6 +191,131 @@ TEST(JobOpening, LeftoversOfKilledRunsGoAndNothingElse)
             EXPECT_EQ(dir.read(name), "left: " + name);
         }
         EXPECT_TRUE(std::filesystem::is_directory(dir / "Tenant.dat.a1B2c3"));
+    }
+}
+
+// A job's opening of `folder` in a child process that cannot write it: where it stopped,
+// whether it held the folder, and what it said.
+struct ReadOnlyOpening {
+    bool ran = false;
+    int stop = -1;
+    bool held = false;
+    std::string said;
+};
+
+ReadOnlyOpening openReadOnly(const TempFolder& dir, FolderUse use)
+{
+    test::withoutWritePermission(dir.path());
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        if (!test::makeReadOnlyHere(dir.path().c_str()))
+            ::_exit(test::kCannotMakeReadOnly);
+        ScriptedPrompter prompter;
+        const OpenedData opened =
+            openDataForJob(dir.path(), prompter, FixedClock({2026, 12, 16}), {}, use);
+        std::ostringstream report;
+        report << static_cast<int>(opened.stop) << ' ' << FolderLock::attempt(dir.path()).inUse;
+        for (const auto& text : prompter.texts())
+            report << '\n' << text;
+        const std::string bytes = report.str();
+        const bool written =
+            ::write(out[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return {};
+    ReadOnlyOpening result;
+    std::istringstream in(bytes);
+    in >> result.stop >> result.held;
+    result.said = bytes.substr(std::min(bytes.size(), bytes.find('\n')));
+    result.ran = !in.fail();
+    return result;
+}
+
+// A folder that cannot be written is told as such, not as one in use; a job that only reads
+// runs on it, under the lock, unless the data need the undo or the upgrade first, which
+// write: that is refused and the folder left as it was, the journal kept.
+TEST(JobOpening, FolderThatCannotBeWrittenIsReadOnlyForReaders)
+{
+    struct Case {
+        const char* name;
+        FolderUse use;
+        const char* release;
+        bool interrupted;  // a killed posting run left its journal
+        bool inUse;        // another copy holds the folder
+        bool probeLeft;    // the write test of a killed opening is in the folder
+        OpenStop stop;
+        const char* said;  // after the "cannot be written" sentence; nullptr: nothing said
+    };
+    const Case cases[] = {
+        {"reader", FolderUse::Read, kCurrentDataVersion, false, false, false, OpenStop::None,
+         nullptr},
+        {"job that posts", FolderUse::Change, kCurrentDataVersion, false, false, false,
+         OpenStop::Refused, ""},
+        {"job that posts, write test left", FolderUse::Change, kCurrentDataVersion, false, false,
+         true, OpenStop::Refused, ""},
+        {"reader of an interrupted run", FolderUse::Read, kCurrentDataVersion, true, false, false,
+         OpenStop::NotUndone, "An interrupted operation must be undone"},
+        {"reader of older data", FolderUse::Read, "4.45", false, false, false, OpenStop::Refused,
+         "Its data are of release 4.45 and must be upgraded"},
+        {"reader of a folder in use", FolderUse::Read, kCurrentDataVersion, false, true, false,
+         OpenStop::Refused, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        createSettings(dir.path());
+        updateSettings(dir.path(), [&](LandlordRecord& r) { r.DataVersion = c.release; });
+        dir.write(files::kHistory, std::string(170, 'h'));
+        if (c.interrupted) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                Journal journal(dir.path(), JournalKind::BillingRun,
+                                {{files::kHistory, JournalSave::Length}});
+                std::ofstream(dir / files::kHistory, std::ios::app) << std::string(170, 'b');
+                ::_exit(0);  // killed before the commit
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(dir.exists(files::kJournal));
+        }
+        if (c.probeLeft)
+            dir.write(".rentwick-write-test", "");
+        std::optional<FolderLock> other;
+        if (c.inUse)
+            other = FolderLock::acquire(dir.path());
+        const auto before = folderBytes(dir);
+
+        const ReadOnlyOpening opened = openReadOnly(dir, c.use);
+        if (!opened.ran)
+            GTEST_SKIP() << "this test may neither mount nor take another user's place";
+        EXPECT_EQ(opened.stop, static_cast<int>(c.stop));
+        EXPECT_EQ(folderBytes(dir), before);
+        if (c.stop == OpenStop::None) {
+            EXPECT_TRUE(opened.held) << "a reader holds the folder while it reads";
+        }
+        if (c.inUse) {
+            EXPECT_NE(opened.said.find("already running"), std::string::npos) << opened.said;
+        } else if (c.said == nullptr) {
+            EXPECT_EQ(opened.said, "");
+        } else {
+            const std::string cannot =
+                "\nThe data folder \"" + dir.path().string() + "\" cannot be written (";
+            EXPECT_EQ(opened.said.rfind(cannot, 0), 0u) << opened.said;
+            EXPECT_NE(opened.said.find(c.said), std::string::npos) << opened.said;
+        }
     }
 }
 
