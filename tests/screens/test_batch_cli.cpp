@@ -3,10 +3,12 @@
 #include "settings/passwords.h"
 #include "store/data_files.h"
 #include "store/dates.h"
+#include "store/folder_lock.h"
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/settings.h"
 #include "tests/screens/screen_driver.h"
+#include "tests/unit/read_only_folder.h"
 
 #include <QDate>
 #include <QDir>
@@ -44,6 +46,25 @@ Run batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& i
     }
     p.start(RW_BATCH_EXE, args);
     p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A run on a folder it cannot write (tests/unit/read_only_folder.h); exit status
+// rw::test::kCannotMakeReadOnly when the test may not make it so.
+Run batchReadOnly(const QTemporaryDir& dir, const QStringList& args)
+{
+    const rw::test::WithoutWritePermission readOnly(dir.path().toStdString());
+    const std::string folder = dir.path().toStdString();
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.setChildProcessModifier([folder] {
+        if (!rw::test::makeReadOnlyHere(folder.c_str()))
+            ::_exit(rw::test::kCannotMakeReadOnly);
+    });
+    p.start(RW_BATCH_EXE, args);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -122,6 +143,8 @@ private slots:
     void dataOfEarlierReleasesUpgradedOrRefused();
     void folderWithoutDataLeftAsItWas();
     void settingsFileThatIsAFolderIsNamedAsSuch();
+    void folderThatCannotBeWrittenIsReadOnly();
+    void folderInUseWithoutItsLockFile();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -640,6 +663,63 @@ void TestBatchCli::settingsFileThatIsAFolderIsNamedAsSuch()
         QVERIFY2(!r.err.contains("lost") && !r.err.contains("no Rentwick data"), qPrintable(r.err));
         QCOMPARE(folderBytes(dir), before);
     }
+}
+
+// A folder that cannot be written (a read-only disk, another user's folder): the jobs that
+// only read run on it, still refused while another copy holds it; those that change data say
+// it cannot be written, not that it is in use. Nothing in the folder changes.
+void TestBatchCli::folderThatCannotBeWrittenIsReadOnly()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    QCOMPARE(batch(dir, {"post-bills", "--date", "1/03/2026"}).exitCode, 0);
+    const auto before = folderBytes(dir);
+
+    const Run status = batchReadOnly(dir, {"status"});
+    if (status.exitCode == rw::test::kCannotMakeReadOnly)
+        QSKIP("this test may neither mount nor take another user's place");
+    QVERIFY2(status.exitCode == 0, qPrintable(status.err));
+    QVERIFY2(status.out.startsWith("TA           Tenant A"), qPrintable(status.out));
+    const Run reminders = batchReadOnly(dir, {"reminders", "--date", "07/03/2026"});
+    QVERIFY2(reminders.exitCode == 0, qPrintable(reminders.err));
+    const Run income = batchReadOnly(dir, {"report", "income", "--by", "property", "--from",
+                                           "1/03/2026", "--to", "31/03/2026", "--charges"});
+    QVERIFY2(income.exitCode == 0, qPrintable(income.err));
+    QVERIFY(income.out.contains("Total Charges    $ 500.00"));
+
+    const QString cannot =
+        "rentwick-batch: The data folder \"" + dir.path() + "\" cannot be written (";
+    for (const QStringList& job : {QStringList{"post-bills", "--date", "1/04/2026"},
+                                   QStringList{"archive", "--through", "1"},
+                                   QStringList{"receipt", "--property", "A1", "--amount", "5"}}) {
+        const Run r = batchReadOnly(dir, job);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(cannot) && !r.err.contains("already running"), qPrintable(r.err));
+    }
+    {
+        // The lock holds on a folder that cannot be written too.
+        const auto held = rw::FolderLock::acquire(dir.path().toStdString());
+        QVERIFY(held.has_value());
+        const Run inUse = batchReadOnly(dir, {"status"});
+        QCOMPARE(inUse.exitCode, 1);
+        QVERIFY2(inUse.err.contains("already running"), qPrintable(inUse.err));
+    }
+    QCOMPARE(folderBytes(dir), before);
+}
+
+// The program has the folder open and someone deletes ".rentwick.lock": a job is still
+// refused and posts nothing.
+void TestBatchCli::folderInUseWithoutItsLockFile()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const auto held = rw::FolderLock::acquire(dir.path().toStdString());
+    QVERIFY(held.has_value());
+    QVERIFY(QFile::remove(dir.filePath(rw::kLockFileName)));
+    const Run r = batch(dir, {"post-bills", "--date", "1/03/2026"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.contains("already running"), qPrintable(r.err));
+    QCOMPARE(ledgerEntries(dir), 0);
 }
 
 QTEST_MAIN(TestBatchCli)

@@ -10,19 +10,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
+#include <utility>
 
 namespace rw::test {
 
 // The exit status of a child that could make the folder read-only in neither way.
 inline constexpr int kCannotMakeReadOnly = 77;
 
-// In the parent, before the child starts: the folder without write permission, the way to it
-// open to other users.
-inline void withoutWritePermission(const std::filesystem::path& folder)
-{
-    ::chmod(folder.parent_path().c_str(), 0755);
-    ::chmod(folder.c_str(), 0555);
-}
+// In the parent, while the child runs: the folder (a temporary folder, in a folder open to
+// all) without write permission; given back afterwards, so that it can be removed.
+class WithoutWritePermission {
+public:
+    explicit WithoutWritePermission(std::filesystem::path folder) : m_folder(std::move(folder))
+    {
+        ::chmod(m_folder.c_str(), 0555);
+    }
+    ~WithoutWritePermission() { ::chmod(m_folder.c_str(), 0755); }
+    WithoutWritePermission(const WithoutWritePermission&) = delete;
+    WithoutWritePermission& operator=(const WithoutWritePermission&) = delete;
+
+private:
+    std::filesystem::path m_folder;
+};
 
 // In the child, between fork and exec (system calls only): `folder` read-only for this process
 // from now on, and the current folder moved onto the read-only view of it. False when neither

@@ -205,7 +205,7 @@ struct ReadOnlyOpening {
 
 ReadOnlyOpening openReadOnly(const TempFolder& dir, FolderUse use)
 {
-    test::withoutWritePermission(dir.path());
+    const test::WithoutWritePermission readOnly(dir.path());
     int out[2];
     if (::pipe(out) != 0)
         return {};
