@@ -87,7 +87,7 @@ TEST(DataFolder, OpeningRefusesMissingUnwritableLockedAndDamagedFolders)
     // Not even root may make files in /proc: the check writes instead of reading the bits.
     const OpenedFolder unwritable = openDataFolder("/proc");
     EXPECT_FALSE(unwritable.ok());
-    EXPECT_NE(unwritable.refusal.find("cannot be written"), std::string::npos)
+    EXPECT_EQ(unwritable.refusal.rfind("The data folder \"/proc\" cannot be written (", 0), 0u)
         << unwritable.refusal;
 
     {
