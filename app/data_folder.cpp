@@ -140,7 +140,7 @@ OpenedFolder openDataFolder(const fs::path& folder, FolderUse use)
         return opened;
     }
     opened.lock = std::move(lock.lock);
-    opened.opened = true;
+    opened.usable = true;
     return opened;
 }
 

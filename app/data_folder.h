@@ -56,8 +56,8 @@ struct OpenedFolder {
     // Opened for reading only: why the folder cannot be written (empty when it can). Then
     // the lock is held when the folder's file system can lock at all.
     std::string notWritable;
-    bool opened = false;
-    bool ok() const { return opened; }
+    bool usable = false;  // checked, and locked where it can be
+    bool ok() const { return usable; }
 };
 
 // The folder checked, locked and its settings found readable; or the message why not, with
