@@ -33,19 +33,18 @@ int openLockFile(const std::filesystem::path& folder)
 LockAttempt FolderLock::attempt(const std::filesystem::path& folder)
 {
     LockAttempt result;
+    // A folder that cannot be opened (no read permission) or locked (some network file
+    // systems lock only files) leaves the lock file alone to serve.
     int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0) {
         result.problem = std::strerror(errno);
-        return result;
-    }
-    if (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
+    } else if (::flock(folderFd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(folderFd);
         if (heldElsewhere(error)) {
             result.inUse = true;
             return result;
         }
-        // Some network file systems lock only files: the lock file alone serves there.
         folderFd = -1;
         result.problem = std::strerror(error);
     }
