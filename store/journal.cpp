@@ -507,7 +507,10 @@ std::optional<std::string> staleReason(const fs::path& folder, const Saved& f)
         const std::uint64_t start = appendStart(f);
         if (now.size < start)
             return "it is shorter than before the operation";
-        if (f.most && now.size > f.length + f.record + *f.most)
+        // An append starts at most at the record after a partial one.
+        const std::uint64_t latestStart =
+            f.record > 0 && start < f.length ? start + f.record : f.length;
+        if (f.most && now.size > latestStart + *f.most)
             return "it holds more than the operation could add";
         // The bytes before the append cannot have changed.
         const std::uint64_t from = f.length - f.tail.size();

@@ -453,6 +453,22 @@ void killedPosting(Portfolio& p)
     });
 }
 
+// A receipt and its late fee both written, then killed before the commit.
+void killedReceipt(Portfolio& p)
+{
+    inKilledChild([&] {
+        HistoryRecord e;
+        e.PropertyCode = "B2";
+        e.Received = 250.0f;
+        Journal j(p.dir.path(), JournalKind::Receipt,
+                  {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                               2 * HistoryRecord::kLength)});
+        RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
+            .append({e.encode(), e.encode()});
+        ::_exit(0);
+    });
+}
+
 void expectRefused(const fs::path& folder, const std::string& naming)
 {
     try {
@@ -512,14 +528,26 @@ TEST(JournalRefusals, FilesChangedSinceTheKillAreNotUndoneOver)
         const char* name;
         std::function<void(Portfolio&)> change;
         const char* file;
+        std::function<void(Portfolio&)> killed = killedPosting;
+    };
+    const auto appendOne = [&](Portfolio& p) {
+        RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength).append({entry});
     };
     const Change changes[] = {
+        {"a receipt appended afterwards", appendOne, files::kHistory, killedReceipt},
         {"receipts appended afterwards",
          [&](Portfolio& p) {
              RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
                  .append(std::vector<std::string>(30, entry));
          },
          files::kHistory},
+        {"an older copy of the ledger restored",
+         [&](Portfolio& p) {
+             std::string older = p.dir.read(files::kHistory);
+             older.replace(2 * HistoryRecord::kLength, HistoryRecord::kLength, entry);
+             p.dir.write(files::kHistory, older);
+         },
+         files::kHistory, killedReceipt},
         {"ledger shortened",
          [](Portfolio& p) { fs::resize_file(p.dir / files::kHistory, 2 * HistoryRecord::kLength); },
          files::kHistory},
@@ -555,10 +583,18 @@ TEST(JournalRefusals, FilesChangedSinceTheKillAreNotUndoneOver)
          },
          files::kProperty},
     };
+    {
+        // Unchanged since, with all it may append written: undone.
+        Portfolio p;
+        const Snapshot before = snapshot(p.dir.path());
+        killedReceipt(p);
+        EXPECT_TRUE(recoverInterruptedOperation(p.dir.path()).has_value());
+        EXPECT_EQ(snapshot(p.dir.path()), before);
+    }
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         Portfolio p;
-        killedPosting(p);
+        c.killed(p);
         c.change(p);
         const Snapshot changed = snapshot(p.dir.path());
         expectRefused(p.dir.path(), std::string("\"") + (p.dir / c.file).string() + "\"");
