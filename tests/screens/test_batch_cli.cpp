@@ -650,6 +650,10 @@ void TestBatchCli::damagedJournalRefusesEveryJobUntilDiscarded()
     makeData(dir);
     const std::filesystem::path folder = dir.path().toStdString();
     QCOMPARE(batch(dir, {"post-bills", "--date", "01/03/2026"}).exitCode, 0);
+    rw::updateSettings(folder, [](rw::LandlordRecord& r) {
+        rw::setPasswords(r, "boss", "clerk");
+        r.PasswordOn = -1;
+    });
     const std::string journal = "RWJOURNAL 2\nkind 1\nfiles 2\nfile 9";  // cut short
     rw::replaceFileAtomically(folder / "Rentwick.journal", journal);
     const auto before = folderBytes(dir);
@@ -671,7 +675,12 @@ void TestBatchCli::damagedJournalRefusesEveryJobUntilDiscarded()
     QVERIFY(help.out.contains("--discard-journal"));
     QVERIFY(folderBytes(dir) == before);
 
-    const Run discarded = batch(dir, {"recover", "--discard-journal"});
+    // The Level 1 password, as every subcommand asks it.
+    QCOMPARE(batch(dir, {"recover", "--discard-journal"}).exitCode, 1);
+    QCOMPARE(batch(dir, {"recover", "--discard-journal"}, "clerk\n").exitCode, 1);
+    QVERIFY(folderBytes(dir) == before);
+
+    const Run discarded = batch(dir, {"recover", "--discard-journal"}, "boss\n");
     QCOMPARE(discarded.exitCode, 0);
     QVERIFY2(discarded.out.contains("Rentwick.journal.discarded-"), qPrintable(discarded.out));
     auto after = folderBytes(dir);
@@ -689,8 +698,8 @@ void TestBatchCli::damagedJournalRefusesEveryJobUntilDiscarded()
     QVERIFY(after == expected);
     QCOMPARE(driver::fileBytes(folder / kept.toStdString() / "Rentwick.journal"), journal);
 
-    QCOMPARE(batch(dir, {"status"}).exitCode, 0);
-    const Run none = batch(dir, {"recover", "--discard-journal"});
+    QCOMPARE(batch(dir, {"status"}, "boss\n").exitCode, 0);
+    const Run none = batch(dir, {"recover", "--discard-journal"}, "boss\n");
     QCOMPARE(none.exitCode, 0);
     QVERIFY2(none.out.contains("no record"), qPrintable(none.out));
 }
