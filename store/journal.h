@@ -97,7 +97,9 @@ public:
 
     // The operation is whole: syncs the files it changed and removes the journal.
     void commit();
-    // Undoes the operation now (a write failed); the journal is gone afterwards.
+    // Undoes the operation now (a write failed); the journal is gone afterwards. Tried once:
+    // should it fail (JournalRefusal with the user's words for a full disk), the journal stays
+    // for the next start.
     void rollback();
 
 private:
