@@ -5,6 +5,7 @@
 #include "app/batch_folder.h"
 #include "app/batch_ledger_report.h"
 #include "app/batch_receipt.h"
+#include "app/batch_recover.h"
 #include "app/batch_reminders.h"
 #include "app/batch_reports.h"
 #include "app/startup.h"
@@ -66,6 +67,10 @@ constexpr const char* kUsage =
     "      Writes the income or expense report of the period to standard output, or\n"
     "      prints it to FILE, as the Transactions screen builds it (its saved choices\n"
     "      stay as they are). \"rentwick-batch report --help\" tells more.\n"
+    "  rentwick-batch recover --discard-journal\n"
+    "      For a folder refused because the record of an interrupted operation is damaged\n"
+    "      or no longer matches the data: keeps that record beside the data and opens the\n"
+    "      folder again, the data as they are. \"rentwick-batch recover --help\" tells more.\n"
     "\n"
     "Runs on the data in the current folder. --date is the bill date in the data's date\n"
     "order, whatever the system's: day/month/year when the data's date format is \"aus\",\n"
@@ -148,6 +153,8 @@ int main(int argc, char* argv[])
         return rw::batchArchive(args);
     if (!args.empty() && args[0] == "reminders")
         return rw::batchReminders({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "recover")
+        return rw::batchRecover({args.begin() + 1, args.end()});
     const bool receipt = !args.empty() && (args[0] == "receipt" || args[0] == "receipts");
     const auto options = parse(args);
     if (!options && !receipt) {

@@ -62,6 +62,10 @@ bool undoInterruptedOperation(const fs::path& folder, Prompter& prompter)
     try {
         if (const auto undone = recoverInterruptedOperation(folder))
             prompter.tell(*undone, Icon::Warning);
+    } catch (const JournalRefusal& e) {
+        // Damaged, stale, or a full disk: its own words say what to do.
+        prompter.tell(e.what(), Icon::Critical);
+        return false;
     } catch (const StoreError& e) {
         prompter.tell(std::string(kNotUndoneMessage) + e.what(), Icon::Critical);
         return false;

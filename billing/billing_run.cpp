@@ -114,7 +114,7 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     // records it rewrites are kept until the last bill is posted.
     std::optional<Journal> journal;
     if (post)
-        journal.emplace(s.folder, JournalKind::BillingRun, postingJournalFiles());
+        journal.emplace(s.folder, JournalKind::BillingRun, postingJournalFiles(result.properties));
     PostingHandles handles;
     try {
         for (std::int32_t n = 1; n <= result.properties; ++n) {

@@ -5,6 +5,7 @@
 #include "store/record_file.h"
 #include "store/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rw {
@@ -84,9 +85,24 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
     return static_cast<std::int32_t>(entries.size());
 }
 
-std::vector<JournalFile> postingJournalFiles()
+std::vector<JournalFile> postingJournalFiles(std::int32_t bills)
 {
-    return {{files::kHistory, JournalSave::Length}, {files::kProperty, JournalSave::Copy}};
+    // A bill posts its charges, a late fee and the marker.
+    const auto perBill = static_cast<std::uint64_t>(kChargeLineCount + 2) * HistoryRecord::kLength;
+    const JournalFile ledger(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                             static_cast<std::uint64_t>(std::max(bills, 0)) * perBill);
+    JournalFile properties{files::kProperty, JournalSave::Copy};
+    properties.after = [](const std::string& before) {
+        std::string after = before;
+        for (std::size_t at = 0; at + PropertyRecord::kLength <= after.size();
+             at += PropertyRecord::kLength) {
+            if (const auto bytes = withoutOneTimeItems(
+                    std::string_view(before).substr(at, PropertyRecord::kLength)))
+                after.replace(at, PropertyRecord::kLength, *bytes);
+        }
+        return after;
+    };
+    return {ledger, properties};
 }
 
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
@@ -96,7 +112,7 @@ std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed
     if (!computed.property)
         return 0;
     if (!handles && session.PostToLedger && !trim(computed.property->TenantCode).empty()) {
-        Journal journal(session.folder, JournalKind::UpdateLedger, postingJournalFiles());
+        Journal journal(session.folder, JournalKind::UpdateLedger, postingJournalFiles(1));
         std::optional<LedgerIndex> before;
         if (index)
             before = *index;
@@ -110,6 +126,8 @@ std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed
         } catch (...) {
             if (before)
                 *index = std::move(*before);  // the entries are no longer there
+            // Undone now; should the disk be too full for that, its words are the ones to show.
+            journal.rollback();
             throw;
         }
     }

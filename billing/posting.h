@@ -36,8 +36,9 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                LedgerIndex* index = nullptr,
                                std::optional<RecordWriter>* ledger = nullptr);
 
-// What a posting changes: History.dat is appended to, Property.dat records are rewritten.
-std::vector<JournalFile> postingJournalFiles();
+// What a posting of `bills` bills changes: History.dat is appended to (at most each bill's
+// entries), Property.dat records are rewritten without their one-time items.
+std::vector<JournalFile> postingJournalFiles(std::int32_t bills);
 
 // The files a run keeps open for all its bills, each opened at its first use.
 struct PostingHandles {

@@ -251,10 +251,16 @@ void appendAllOrNothing(const std::filesystem::path& folder,
         bytes.push_back(e.encode());
     // A part-written pair would leave a late fee without its receipt: a failed or
     // interrupted append is cut back to the ledger's length before it.
-    Journal journal(folder, kind, {{files::kHistory, JournalSave::Length}});
-    {
+    Journal journal(folder, kind,
+                    {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                                 bytes.size() * HistoryRecord::kLength)});
+    try {
         RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
         writer.append(bytes);
+    } catch (const StoreError&) {
+        // Undone now; should the disk be too full for that, its words are the ones to show.
+        journal.rollback();
+        throw;
     }
     journal.commit();
 }

@@ -165,7 +165,10 @@ LateFeeResult applyLateFee(const std::filesystem::path& folder, std::int32_t rec
         property->ChargeDesc[at] = std::string(kLateFeeDescription);
         property->ChargeAmount[at] = Cents::fromText(*fee).toSingle();
         property->ChargeTaxPct[at] = static_cast<float>(leadingNumber(*tax));
-        Journal journal(folder, JournalKind::LateFeeApply, {{files::kProperty, JournalSave::Copy}});
+        Journal journal(
+            folder, JournalKind::LateFeeApply,
+            {JournalFile(files::kProperty, JournalSave::Copy, 0, std::nullopt,
+                         recordRewritten(record, PropertyRecord::kLength, property->encode()))});
         file.write(record, *property);
         journal.commit();
         return {LateFeeOutcome::Applied, slot};

@@ -1,6 +1,7 @@
 // rentwick-batch run as a separate program on a temporary data folder.
 
 #include "settings/passwords.h"
+#include "store/atomic_file.h"
 #include "store/data_files.h"
 #include "store/dates.h"
 #include "store/folder_lock.h"
@@ -145,6 +146,7 @@ private slots:
     void settingsFileThatIsAFolderIsNamedAsSuch();
     void folderThatCannotBeWrittenIsReadOnly();
     void folderInUseWithoutItsLockFile();
+    void damagedJournalRefusesEveryJobUntilDiscarded();
 };
 
 void TestBatchCli::usageAndWrongArguments()
@@ -720,6 +722,66 @@ void TestBatchCli::folderInUseWithoutItsLockFile()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains("already running"), qPrintable(r.err));
     QCOMPARE(ledgerEntries(dir), 0);
+}
+
+void TestBatchCli::damagedJournalRefusesEveryJobUntilDiscarded()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    QCOMPARE(batch(dir, {"post-bills", "--date", "01/03/2026"}).exitCode, 0);
+    rw::updateSettings(folder, [](rw::LandlordRecord& r) {
+        rw::setPasswords(r, "boss", "clerk");
+        r.PasswordOn = -1;
+    });
+    const std::string journal = "RWJOURNAL 2\nkind 1\nfiles 2\nfile 9";  // cut short
+    rw::replaceFileAtomically(folder / "Rentwick.journal", journal);
+    const auto before = folderBytes(dir);
+
+    const QList<QStringList> jobs = {
+        {"post-bills", "--date", "01/04/2026"}, {"archive", "--through", "1"}, {"status"}};
+    for (const QStringList& job : jobs) {
+        const Run refused = batch(dir, job);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(dir.filePath("Rentwick.journal") + "\", is damaged") &&
+                     refused.err.contains("rentwick-batch recover --discard-journal"),
+                 qPrintable(refused.err));
+        QVERIFY(folderBytes(dir) == before);
+    }
+    QCOMPARE(batch(dir, {"recover"}).exitCode, 2);
+    QCOMPARE(batch(dir, {"recover", "--discard-journal", "--again"}).exitCode, 2);
+    const Run help = batch(dir, {"recover", "--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("--discard-journal"));
+    QVERIFY(folderBytes(dir) == before);
+
+    // The Level 1 password, as every subcommand asks it.
+    QCOMPARE(batch(dir, {"recover", "--discard-journal"}).exitCode, 1);
+    QCOMPARE(batch(dir, {"recover", "--discard-journal"}, "clerk\n").exitCode, 1);
+    QVERIFY(folderBytes(dir) == before);
+
+    const Run discarded = batch(dir, {"recover", "--discard-journal"}, "boss\n");
+    QCOMPARE(discarded.exitCode, 0);
+    QVERIFY2(discarded.out.contains("Rentwick.journal.discarded-"), qPrintable(discarded.out));
+    auto after = folderBytes(dir);
+    QString kept;
+    for (auto it = after.begin(); it != after.end();) {
+        if (it->first.starts_with("Rentwick.journal.discarded-")) {
+            kept = QString::fromStdString(it->first);
+            it = after.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto expected = before;
+    expected.erase("Rentwick.journal");
+    QVERIFY(after == expected);
+    QCOMPARE(driver::fileBytes(folder / kept.toStdString() / "Rentwick.journal"), journal);
+
+    QCOMPARE(batch(dir, {"status"}, "boss\n").exitCode, 0);
+    const Run none = batch(dir, {"recover", "--discard-journal"}, "boss\n");
+    QCOMPARE(none.exitCode, 0);
+    QVERIFY2(none.out.contains("no record"), qPrintable(none.out));
 }
 
 QTEST_MAIN(TestBatchCli)

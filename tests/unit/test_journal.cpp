@@ -16,6 +16,8 @@
 #include "store/text.h"
 #include "temp_folder.h"
 
+#include "billing/bill_calc.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -136,7 +138,9 @@ TEST(Journal, KilledOperationIsUndoneAtTheNextStartOnce)
     EXPECT_EQ(recoverInterruptedOperation(f.dir.path()), std::nullopt);
 }
 
-TEST(Journal, JournalCutShortOrDamagedMeansNothingWasChanged)
+// A journal is written under a temporary name and renamed when whole: a temporary one alone,
+// whole or cut anywhere, means the operation had not begun.
+TEST(Journal, TemporaryJournalAloneMeansNothingWasChanged)
 {
     ThreeFiles f;
     inKilledChild([&] {
@@ -146,15 +150,16 @@ TEST(Journal, JournalCutShortOrDamagedMeansNothingWasChanged)
     const std::string whole = f.dir.read(files::kJournal);
     ASSERT_GT(whole.size(), 40U);
     fs::remove(f.dir / files::kJournal);
-    fs::remove(f.dir / (std::string(files::kJournal) + ".1"));
+    const std::string keep = std::string(files::kJournal) + ".1";
+    const std::string temporary = std::string(files::kJournal) + ".new";
+    fs::remove(f.dir / keep);
     const Snapshot before = snapshot(f.dir.path());
 
-    std::string flipped = whole;
-    flipped[whole.size() / 2] ^= 0x01;
-    for (const std::string& bad : {whole.substr(0, 0), whole.substr(0, 12), whole.substr(0, 60),
-                                   whole.substr(0, whole.size() - 1), flipped}) {
-        SCOPED_TRACE(bad.size());
-        f.dir.write(files::kJournal, bad);
+    for (const std::string& part :
+         {whole.substr(0, 0), whole.substr(0, 12), whole.substr(0, whole.size() - 1), whole}) {
+        SCOPED_TRACE(part.size());
+        f.dir.write(temporary, part);
+        f.dir.write(keep, "old content");
         // Written even though the journal names it as absent before: untouched all the same.
         f.dir.write("new.dat", "x");
         Snapshot expected = before;
@@ -163,6 +168,36 @@ TEST(Journal, JournalCutShortOrDamagedMeansNothingWasChanged)
         EXPECT_EQ(snapshot(f.dir.path()), expected);
         fs::remove(f.dir / "new.dat");
     }
+}
+
+// FNV-1a as a journal of the previous release sums itself.
+std::string sumOf(std::string_view bytes)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+// A folder killed under the previous release is still undone from its journal.
+TEST(Journal, JournalOfThePreviousReleaseIsStillUndone)
+{
+    ThreeFiles f;
+    const Snapshot before = snapshot(f.dir.path());
+    std::string v1 = "RWJOURNAL 1\nkind 3\nfiles 2\nfile L 1 10 10 0\nappend.dat\n"
+                     "file C 1 10 11 0\ninplace.dataaaaaaaaaa\n";
+    v1 += "end " + sumOf(v1) + "\n";
+    f.dir.write(files::kJournal, v1);
+    f.change();
+    fs::remove(f.dir / "new.dat");
+    replaceFileAtomically(f.dir / "whole.dat", "old content");
+    EXPECT_EQ(recoverInterruptedOperation(f.dir.path()),
+              "The last receipt was interrupted and has been undone; run it again.");
+    EXPECT_EQ(snapshot(f.dir.path()), before);
 }
 
 TEST(Journal, AStartWithAnUndoneJournalRefusesANewOperation)
@@ -217,10 +252,11 @@ struct Portfolio {
 struct Operation {
     const char* name;
     std::function<void(Portfolio&)> run;
+    JournalKind kind;
 };
 
 const Operation kOperations[] = {
-    {"post-only run", [](Portfolio& p) { p.postRun(); }},
+    {"post-only run", [](Portfolio& p) { p.postRun(); }, JournalKind::BillingRun},
     {"receipts",
      [](Portfolio& p) {
          HistoryRecord e;
@@ -229,12 +265,14 @@ const Operation kOperations[] = {
          e.Description = "Receipt";
          e.Received = 250.0f;
          appendAllOrNothing(p.dir.path(), {e, e, e}, JournalKind::ReceiptImport);
-     }},
-    {"archive", [](Portfolio& p) { archiveLedger(p.dir.path(), 2); }},
+     },
+     JournalKind::ReceiptImport},
+    {"archive", [](Portfolio& p) { archiveLedger(p.dir.path(), 2); }, JournalKind::Archive},
     {"status report Apply",
      [](Portfolio& p) {
          EXPECT_EQ(applyLateFee(p.dir.path(), 2, "25.00", "10").outcome, LateFeeOutcome::Applied);
-     }},
+     },
+     JournalKind::LateFeeApply},
 };
 
 // Every write of each operation fails in turn, as a full disk or an I/O error: the folder
@@ -311,7 +349,7 @@ TEST(JournalFaults, KilledPostingRunIsUndoneAndPostsOnceWhenRunAgain)
     restore(p.dir.path(), before);
     // The journal is written and the ledger appended to, then the process ends.
     inKilledChild([&] {
-        Journal j(p.dir.path(), JournalKind::BillingRun, postingJournalFiles());
+        Journal j(p.dir.path(), JournalKind::BillingRun, postingJournalFiles(3));
         RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength).append({"half"});
         ::_exit(0);
     });
@@ -321,6 +359,272 @@ TEST(JournalFaults, KilledPostingRunIsUndoneAndPostsOnceWhenRunAgain)
     EXPECT_EQ(snapshot(p.dir.path()), before);
     p.postRun();
     EXPECT_EQ(snapshot(p.dir.path()), once);
+}
+
+// A disk that stays full fails every write from the Nth on, the undo's too. The undo first
+// does what needs no room (the ledger cut back, replaced files put back); what it cannot do
+// then is left in the journal with words a user understands, and the next start with room
+// finishes it. The folder is never left otherwise.
+TEST(JournalFaults, DiskThatStaysFullLeavesTheFolderAsBeforeOrForTheNextStart)
+{
+    struct ClearFrom {
+        ~ClearFrom() { setWriteFaultFrom(0); }
+    } clear;
+    int leftForTheNextStart = 0;
+    for (const Operation& op : kOperations) {
+        SCOPED_TRACE(op.name);
+        Portfolio p;
+        const Snapshot before = snapshot(p.dir.path());
+        op.run(p);
+        const Snapshot after = snapshot(p.dir.path());
+        for (long from = 1;; ++from) {
+            SCOPED_TRACE(from);
+            restore(p.dir.path(), before);
+            setWriteFaultFrom(from);
+            std::string error;
+            try {
+                op.run(p);
+            } catch (const StoreError& e) {
+                error = e.what();
+            }
+            setWriteFaultFrom(0);
+            if (error.empty()) {
+                EXPECT_EQ(snapshot(p.dir.path()), after);
+                break;
+            }
+            if (p.dir.exists(files::kJournal)) {
+                ++leftForTheNextStart;
+                EXPECT_EQ(error, diskFullMessage(op.kind));
+                // Cut back before anything that needs room.
+                EXPECT_EQ(p.dir.read(files::kHistory), before.at(files::kHistory));
+                EXPECT_EQ(recoverInterruptedOperation(p.dir.path()), undoneMessage(op.kind));
+            } else {
+                EXPECT_NE(error, diskFullMessage(op.kind));  // undone at once
+            }
+            EXPECT_EQ(snapshot(p.dir.path()), before);
+            ASSERT_LT(from, 50);
+        }
+    }
+    // The posting run rewrites property records before its last write.
+    EXPECT_GE(leftForTheNextStart, 1);
+}
+
+// The ledger ends in a short partial record, which the next append writes over: the undo
+// gives the old bytes back, whether the operation failed or was killed.
+TEST(JournalFaults, UndoGivesBackAPartialLastRecordByteForByte)
+{
+    ClearFault clear;
+    for (const std::size_t partial : {std::size_t{40}, std::size_t{120}}) {
+        SCOPED_TRACE(partial);
+        Portfolio p;
+        std::string history = p.dir.read(files::kHistory);
+        for (std::size_t i = 0; i < partial; ++i)
+            history += static_cast<char>('a' + i % 26);
+        p.dir.write(files::kHistory, history);
+        const Snapshot before = snapshot(p.dir.path());
+
+        inKilledChild([&] {
+            Journal j(p.dir.path(), JournalKind::BillingRun, postingJournalFiles(3));
+            RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
+                .append({"one", "two"});
+            ::_exit(0);
+        });
+        ASSERT_NE(p.dir.read(files::kHistory), history);
+        EXPECT_TRUE(recoverInterruptedOperation(p.dir.path()).has_value());
+        EXPECT_EQ(snapshot(p.dir.path()), before);
+
+        setWriteFault(3, ENOSPC);  // the journal, the first bill's entries, its property
+        EXPECT_THROW(p.postRun(), StoreError);
+        setWriteFault(0, ENOSPC);
+        EXPECT_EQ(snapshot(p.dir.path()), before);
+    }
+}
+
+// --- Journals that cannot be applied ------------------------------------------------------
+
+// A posting killed after two ledger entries and a property record rewritten.
+void killedPosting(Portfolio& p)
+{
+    inKilledChild([&] {
+        Journal j(p.dir.path(), JournalKind::BillingRun, postingJournalFiles(3));
+        RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength).append({"1", "2"});
+        removeOneTimeItems(p.dir.path(), 1);
+        ::_exit(0);
+    });
+}
+
+// A receipt and its late fee both written, then killed before the commit.
+void killedReceipt(Portfolio& p)
+{
+    inKilledChild([&] {
+        HistoryRecord e;
+        e.PropertyCode = "B2";
+        e.Received = 250.0f;
+        Journal j(p.dir.path(), JournalKind::Receipt,
+                  {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                               2 * HistoryRecord::kLength)});
+        RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
+            .append({e.encode(), e.encode()});
+        ::_exit(0);
+    });
+}
+
+void expectRefused(const fs::path& folder, const std::string& naming)
+{
+    try {
+        recoverInterruptedOperation(folder);
+        ADD_FAILURE() << "not refused";
+    } catch (const JournalRefusal& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find((folder / files::kJournal).string()), std::string::npos) << text;
+        EXPECT_NE(text.find(naming), std::string::npos) << text;
+        EXPECT_NE(text.find("rentwick-batch recover --discard-journal"), std::string::npos);
+    }
+}
+
+// A journal damaged after the kill is never removed nor half applied; discarding it keeps
+// it beside the data and leaves the data as they are.
+TEST(JournalRefusals, DamagedJournalIsKeptAndTheFolderRefused)
+{
+    const std::function<void(std::string&)> damages[] = {
+        [](std::string& j) { j.pop_back(); }, [](std::string& j) { j[j.size() / 2] ^= 0x01; },
+        [](std::string& j) { j.clear(); },    [](std::string& j) { j += "\n"; },
+        [](std::string& j) { j[10] = '3'; },  // "RWJOURNAL 3"
+    };
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(i);
+        Portfolio p;
+        const Snapshot before = snapshot(p.dir.path());
+        killedPosting(p);
+        std::string journal = p.dir.read(files::kJournal);
+        ASSERT_TRUE(journal.starts_with("RWJOURNAL 2\n"));
+        damages[i](journal);
+        p.dir.write(files::kJournal, journal);
+        const Snapshot damaged = snapshot(p.dir.path());
+        ASSERT_NE(damaged.at(files::kHistory), before.at(files::kHistory));
+
+        expectRefused(p.dir.path(), "is damaged");
+        EXPECT_EQ(snapshot(p.dir.path()), damaged);
+        EXPECT_THROW(Journal(p.dir.path(), JournalKind::Receipt, postingJournalFiles(1)),
+                     StoreError);
+
+        const auto kept = discardJournal(p.dir.path(), "2026-12-16-101500");
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->filename(), "Rentwick.journal.discarded-2026-12-16-101500");
+        EXPECT_EQ(readWholeFile(*kept / files::kJournal), journal);
+        EXPECT_EQ(recoverInterruptedOperation(p.dir.path()), std::nullopt);
+        Snapshot left = damaged;
+        left.erase(files::kJournal);
+        EXPECT_EQ(snapshot(p.dir.path()), left);
+        EXPECT_EQ(discardJournal(p.dir.path(), "2026-12-16-101501"), std::nullopt);
+    }
+}
+
+// Files changed after the kill (by hand, by a restored copy) are not undone over.
+TEST(JournalRefusals, FilesChangedSinceTheKillAreNotUndoneOver)
+{
+    const std::string entry(HistoryRecord::kLength, 'E');
+    struct Change {
+        const char* name;
+        std::function<void(Portfolio&)> change;
+        const char* file;
+        std::function<void(Portfolio&)> killed = killedPosting;
+    };
+    const auto appendOne = [&](Portfolio& p) {
+        RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength).append({entry});
+    };
+    const Change changes[] = {
+        {"a receipt appended afterwards", appendOne, files::kHistory, killedReceipt},
+        {"receipts appended afterwards",
+         [&](Portfolio& p) {
+             RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
+                 .append(std::vector<std::string>(30, entry));
+         },
+         files::kHistory},
+        {"an older copy of the ledger restored",
+         [&](Portfolio& p) {
+             std::string older = p.dir.read(files::kHistory);
+             older.replace(2 * HistoryRecord::kLength, HistoryRecord::kLength, entry);
+             p.dir.write(files::kHistory, older);
+         },
+         files::kHistory, killedReceipt},
+        {"ledger shortened",
+         [](Portfolio& p) { fs::resize_file(p.dir / files::kHistory, 2 * HistoryRecord::kLength); },
+         files::kHistory},
+        {"an older copy of the ledger restored",
+         [&](Portfolio& p) {
+             std::string older = p.dir.read(files::kHistory);
+             older.replace(2 * HistoryRecord::kLength, HistoryRecord::kLength, entry);
+             p.dir.write(files::kHistory, older);
+         },
+         files::kHistory},
+        {"ledger missing", [](Portfolio& p) { fs::remove(p.dir / files::kHistory); },
+         files::kHistory},
+        {"another property edited, same size",
+         [](Portfolio& p) {
+             TypedFile<PropertyRecord> properties(p.dir.path(), files::kProperty);
+             PropertyRecord r = *properties.read(2);
+             r.PropertyName = "Renamed by hand";
+             properties.write(2, r);
+         },
+         files::kProperty},
+        {"the rewritten property edited again",
+         [](Portfolio& p) {
+             TypedFile<PropertyRecord> properties(p.dir.path(), files::kProperty);
+             PropertyRecord r = *properties.read(1);
+             r.ChargeAmount[5] = 12.5f;
+             properties.write(1, r);
+         },
+         files::kProperty},
+        {"a property added",
+         [](Portfolio& p) {
+             TypedFile<PropertyRecord>(p.dir.path(), files::kProperty)
+                 .append(PropertyRecord::blank());
+         },
+         files::kProperty},
+    };
+    {
+        // Unchanged since, with all it may append written: undone.
+        Portfolio p;
+        const Snapshot before = snapshot(p.dir.path());
+        killedReceipt(p);
+        EXPECT_TRUE(recoverInterruptedOperation(p.dir.path()).has_value());
+        EXPECT_EQ(snapshot(p.dir.path()), before);
+    }
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        Portfolio p;
+        c.killed(p);
+        c.change(p);
+        const Snapshot changed = snapshot(p.dir.path());
+        expectRefused(p.dir.path(), std::string("\"") + (p.dir / c.file).string() + "\"");
+        EXPECT_EQ(snapshot(p.dir.path()), changed);
+    }
+}
+
+// A replaced file whose saved second name has gone cannot be put back: refused, never
+// reported as undone; put back already by an earlier try, it is fine.
+TEST(JournalRefusals, ReplacedFileWithoutItsSavedCopyIsRefused)
+{
+    ThreeFiles f;
+    const Snapshot before = snapshot(f.dir.path());
+    inKilledChild([&] {
+        Journal j(f.dir.path(), JournalKind::Restore, f.files());
+        f.change();
+        ::_exit(0);
+    });
+    const std::string keep = std::string(files::kJournal) + ".1";
+    ASSERT_EQ(f.dir.read(keep), "old content");
+    fs::create_hard_link(f.dir / keep, f.dir / "saved elsewhere");
+    fs::remove(f.dir / keep);
+    const Snapshot changed = snapshot(f.dir.path());
+    expectRefused(f.dir.path(), "whole.dat");
+    EXPECT_EQ(snapshot(f.dir.path()), changed);
+
+    // The saved file itself in place: a try that stopped before the journal went.
+    fs::rename(f.dir / "saved elsewhere", f.dir / "whole.dat");
+    EXPECT_TRUE(recoverInterruptedOperation(f.dir.path()).has_value());
+    EXPECT_EQ(snapshot(f.dir.path()), before);
 }
 
 }  // namespace

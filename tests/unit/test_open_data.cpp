@@ -319,5 +319,47 @@ TEST(JobOpening, FolderThatCannotBeWrittenIsReadOnlyForReaders)
     }
 }
 
+// A journal that does not check out keeps every opening, the program's and a job's, off the
+// folder with the words that say what to do; the journal and the data stay as they are.
+// Discarded, the folder opens again.
+TEST(JobOpening, DamagedJournalRefusesTheFolderUntilDiscarded)
+{
+    const FixedClock clock({2026, 12, 16});
+    const std::function<bool(const TempFolder&, ScriptedPrompter&)> openings[] = {
+        [&](const TempFolder& dir, ScriptedPrompter& prompter) {
+            return openDataForJob(dir.path(), prompter, clock, {}).stop == OpenStop::None;
+        },
+        [&](const TempFolder& dir, ScriptedPrompter& prompter) {
+            const OpenedFolder opened = openDataFolder(dir.path());
+            Session session;
+            session.folder = dir.path();
+            return opened.ok() && startUp(session, prompter, clock, {}) == StartResult::Ready;
+        },
+    };
+    for (const auto& open : openings) {
+        TempFolder dir;
+        createSettings(dir.path());
+        updateSettings(dir.path(), [](LandlordRecord& r) { r.DataVersion = kCurrentDataVersion; });
+        dir.write("History.dat", std::string(170, 'E'));
+        dir.write(files::kJournal, "RWJOURNAL 2\nkind 1\nfiles 1\nfile 4");  // cut short
+        const auto before = folderBytes(dir);
+
+        ScriptedPrompter prompter;
+        EXPECT_FALSE(open(dir, prompter));
+        EXPECT_EQ(folderBytes(dir), before);
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_TRUE(
+            prompter.asked[0].text.starts_with("The record of an interrupted operation, \"" +
+                                               (dir / files::kJournal).string() + "\", is damaged"))
+            << prompter.asked[0].text;
+        EXPECT_EQ(FolderLock::acquire(dir.path()).has_value(), true);
+
+        ASSERT_TRUE(discardJournal(dir.path(), "2026-12-16-090000"));
+        ScriptedPrompter again;
+        EXPECT_TRUE(open(dir, again));
+        EXPECT_TRUE(dir.exists("Rentwick.journal.discarded-2026-12-16-090000/Rentwick.journal"));
+    }
+}
+
 }  // namespace
 }  // namespace rw
