@@ -200,15 +200,15 @@ ImportLog readImportLog(const fs::path& folder)
                         "the import of line " + std::to_string(headerLine) + " lacks " +
                             std::to_string(rowsDue) + " of its rows");
             const auto on = fields.size() == 5 ? readIsoDate(fields[1]) : std::nullopt;
-            const auto count = on ? readWhole(fields[3]) : std::nullopt;
-            const auto name = count ? unescaped(fields[4]) : std::nullopt;
+            const std::int64_t count = on ? readWhole(fields[3]).value_or(0) : 0;
+            const auto name = count > 0 ? unescaped(fields[4]) : std::nullopt;
             const bool hashOk = fields.size() == 5 && fields[2].size() == 64 &&
                                 std::all_of(fields[2].begin(), fields[2].end(),
                                             [](char c) { return hexValue(c) >= 0; });
-            if (!name || !hashOk || *count <= 0)
+            if (!on || count <= 0 || !name || !hashOk)
                 damaged(path, lineNumber, "the import line is not in the log's form");
             log.imports.push_back({*on, *name, std::string(fields[2])});
-            rowsDue = static_cast<std::size_t>(*count);
+            rowsDue = static_cast<std::size_t>(count);
             headerLine = lineNumber;
         } else if (fields[0] == kRowWord) {
             if (rowsDue == 0)
@@ -217,7 +217,7 @@ ImportLog readImportLog(const fs::path& folder)
             const auto property = date ? unescaped(fields[2]) : std::nullopt;
             const auto cents = property ? readWhole(fields[3]) : std::nullopt;
             const auto reference = cents ? unescaped(fields[4]) : std::nullopt;
-            if (!reference || property->empty())
+            if (!date || !property || property->empty() || !cents || !reference)
                 damaged(path, lineNumber, "the row is not in the log's form");
             log.rows.push_back(
                 {log.imports.size() - 1, {*date, *property, Cents::count(*cents), *reference}});

@@ -209,7 +209,6 @@ void TestBatchReceipts::rowsPostedBeforeAreRefusedUnlessAskedAgain()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray logged = logBytes();
-    QVERIFY(logged.contains("march.csv"));
 
     const Run twice = batch(dir, {"receipts", "--csv", "march.csv"});
     QCOMPARE(twice.exitCode, 3);
@@ -218,6 +217,7 @@ void TestBatchReceipts::rowsPostedBeforeAreRefusedUnlessAskedAgain()
                                 "anyway."),
              qPrintable(twice.err));
     QCOMPARE(ledger(dir).size(), std::size_t(3));
+    QVERIFY(logged.contains("march.csv"));
     QCOMPARE(logBytes(), logged);
 
     const Run dry = batch(dir, {"receipts", "--csv", "march.csv", "--dry-run"});
