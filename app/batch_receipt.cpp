@@ -203,6 +203,7 @@ int batchReceipts(const std::vector<std::string>& args)
         const std::vector<ImportRow> rows = importRows(read.receipts);
         const std::vector<AlreadyPosted> earlier = alreadyPosted(log, header.fileHash, rows);
         std::vector<int> earlierRows;
+        earlierRows.reserve(earlier.size());
         for (const auto& e : earlier)
             earlierRows.push_back(read.receipts[e.row].row);
         const bool dry = o->contains("--dry-run");

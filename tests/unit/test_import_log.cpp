@@ -89,6 +89,7 @@ TEST(ImportLog, RowsOfEarlierImportsAreFoundAndNamedByTheirImport)
         rows.push_back(c.row);
     const auto found = alreadyPosted(log, fileHash("a new file"), rows);
     std::vector<std::size_t> foundRows;
+    foundRows.reserve(found.size());
     for (const auto& a : found)
         foundRows.push_back(a.row);
     EXPECT_EQ(foundRows, (std::vector<std::size_t>{0, 5, 6}));
