@@ -12,6 +12,7 @@
 #include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/session.h"
+#include "store/store_error.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -196,8 +197,13 @@ int batchReceipts(const std::vector<std::string>& args)
             return formatDataDate(d, session.DateFormat, clock.shortDatePattern());
         });
         // Rows an earlier import posted are refused unless asked for again; a log that cannot
-        // be read refuses the import (StoreError), as nothing could be told then.
-        const ImportLog log = readImportLog(session.folder);
+        // be read refuses the import, as nothing could be told then.
+        ImportLog log;
+        try {
+            log = readImportLog(session.folder);
+        } catch (const StoreError& e) {
+            return batchFail(std::string(e.what()) + " Nothing was posted.");
+        }
         const ImportHeader header{clock.today(), std::filesystem::path(file).filename().string(),
                                   fileHash(text)};
         const std::vector<ImportRow> rows = importRows(read.receipts);

@@ -256,6 +256,7 @@ void TestBatchReceipts::rowsPostedBeforeAreRefusedUnlessAskedAgain()
     QCOMPARE(damaged.exitCode, 1);
     QVERIFY2(damaged.err.contains("Imports.log\" is damaged at line 8: the line does not check"),
              qPrintable(damaged.err));
+    QVERIFY2(damaged.err.contains("Nothing was posted."), qPrintable(damaged.err));
     QCOMPARE(ledger(dir).size(), std::size_t(6));
 }
 
