@@ -12,6 +12,7 @@
 #include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/session.h"
+#include "store/store_error.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ namespace {
 constexpr const char* kReceiptUsage =
     "Usage: rentwick-batch receipt --property CODE --amount X [--date D] [--reference TEXT]\n"
     "                              [--paid-to TEXT] [--pdf FILE] [--refund]\n";
-constexpr const char* kReceiptsUsage = "Usage: rentwick-batch receipts --csv FILE [--dry-run]\n";
+constexpr const char* kReceiptsUsage =
+    "Usage: rentwick-batch receipts --csv FILE [--dry-run] [--again]\n";
 
 // Messages go to standard error; a question is answered Yes only when allowed beforehand.
 class BatchPrompter final : public Prompter {
@@ -168,7 +170,7 @@ int batchReceipt(const std::vector<std::string>& args)
 
 int batchReceipts(const std::vector<std::string>& args)
 {
-    const auto o = options(args, {"--csv"}, {"--dry-run"});
+    const auto o = options(args, {"--csv"}, {"--dry-run", "--again"});
     if (!o || !o->contains("--csv")) {
         std::cerr << kReceiptsUsage;
         return 2;
@@ -194,15 +196,48 @@ int batchReceipts(const std::vector<std::string>& args)
         const auto entries = importedEntries(session.folder, read.receipts, [&](const Date& d) {
             return formatDataDate(d, session.DateFormat, clock.shortDatePattern());
         });
+        // Rows an earlier import posted are refused unless asked for again; a log that cannot
+        // be read refuses the import, as nothing could be told then.
+        ImportLog log;
+        try {
+            log = readImportLog(session.folder);
+        } catch (const StoreError& e) {
+            return batchFail(std::string(e.what()) + " Nothing was posted.");
+        }
+        const ImportHeader header{clock.today(), std::filesystem::path(file).filename().string(),
+                                  fileHash(text)};
+        const std::vector<ImportRow> rows = importRows(read.receipts);
+        const std::vector<AlreadyPosted> earlier = alreadyPosted(log, header.fileHash, rows);
+        std::vector<int> earlierRows;
+        earlierRows.reserve(earlier.size());
+        for (const auto& e : earlier)
+            earlierRows.push_back(read.receipts[e.row].row);
         const bool dry = o->contains("--dry-run");
+        const bool again = o->contains("--again");
+        if (!dry && !again && !earlier.empty())
+            return batchFail(alreadyPostedText(log, earlier, earlierRows) +
+                                 "; nothing was posted. Add --again to post them anyway.",
+                             3);
         if (!dry)
-            appendAllOrNothing(session.folder, entries, JournalKind::ReceiptImport);
-        for (const auto& e : entries)
+            postImportedReceipts(session.folder, entries, header, rows);
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto& e = entries[i];
             std::cout << (dry ? "Would post: " : "Posted: ") << trim(e.EntryDate) << "  "
                       << trim(e.PropertyCode) << "  " << formatMask(e.Received, "#####.00")
-                      << (trim(e.Reference).empty() ? "" : "  " + trim(e.Reference)) << '\n';
+                      << (trim(e.Reference).empty() ? "" : "  " + trim(e.Reference));
+            if (next < earlier.size() && earlier[next].row == i) {
+                const ImportHeader& h = log.imports[earlier[next++].import];
+                std::cout << "  (posted before: " << formatDatePattern(h.on, "yyyy-MM-dd") << ", "
+                          << h.fileName << ")";
+            }
+            std::cout << '\n';
+        }
         std::cout << (dry ? "Nothing posted (--dry-run); " : "") << entries.size()
                   << (dry ? " receipts would be posted.\n" : " receipts posted.\n");
+        if (dry && !again && !earlier.empty())
+            std::cout << alreadyPostedText(log, earlier, earlierRows)
+                      << ": without --again the import posts nothing.\n";
         return 0;
     } catch (const std::exception& e) {
         return batchFail(e.what());

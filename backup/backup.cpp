@@ -25,7 +25,7 @@ const std::vector<std::string>& backupFileNames()
         files::kTenant,      files::kHistory,      files::kHistoryOld, files::kGlobal,
         files::kComments,    files::kPurchasers,   files::kAgent,      files::kUser,
         files::kChargesDesc, files::kDescriptions, files::kPayToCodes, files::kRentalComments,
-        files::kRprtdata,    files::kDescTotals,   files::kReminder};
+        files::kRprtdata,    files::kDescTotals,   files::kReminder,   files::kImportLog};
     return names;
 }
 

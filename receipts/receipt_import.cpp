@@ -2,8 +2,10 @@
 
 #include "receipts/receipt.h"
 #include "store/data_files.h"
+#include "store/journal.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
+#include "store/record_stream.h"
 #include "store/text.h"
 
 #include <charconv>
@@ -206,6 +208,39 @@ std::vector<HistoryRecord> importedEntries(
         entries.push_back(std::move(one.back()));
     }
     return entries;
+}
+
+std::vector<ImportRow> importRows(const std::vector<ImportedReceipt>& receipts)
+{
+    std::vector<ImportRow> rows;
+    rows.reserve(receipts.size());
+    for (const auto& r : receipts)
+        rows.push_back(
+            {r.date, r.property, Cents::rounded(static_cast<float>(r.amount)), r.reference});
+    return rows;
+}
+
+void postImportedReceipts(const std::filesystem::path& folder,
+                          const std::vector<HistoryRecord>& entries, const ImportHeader& header,
+                          const std::vector<ImportRow>& rows)
+{
+    if (entries.empty())
+        return;
+    std::vector<std::string> bytes;
+    bytes.reserve(entries.size());
+    for (const auto& e : entries)
+        bytes.push_back(e.encode());
+    // The log's lines go with the entries: an import stopped before its end leaves neither,
+    // one that ended leaves both, so a second run can tell it was posted.
+    Journal journal(
+        folder, JournalKind::ReceiptImport,
+        {{files::kHistory, JournalSave::Length}, {files::kImportLog, JournalSave::Length}});
+    {
+        RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
+        writer.append(bytes);
+    }
+    appendToImportLog(folder, header, rows);
+    journal.commit();
 }
 
 }  // namespace rw

@@ -5,6 +5,7 @@
 // with double quotes where they hold one ("" inside a quoted field is a quote). Every row is
 // checked before anything is posted: one bad row refuses the whole file.
 
+#include "receipts/import_log.h"
 #include "store/dates.h"
 #include "store/records.h"
 
@@ -41,9 +42,19 @@ ReceiptImport readReceiptCsv(std::string_view text, DateOrder order,
 std::set<std::string, std::less<>> propertyCodes(const std::filesystem::path& folder);
 
 // The receipt entries of checked rows, in file order: one each, no late fee, dated with
-// `formatDate`. Posted together through appendAllOrNothing.
+// `formatDate`. Posted together through postImportedReceipts.
 std::vector<HistoryRecord> importedEntries(
     const std::filesystem::path& folder, const std::vector<ImportedReceipt>& receipts,
     const std::function<std::string(const Date&)>& formatDate);
+
+// The rows the import log keeps of checked rows: the amount as the ledger's Single holds it.
+std::vector<ImportRow> importRows(const std::vector<ImportedReceipt>& receipts);
+
+// Appends the entries to History.dat and the import's lines to the import log, both under
+// one journal: either both are there afterwards or neither. Nothing for no entries. A
+// failure throws StoreError, with nothing posted.
+void postImportedReceipts(const std::filesystem::path& folder,
+                          const std::vector<HistoryRecord>& entries, const ImportHeader& header,
+                          const std::vector<ImportRow>& rows);
 
 }  // namespace rw

@@ -33,6 +33,9 @@ inline constexpr const char* kTenantSample = "TenantSample.tmp";
 // What an operation in progress will change, so that an interrupted one can be undone
 // (store/journal.h); its saved whole files are "Rentwick.journal.1", ".2", ...
 inline constexpr const char* kJournal = "Rentwick.journal";
+// What imports of payments have posted, so that none posts the same rows twice
+// (receipts/import_log.h).
+inline constexpr const char* kImportLog = "Imports.log";
 
 // Every name above: the files the program itself writes in the data folder.
 inline constexpr std::array kAll = {
@@ -40,6 +43,6 @@ inline constexpr std::array kAll = {
     kAgent,        kUser,        kReminder,    kExpenses,       kExpCodes,   kPayToCodes,
     kDescriptions, kChargesDesc, kComments,    kRentalComments, kGlobal,     kRprtdata,
     kDescTotals,   kLpLog,       kPropertyTmp, kTenantTmp,      kTmpHistory, kPropertySample,
-    kTenantSample, kJournal};
+    kTenantSample, kJournal,     kImportLog};
 
 }  // namespace rw::files

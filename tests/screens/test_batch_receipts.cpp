@@ -7,6 +7,7 @@
 #include "store/settings.h"
 #include "store/text.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -84,6 +85,7 @@ private slots:
     void oneReceiptPostedAndPrintedToPdf();
     void refusedReceiptsPostNothing();
     void csvImportPostsEveryRowOrNone();
+    void rowsPostedBeforeAreRefusedUnlessAskedAgain();
     void passwordProtectionNeedsLevel1();
 };
 
@@ -187,6 +189,75 @@ void TestBatchReceipts::csvImportPostsEveryRowOrNone()
     QCOMPARE(rw::trim(entries[2].PropertyCode), std::string("B2"));
     QCOMPARE(entries[2].Received, 25.5f);
     QCOMPARE(rw::trim(entries[2].TenantCode), std::string());
+}
+
+// An import that ended (even one killed after it posted, before it said so) is in the
+// log; running it again, or a file holding some of its rows, posts nothing unless --again.
+void TestBatchReceipts::rowsPostedBeforeAreRefusedUnlessAskedAgain()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    writeFile(dir, "march.csv",
+              "date,property,amount,reference\n"
+              "02/03/2026,A1,100,BANK 1\n"
+              "03/03/2026,B2,25.50,\n");
+    QCOMPARE(batch(dir, {"receipts", "--csv", "march.csv"}).exitCode, 0);
+    QCOMPARE(ledger(dir).size(), std::size_t(3));
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const auto logBytes = [&dir] {
+        QFile f(dir.filePath("Imports.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray logged = logBytes();
+
+    const Run twice = batch(dir, {"receipts", "--csv", "march.csv"});
+    QCOMPARE(twice.exitCode, 3);
+    QVERIFY2(twice.err.contains("Rows 2 and 3 were posted by an earlier import on " + today +
+                                " (march.csv); nothing was posted. Add --again to post them "
+                                "anyway."),
+             qPrintable(twice.err));
+    QCOMPARE(ledger(dir).size(), std::size_t(3));
+    QVERIFY(logged.contains("march.csv"));
+    QCOMPARE(logBytes(), logged);
+
+    const Run dry = batch(dir, {"receipts", "--csv", "march.csv", "--dry-run"});
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(dry.out.count("(posted before: " + today + ", march.csv)"), 2);
+    QVERIFY2(dry.out.contains("without --again the import posts nothing"), qPrintable(dry.out));
+
+    // One new row among old ones: the old rows are named and nothing is posted.
+    writeFile(dir, "mixed.csv",
+              "date,property,amount,reference\n"
+              "02/03/2026,A1,100.00,BANK 1\n"
+              "04/03/2026,A1,300,BANK 3\n"
+              "3/3/2026,B2,25.5,\n");
+    const Run mixed = batch(dir, {"receipts", "--csv", "mixed.csv"});
+    QCOMPARE(mixed.exitCode, 3);
+    QVERIFY2(mixed.err.contains("Rows 2 and 4 were posted by an earlier import on " + today +
+                                " (march.csv); nothing was posted."),
+             qPrintable(mixed.err));
+    QCOMPARE(ledger(dir).size(), std::size_t(3));
+
+    const Run again = batch(dir, {"receipts", "--csv", "mixed.csv", "--again"});
+    QCOMPARE(again.exitCode, 0);
+    const auto entries = ledger(dir);
+    QCOMPARE(entries.size(), std::size_t(6));
+    QCOMPARE(entries[4].Received, 300.0f);
+    // What --again posted is in the log too.
+    QCOMPARE(batch(dir, {"receipts", "--csv", "mixed.csv"}).exitCode, 3);
+
+    // A log line that does not check out refuses the import, naming the line.
+    QFile log(dir.filePath("Imports.log"));
+    QVERIFY(log.open(QIODevice::Append));
+    log.write("row\t2026-03-05\tA1\t100\t\t0000000000000000\r\n");
+    log.close();
+    writeFile(dir, "new.csv", "date,property,amount\n05/03/2026,A1,1\n");
+    const Run damaged = batch(dir, {"receipts", "--csv", "new.csv"});
+    QCOMPARE(damaged.exitCode, 1);
+    QVERIFY2(damaged.err.contains("Imports.log\" is damaged at line 8: the line does not check"),
+             qPrintable(damaged.err));
+    QVERIFY2(damaged.err.contains("Nothing was posted."), qPrintable(damaged.err));
+    QCOMPARE(ledger(dir).size(), std::size_t(6));
 }
 
 void TestBatchReceipts::passwordProtectionNeedsLevel1()

@@ -112,11 +112,11 @@ TEST(Backup, FilesThatCannotBeCopiedAreReportedNotCalledComplete)
 TEST(Backup, BackupThenRestoreOnAnotherComputerGivesBackEveryDataFile)
 {
     const std::vector<std::string> dataFiles = {
-        files::kProperty,    files::kTenant,    files::kHistory,        files::kHistoryOld,
-        files::kPurchasers,  files::kAgent,     files::kUser,           files::kReminder,
-        files::kExpenses,    files::kExpCodes,  files::kPayToCodes,     files::kDescriptions,
-        files::kChargesDesc, files::kComments,  files::kRentalComments, files::kGlobal,
-        files::kRprtdata,    files::kDescTotals};
+        files::kProperty,    files::kTenant,     files::kHistory,        files::kHistoryOld,
+        files::kPurchasers,  files::kAgent,      files::kUser,           files::kReminder,
+        files::kExpenses,    files::kExpCodes,   files::kPayToCodes,     files::kDescriptions,
+        files::kChargesDesc, files::kComments,   files::kRentalComments, files::kGlobal,
+        files::kRprtdata,    files::kDescTotals, files::kImportLog};
     TempFolder data;
     TempFolder dest;
     TempFolder fresh;
