@@ -41,7 +41,7 @@ const std::vector<std::string>& wizardClearedFiles()
         files::kChargesDesc, files::kComments,   files::kDescriptions, files::kExpCodes,
         files::kExpenses,    files::kGlobal,     files::kHistory,      files::kHistoryOld,
         files::kPayToCodes,  files::kPurchasers, files::kReminder,     files::kTenant,
-        files::kProperty,
+        files::kProperty,    files::kImportLog,
     };
     return names;
 }

@@ -232,14 +232,22 @@ void postImportedReceipts(const std::filesystem::path& folder,
         bytes.push_back(e.encode());
     // The log's lines go with the entries: an import stopped before its end leaves neither,
     // one that ended leaves both, so a second run can tell it was posted.
-    Journal journal(
-        folder, JournalKind::ReceiptImport,
-        {{files::kHistory, JournalSave::Length}, {files::kImportLog, JournalSave::Length}});
-    {
-        RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
-        writer.append(bytes);
+    const std::string lines = importLogLines(header, rows);
+    Journal journal(folder, JournalKind::ReceiptImport,
+                    {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                                 bytes.size() * HistoryRecord::kLength),
+                     JournalFile(files::kImportLog, JournalSave::Length, 0, lines.size())});
+    try {
+        {
+            RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
+            writer.append(bytes);
+        }
+        appendToImportLog(folder, header, rows);
+    } catch (const StoreError&) {
+        // Undone now; should the disk be too full for that, its words are the ones to show.
+        journal.rollback();
+        throw;
     }
-    appendToImportLog(folder, header, rows);
     journal.commit();
 }
 

@@ -294,11 +294,12 @@ TEST(SetupWizard, ClearingCopiesTheFilesIntoADatedBackupFolderThenEmptiesThem)
     EXPECT_EQ(asked.defaultAnswer, Answer::No);
     for (const char* word : {"Tenant.dat", "History.dat", "expenses.dat", "reminder.dat"})
         EXPECT_NE(asked.text.find(word), std::string::npos) << word;
-    // What a new system starts without, the ledger archive with the ledger.
+    // What a new system starts without: the ledger archive and the record of imported
+    // receipts with the ledger, so the old imports do not refuse the new system's.
     const std::vector<std::string> cleared = {
         "chargesdesc.dat", "comments.dat", "Descriptions.dat", "expcodes.dat",   "expenses.dat",
         "Global.dat",      "History.dat",  "history.old",      "paytocodes.dat", "purchasers.dat",
-        "reminder.dat",    "Tenant.dat",   "Property.dat"};
+        "reminder.dat",    "Tenant.dat",   "Property.dat",     "Imports.log"};
     const fs::path copy = run.folder / "Backup" / "Before Setup Wizard 2027-05-13";
     for (const std::string& name : backupFileNames()) {
         SCOPED_TRACE(name);
