@@ -196,7 +196,9 @@ int batchReceipts(const std::vector<std::string>& args)
         });
         const bool dry = o->contains("--dry-run");
         if (!dry)
-            appendAllOrNothing(session.folder, entries, JournalKind::ReceiptImport);
+            appendAllOrNothing(
+                session.folder, entries, JournalKind::ReceiptImport,
+                [](const std::string& kept) { std::cerr << "rentwick-batch: " << kept << '\n'; });
         for (const auto& e : entries)
             std::cout << (dry ? "Would post: " : "Posted: ") << trim(e.EntryDate) << "  "
                       << trim(e.PropertyCode) << "  " << formatMask(e.Received, "#####.00")

@@ -190,6 +190,11 @@ void HistoryFrm::guarded(const std::function<void()>& work)
     showingErrors(m_context.prompter, work);
 }
 
+Notice HistoryFrm::keptTailNotice()
+{
+    return [this](const std::string& kept) { m_context.prompter.tell(kept, Icon::Warning); };
+}
+
 std::filesystem::path HistoryFrm::ledgerFile() const
 {
     return RecordFile(m_context.session.folder, files::kHistory, HistoryRecord::kLength).path();
@@ -475,9 +480,9 @@ void HistoryFrm::save()
     if (m_adding) {
         const std::int32_t count =
             RecordFile(s.folder, files::kHistory, HistoryRecord::kLength).count();
-        writeLedgerEntry(s.folder, count + 1, *typed);
+        writeLedgerEntry(s.folder, count + 1, *typed, keptTailNotice());
     } else {
-        writeLedgerEntry(s.folder, m_loaded, *typed);
+        writeLedgerEntry(s.folder, m_loaded, *typed, keptTailNotice());
     }
     m_adding = false;
     cover();
@@ -540,7 +545,7 @@ void HistoryFrm::remove()
                                Answer::No) != Answer::Yes)
         return;
     Session& s = m_context.session;
-    s.HistoryCount = deleteLedgerEntry(s.folder, n);
+    s.HistoryCount = deleteLedgerEntry(s.folder, n, keptTailNotice());
     if (s.HistoryCount == 0) {
         s.SelectedRecNo = 0;
         m_model->setLines(nullptr);
@@ -748,7 +753,8 @@ void HistoryFrm::archiveChosen()
             [this](const std::string& step) { m_retrieving->setText(qs(step)); },
             [this](std::int32_t done, std::int32_t) {
                 m_recordNum->setText(QString::number(done));
-            });
+            },
+            keptTailNotice());
     } catch (...) {
         m_retrieving->setText("Retrieving Record");
         endArchiveSelection();
