@@ -190,11 +190,6 @@ void HistoryFrm::guarded(const std::function<void()>& work)
     showingErrors(m_context.prompter, work);
 }
 
-Notice HistoryFrm::keptTailNotice()
-{
-    return [this](const std::string& kept) { m_context.prompter.tell(kept, Icon::Warning); };
-}
-
 std::filesystem::path HistoryFrm::ledgerFile() const
 {
     return RecordFile(m_context.session.folder, files::kHistory, HistoryRecord::kLength).path();
@@ -480,9 +475,9 @@ void HistoryFrm::save()
     if (m_adding) {
         const std::int32_t count =
             RecordFile(s.folder, files::kHistory, HistoryRecord::kLength).count();
-        writeLedgerEntry(s.folder, count + 1, *typed, keptTailNotice());
+        writeLedgerEntry(s.folder, count + 1, *typed, keptTailNotice(m_context.prompter));
     } else {
-        writeLedgerEntry(s.folder, m_loaded, *typed, keptTailNotice());
+        writeLedgerEntry(s.folder, m_loaded, *typed, keptTailNotice(m_context.prompter));
     }
     m_adding = false;
     cover();
@@ -545,7 +540,7 @@ void HistoryFrm::remove()
                                Answer::No) != Answer::Yes)
         return;
     Session& s = m_context.session;
-    s.HistoryCount = deleteLedgerEntry(s.folder, n, keptTailNotice());
+    s.HistoryCount = deleteLedgerEntry(s.folder, n, keptTailNotice(m_context.prompter));
     if (s.HistoryCount == 0) {
         s.SelectedRecNo = 0;
         m_model->setLines(nullptr);
@@ -754,7 +749,7 @@ void HistoryFrm::archiveChosen()
             [this](std::int32_t done, std::int32_t) {
                 m_recordNum->setText(QString::number(done));
             },
-            keptTailNotice());
+            keptTailNotice(m_context.prompter));
     } catch (...) {
         m_retrieving->setText("Retrieving Record");
         endArchiveSelection();

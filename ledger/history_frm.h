@@ -92,8 +92,6 @@ private:
     std::filesystem::path ledgerFile() const;
     // Runs a slot's work, showing a file error instead of letting it escape.
     void guarded(const std::function<void()>& work);
-    // Shows the name of the file a part of an entry at the ledger's end was kept in.
-    Notice keptTailNotice();
 
     ScreenContext& m_context;
     DateOrder m_order = DateOrder::DayFirst;

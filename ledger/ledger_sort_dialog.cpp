@@ -56,7 +56,7 @@ void LedgerSortDialog::sort()
                 m_progress->setMaximum(std::max(count, 1));
                 m_progress->setValue(done);
             },
-            [this](const std::string& kept) { m_context.prompter.tell(kept, Icon::Warning); });
+            keptTailNotice(m_context.prompter));
     }
     accept();
 }

@@ -56,6 +56,19 @@ Snapshot takeSideFiles(Snapshot& s)
     return side;
 }
 
+// Two folders hold the same files with the same bytes; the settings, which name their own
+// folder, are left out.
+void expectSameData(Snapshot a, Snapshot b)
+{
+    a.erase("landlord.dat");
+    b.erase("landlord.dat");
+    for (const auto& [name, bytes] : a) {
+        ASSERT_TRUE(b.contains(name)) << name;
+        EXPECT_TRUE(b.at(name) == bytes) << name << " differs";
+    }
+    EXPECT_EQ(a.size(), b.size());
+}
+
 struct ClearFault {
     ~ClearFault() { setWriteFault(0, ENOSPC); }
 };
@@ -261,7 +274,7 @@ TEST(PartialTail, EveryLedgerWriterKeepsThePartAndSaysWhere)
         EXPECT_EQ(side.begin()->second, tail);
         ASSERT_EQ(cut.told.size(), 1U);
         EXPECT_EQ(cut.told.front(), keptMessage("History.dat", tail.size(), side.begin()->first));
-        EXPECT_EQ(cutAfter, cleanAfter);
+        expectSameData(cutAfter, cleanAfter);
     }
 }
 
@@ -273,7 +286,7 @@ TEST(PartialTail, ArchiveKeepsThePartsOfBothLedgerFiles)
     archiveLedger(cut.dir.path(), 2, {}, {}, cut.tell());
     Snapshot after = snapshot(cut.dir.path());
     const Snapshot side = takeSideFiles(after);
-    EXPECT_EQ(after, snapshot(clean.dir.path()));
+    expectSameData(after, snapshot(clean.dir.path()));
     ASSERT_EQ(side.size(), 2U);
     ASSERT_EQ(cut.told.size(), 2U);
     for (const auto& [name, bytes] : side) {
@@ -304,7 +317,7 @@ TEST(PartialTail, APartThatCannotBeKeptStopsTheWriterBeforeItWrites)
         EXPECT_NE(why.find("could not be kept in a file of their own, so nothing was changed"),
                   std::string::npos)
             << why;
-        EXPECT_EQ(snapshot(cut.dir.path()), before);
+        EXPECT_TRUE(snapshot(cut.dir.path()) == before) << "the folder changed";
     }
 }
 
