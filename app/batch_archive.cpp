@@ -52,7 +52,9 @@ int batchArchive(const std::vector<std::string>& args)
                                  " is outside the ledger's entries (1 to " + std::to_string(count) +
                                  "); nothing was archived",
                              3);
-        const ArchiveResult result = archiveLedger(folder, static_cast<std::int32_t>(*through));
+        const ArchiveResult result = archiveLedger(
+            folder, static_cast<std::int32_t>(*through), {}, {},
+            [](const std::string& kept) { std::cerr << "rentwick-batch: " << kept << '\n'; });
         std::cout << "Archived " << result.archived << " entries to history.old; "
                   << result.broughtForward << " balances brought forward; the ledger holds "
                   << result.newCount << " entries.\n";

@@ -219,7 +219,9 @@ int batchReceipts(const std::vector<std::string>& args)
                                  "; nothing was posted. Add --again to post them anyway.",
                              3);
         if (!dry)
-            postImportedReceipts(session.folder, entries, header, rows);
+            postImportedReceipts(
+                session.folder, entries, header, rows,
+                [](const std::string& kept) { std::cerr << "rentwick-batch: " << kept << '\n'; });
         std::size_t next = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const auto& e = entries[i];

@@ -102,7 +102,7 @@ void showDueReminders(PropertyEditFrm& window, const ScreenContext& context)
 void openReminders(PropertyEditFrm& window, const ScreenContext& context)
 {
     showingErrors(context.prompter, [&] {
-        const ReminderBook book(context.session.folder);
+        const ReminderBook book(context.session.folder, keptTailNotice(context.prompter));
         book.open();
         book.checkPastDates(context.clock.today());
         // A damaged reminder is never listed as due: the user hears of it once, at the start.

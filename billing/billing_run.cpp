@@ -8,6 +8,7 @@
 #include "store/data_files.h"
 #include "store/file_names.h"
 #include "store/journal.h"
+#include "store/partial_tail.h"
 #include "store/record_file.h"
 #include "store/record_stream.h"
 #include "store/records.h"
@@ -113,8 +114,11 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     // A posting run happens whole or not at all: the ledger's length and the property
     // records it rewrites are kept until the last bill is posted.
     std::optional<Journal> journal;
-    if (post)
+    if (post) {
+        // The first entry goes where a part of one too short to count may lie: keep it first.
+        keepPartialTail(s.folder, files::kHistory, HistoryRecord::kLength, tell);
         journal.emplace(s.folder, JournalKind::BillingRun, postingJournalFiles(result.properties));
+    }
     PostingHandles handles;
     try {
         for (std::int32_t n = 1; n <= result.properties; ++n) {

@@ -418,8 +418,8 @@ void BillingScreen::post()
     // The date in the chooser now, though it changed after the bill was shown.
     m_shown.bill.BillDate = billDate();
     m_session.PostToLedger = true;
-    if (postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today(),
-                       &m_ledger) > 0)
+    if (postAndCleanUp(m_session, m_shown, m_session.CurrentPropertyNo, m_clock.today(), &m_ledger,
+                       nullptr, keptTailNotice(m_prompter)) > 0)
         m_postedHere.insert(m_session.CurrentPropertyNo);
     offerPosting();
 }

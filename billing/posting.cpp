@@ -107,11 +107,13 @@ std::vector<JournalFile> postingJournalFiles(std::int32_t bills)
 
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
                             std::int32_t propertyNo, const Date& today, LedgerIndex* index,
-                            PostingHandles* handles)
+                            PostingHandles* handles, const Notice& tell)
 {
     if (!computed.property)
         return 0;
     if (!handles && session.PostToLedger && !trim(computed.property->TenantCode).empty()) {
+        // The appended entries start where a part of one too short to count may lie.
+        keepPartialTail(session.folder, files::kHistory, HistoryRecord::kLength, tell);
         Journal journal(session.folder, JournalKind::UpdateLedger, postingJournalFiles(1));
         std::optional<LedgerIndex> before;
         if (index)

@@ -8,6 +8,7 @@
 #include "ledger/ledger.h"
 #include "store/dates.h"
 #include "store/journal.h"
+#include "store/partial_tail.h"
 #include "store/record_stream.h"
 #include "store/records.h"
 #include "store/session.h"
@@ -53,8 +54,11 @@ struct PostingHandles {
 // journal; a run's journal covers the bills posted through its handles. With `handles`
 // (a run's), the clean-up starts from the bytes the bill was computed from, which in a run
 // are the record as it stands, and the entries and the record go through the handles.
+// Without `handles`, a part of an entry at the end of History.dat is first kept in a file of
+// its own (keepPartialTail) and `tell` names it; a run does that once for all its bills.
 std::int32_t postAndCleanUp(const Session& session, const ComputedBill& computed,
                             std::int32_t propertyNo, const Date& today,
-                            LedgerIndex* index = nullptr, PostingHandles* handles = nullptr);
+                            LedgerIndex* index = nullptr, PostingHandles* handles = nullptr,
+                            const Notice& tell = {});
 
 }  // namespace rw

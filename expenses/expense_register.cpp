@@ -55,16 +55,12 @@ std::string encodeAll(const std::vector<ExpenseRecord>& expenses)
     return bytes;
 }
 
-// The bytes after the last counted record (a part of a record too short to count), so that a
-// rewrite keeps them instead of dropping them unseen.
-std::string uncountedTail(const std::filesystem::path& folder, std::size_t counted)
+// The rewrites write whole records only: a part of one too short to count goes to a file of
+// its own first. Left at the end, a part of exactly half a record would be counted as an
+// expense once the count before it changes from even to odd.
+void keepTail(const std::filesystem::path& folder, const Notice& tell)
 {
-    const std::filesystem::path file = expensesPath(folder);
-    if (!std::filesystem::exists(file))
-        return {};
-    std::string bytes = readWholeFile(file);
-    const std::size_t used = counted * ExpenseRecord::kLength;
-    return bytes.size() > used ? bytes.substr(used) : std::string();
+    keepPartialTail(folder, files::kExpenses, ExpenseRecord::kLength, tell);
 }
 
 std::string outOfRange(std::int32_t n, std::size_t count)
@@ -230,7 +226,7 @@ CostResult expenseCost(std::string_view typed)
 }
 
 std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t number,
-                         const ExpenseFields& fields, DateOrder order)
+                         const ExpenseFields& fields, DateOrder order, const Notice& tell)
 {
     std::vector<ExpenseRecord> expenses = readExpenses(folder);
     if (number < 1 || static_cast<std::size_t>(number) > expenses.size() + 1)
@@ -247,13 +243,13 @@ std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t numbe
 
     std::vector<std::size_t> moved;
     const std::vector<ExpenseRecord> sorted = sortedByDate(expenses, order, &moved);
-    replaceFileAtomically(expensesPath(folder),
-                          encodeAll(sorted) + uncountedTail(folder, expenses.size() - added));
+    keepTail(folder, tell);
+    replaceFileAtomically(expensesPath(folder), encodeAll(sorted));
     const auto at = std::find(moved.begin(), moved.end(), static_cast<std::size_t>(number - 1));
     return static_cast<std::int32_t>(at - moved.begin()) + 1;
 }
 
-void deleteExpense(const std::filesystem::path& folder, std::int32_t number)
+void deleteExpense(const std::filesystem::path& folder, std::int32_t number, const Notice& tell)
 {
     const std::vector<ExpenseRecord> expenses = readExpenses(folder);
     if (number < 1 || static_cast<std::size_t>(number) > expenses.size())
@@ -263,8 +259,8 @@ void deleteExpense(const std::filesystem::path& folder, std::int32_t number)
     for (std::size_t i = 0; i < expenses.size(); ++i)
         if (i != static_cast<std::size_t>(number - 1))
             kept.push_back(dataCopy(expenses[i]));
-    replaceFileAtomically(expensesPath(folder),
-                          encodeAll(kept) + uncountedTail(folder, expenses.size()));
+    keepTail(folder, tell);
+    replaceFileAtomically(expensesPath(folder), encodeAll(kept));
 }
 
 std::vector<std::string> updateExpenseList(const std::filesystem::path& listFile,

@@ -4,6 +4,7 @@
 // Errors throw StoreError.
 
 #include "store/dates.h"
+#include "store/partial_tail.h"
 #include "store/records.h"
 
 #include <cstdint>
@@ -92,12 +93,15 @@ CostResult expenseCost(std::string_view typed);
 // puts the register in date order, as one rewrite of the file (temporary file renamed over
 // it), so a failure leaves the old file whole. Returns the saved record's number after the
 // sort. StoreError when `number` is out of range or the file cannot be read or written.
+// A part of a record at the end of the file is first kept in a file of its own
+// (keepPartialTail), which `tell` names; the same for deleteExpense.
 std::int32_t saveExpense(const std::filesystem::path& folder, std::int32_t number,
-                         const ExpenseFields& fields, DateOrder order);
+                         const ExpenseFields& fields, DateOrder order, const Notice& tell = {});
 
 // Removes record `number` (1-based): the others, in order, replace "expenses.dat" by a
 // rename over it. Their spare areas are not carried. StoreError when out of range.
-void deleteExpense(const std::filesystem::path& folder, std::int32_t number);
+void deleteExpense(const std::filesystem::path& folder, std::int32_t number,
+                   const Notice& tell = {});
 
 // --- The code lists -------------------------------------------------------------------
 

@@ -381,7 +381,8 @@ void ExpensesFrm::save()
     fields.payTo = m_c.cboPayTo->currentText().toStdString();
     const std::filesystem::path& folder = m_context.session.folder;
     // A failed write leaves the screen as it was, so the user can try again.
-    const std::int32_t saved = saveExpense(folder, m_loaded, fields, m_order);
+    const std::int32_t saved =
+        saveExpense(folder, m_loaded, fields, m_order, keptTailNotice(m_context.prompter));
 
     if (m_adding)
         setAdding(false);
@@ -413,7 +414,7 @@ void ExpensesFrm::remove()
                                                  "Delete", Answer::No);
     if (answer != Answer::Yes)
         return;
-    deleteExpense(m_context.session.folder, m_loaded);
+    deleteExpense(m_context.session.folder, m_loaded, keptTailNotice(m_context.prompter));
     m_loaded = 0;
     fill();
 }

@@ -475,9 +475,9 @@ void HistoryFrm::save()
     if (m_adding) {
         const std::int32_t count =
             RecordFile(s.folder, files::kHistory, HistoryRecord::kLength).count();
-        writeLedgerEntry(s.folder, count + 1, *typed);
+        writeLedgerEntry(s.folder, count + 1, *typed, keptTailNotice(m_context.prompter));
     } else {
-        writeLedgerEntry(s.folder, m_loaded, *typed);
+        writeLedgerEntry(s.folder, m_loaded, *typed, keptTailNotice(m_context.prompter));
     }
     m_adding = false;
     cover();
@@ -540,7 +540,7 @@ void HistoryFrm::remove()
                                Answer::No) != Answer::Yes)
         return;
     Session& s = m_context.session;
-    s.HistoryCount = deleteLedgerEntry(s.folder, n);
+    s.HistoryCount = deleteLedgerEntry(s.folder, n, keptTailNotice(m_context.prompter));
     if (s.HistoryCount == 0) {
         s.SelectedRecNo = 0;
         m_model->setLines(nullptr);
@@ -748,7 +748,8 @@ void HistoryFrm::archiveChosen()
             [this](const std::string& step) { m_retrieving->setText(qs(step)); },
             [this](std::int32_t done, std::int32_t) {
                 m_recordNum->setText(QString::number(done));
-            });
+            },
+            keptTailNotice(m_context.prompter));
     } catch (...) {
         m_retrieving->setText("Retrieving Record");
         endArchiveSelection();

@@ -8,6 +8,7 @@
 #include "ledger/ledger.h"
 #include "store/dates.h"
 #include "store/numbers.h"
+#include "store/partial_tail.h"
 #include "store/records.h"
 
 #include <cstdint>
@@ -108,12 +109,15 @@ LedgerListing listLedgerEntries(std::span<const HistoryRecord> entries,
 HistoryRecord readLedgerEntry(const std::filesystem::path& folder, std::int32_t n);
 // Writes entry n in place (n in 1..count), or appends it as count + 1 (n == count + 1).
 // Texts are cut to their fields; spare fields are written as the record holds them.
+// Every write below that would go over or drop a part of an entry at the end of a ledger file
+// first keeps that part in a file of its own (keepPartialTail) and names it through `tell`.
 void writeLedgerEntry(const std::filesystem::path& folder, std::int32_t n,
-                      const HistoryRecord& entry);
+                      const HistoryRecord& entry, const Notice& tell = {});
 // Removes entry n; the entries after it move up one. The copy "TmpHistory.dat" is left on
 // disk; History.dat is replaced by temp + rename. Removing the only entry leaves an empty
 // file. Returns the new count.
-std::int32_t deleteLedgerEntry(const std::filesystem::path& folder, std::int32_t n);
+std::int32_t deleteLedgerEntry(const std::filesystem::path& folder, std::int32_t n,
+                               const Notice& tell = {});
 
 // --- Archive -------------------------------------------------------------------------
 
@@ -129,7 +133,7 @@ struct ArchiveResult {
 // first. `step` gets the progress texts ("Calculating Balance B/Fwd. for P1", ...).
 ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t through,
                             const std::function<void(const std::string& step)>& step = {},
-                            const LedgerProgress& progress = {});
+                            const LedgerProgress& progress = {}, const Notice& tell = {});
 
 // --- Sort ----------------------------------------------------------------------------
 
@@ -142,7 +146,8 @@ std::vector<std::int32_t> ledgerSortOrder(std::span<const HistoryRecord> entries
 // `systemPattern`), unreadable ones kept as they were; spare fields become 0 and blank.
 // Replaced by temp + rename. Any number of entries.
 void sortLedger(const std::filesystem::path& folder, LedgerSortKey key, DateOrder order,
-                std::string_view systemPattern, const LedgerProgress& progress = {});
+                std::string_view systemPattern, const LedgerProgress& progress = {},
+                const Notice& tell = {});
 
 // --- Export --------------------------------------------------------------------------
 

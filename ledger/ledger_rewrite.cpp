@@ -75,19 +75,22 @@ HistoryRecord readLedgerEntry(const std::filesystem::path& folder, std::int32_t 
 }
 
 void writeLedgerEntry(const std::filesystem::path& folder, std::int32_t n,
-                      const HistoryRecord& entry)
+                      const HistoryRecord& entry, const Notice& tell)
 {
-    RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
-    const std::int32_t count = writer.count();
+    const std::int32_t count = RecordFile(folder, files::kHistory, HistoryRecord::kLength).count();
     if (n < 1 || n > count + 1)
         throw StoreError(outOfRange(n, count));
+    if (n == count + 1)
+        keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
+    RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
     if (n == count + 1)
         writer.append({entry.encode()});
     else
         writer.write(n, entry.encode());
 }
 
-std::int32_t deleteLedgerEntry(const std::filesystem::path& folder, std::int32_t n)
+std::int32_t deleteLedgerEntry(const std::filesystem::path& folder, std::int32_t n,
+                               const Notice& tell)
 {
     const std::filesystem::path history = historyPath(folder);
     const std::vector<HistoryRecord> entries = readAllEntries(history);
@@ -100,6 +103,7 @@ std::int32_t deleteLedgerEntry(const std::filesystem::path& folder, std::int32_t
         if (i != n)
             appendEncoded(bytes, carriedCopy(entries[static_cast<std::size_t>(i - 1)]));
     }
+    keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
     // The copy stays on disk as it always has; History.dat itself is replaced whole.
     removeFile(folder, files::kTmpHistory);
     replaceFileAtomically(folder / files::kTmpHistory, bytes);
@@ -144,7 +148,7 @@ std::vector<std::int32_t> ledgerSortOrder(std::span<const HistoryRecord> entries
 }
 
 void sortLedger(const std::filesystem::path& folder, LedgerSortKey key, DateOrder order,
-                std::string_view systemPattern, const LedgerProgress& progress)
+                std::string_view systemPattern, const LedgerProgress& progress, const Notice& tell)
 {
     const std::filesystem::path history = historyPath(folder);
     const std::vector<HistoryRecord> entries = readAllEntries(history);
@@ -172,6 +176,7 @@ void sortLedger(const std::filesystem::path& folder, LedgerSortKey key, DateOrde
         if (progress && (done % kLedgerProgressStep == 0 || done == count))
             progress(done, count);
     }
+    keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
     replaceFileAtomically(history, bytes);
 }
 
@@ -200,7 +205,7 @@ struct Carried {
 
 ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t through,
                             const std::function<void(const std::string& step)>& step,
-                            const LedgerProgress& progress)
+                            const LedgerProgress& progress, const Notice& tell)
 {
     const std::filesystem::path history = historyPath(folder);
     const std::vector<HistoryRecord> entries = readAllEntries(history);
@@ -288,6 +293,10 @@ ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t th
     }
     result.newCount = static_cast<std::int32_t>(ledger.size() / HistoryRecord::kLength);
 
+    // Both files are written whole from their counted entries: a part of one at either end is
+    // kept first.
+    keepPartialTail(folder, files::kHistoryOld, HistoryRecord::kLength, tell);
+    keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
     // Both files change or neither: a stop between the two is undone from the journal.
     Journal journal(
         folder, JournalKind::Archive,

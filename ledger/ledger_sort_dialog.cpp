@@ -50,11 +50,13 @@ void LedgerSortDialog::sort()
     // No option chosen sorts nothing; the ledger screen opens again all the same.
     if (key) {
         const Session& s = m_context.session;
-        sortLedger(s.folder, *key, s.DateFormat, m_context.clock.shortDatePattern(),
-                   [this](std::int32_t done, std::int32_t count) {
-                       m_progress->setMaximum(std::max(count, 1));
-                       m_progress->setValue(done);
-                   });
+        sortLedger(
+            s.folder, *key, s.DateFormat, m_context.clock.shortDatePattern(),
+            [this](std::int32_t done, std::int32_t count) {
+                m_progress->setMaximum(std::max(count, 1));
+                m_progress->setValue(done);
+            },
+            keptTailNotice(m_context.prompter));
     }
     accept();
 }

@@ -243,7 +243,8 @@ std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
 }
 
 void appendAllOrNothing(const std::filesystem::path& folder,
-                        const std::vector<HistoryRecord>& entries, JournalKind kind)
+                        const std::vector<HistoryRecord>& entries, JournalKind kind,
+                        const Notice& tell)
 {
     std::vector<std::string> bytes;
     bytes.reserve(entries.size());
@@ -251,6 +252,7 @@ void appendAllOrNothing(const std::filesystem::path& folder,
         bytes.push_back(e.encode());
     // A part-written pair would leave a late fee without its receipt: a failed or
     // interrupted append is cut back to the ledger's length before it.
+    keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
     Journal journal(folder, kind,
                     {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
                                  bytes.size() * HistoryRecord::kLength)});
@@ -354,7 +356,8 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
                      kProgramTitle, Answer::No) != Answer::Yes)
         return result;
     try {
-        appendAllOrNothing(session.folder, entries);
+        appendAllOrNothing(session.folder, entries, JournalKind::Receipt,
+                           [&](const std::string& kept) { prompter.tell(kept, Icon::Warning); });
     } catch (const StoreError& e) {
         prompter.tell(std::string("The receipt was not posted: ") + e.what(), Icon::Critical);
         return result;

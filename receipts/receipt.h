@@ -10,6 +10,7 @@
 #include "ledger/ledger.h"
 #include "store/dates.h"
 #include "store/journal.h"
+#include "store/partial_tail.h"
 #include "store/records.h"
 #include "store/session.h"
 
@@ -133,10 +134,11 @@ std::vector<HistoryRecord> receiptEntries(const PropertyRecord* property,
 
 // Appends the entries to History.dat in one write, under a journal of `kind`. When the
 // write fails (or the program is stopped part way) the file is cut back to its former
-// length, so no part of them stays; a failure throws StoreError.
+// length, so no part of them stays; a failure throws StoreError. A part of an entry at the
+// end of the file is first kept in a file of its own (keepPartialTail), named through `tell`.
 void appendAllOrNothing(const std::filesystem::path& folder,
                         const std::vector<HistoryRecord>& entries,
-                        JournalKind kind = JournalKind::Receipt);
+                        JournalKind kind = JournalKind::Receipt, const Notice& tell = {});
 
 // The property of a trimmed code in Property.dat, the first that has it.
 std::optional<PropertyRecord> findPropertyByCode(const std::filesystem::path& folder,

@@ -222,7 +222,7 @@ std::vector<ImportRow> importRows(const std::vector<ImportedReceipt>& receipts)
 
 void postImportedReceipts(const std::filesystem::path& folder,
                           const std::vector<HistoryRecord>& entries, const ImportHeader& header,
-                          const std::vector<ImportRow>& rows)
+                          const std::vector<ImportRow>& rows, const Notice& tell)
 {
     if (entries.empty())
         return;
@@ -233,6 +233,7 @@ void postImportedReceipts(const std::filesystem::path& folder,
     // The log's lines go with the entries: an import stopped before its end leaves neither,
     // one that ended leaves both, so a second run can tell it was posted.
     const std::string lines = importLogLines(header, rows);
+    keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
     Journal journal(folder, JournalKind::ReceiptImport,
                     {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
                                  bytes.size() * HistoryRecord::kLength),

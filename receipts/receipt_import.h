@@ -7,6 +7,7 @@
 
 #include "receipts/import_log.h"
 #include "store/dates.h"
+#include "store/partial_tail.h"
 #include "store/records.h"
 
 #include <filesystem>
@@ -52,9 +53,10 @@ std::vector<ImportRow> importRows(const std::vector<ImportedReceipt>& receipts);
 
 // Appends the entries to History.dat and the import's lines to the import log, both under
 // one journal: either both are there afterwards or neither. Nothing for no entries. A
-// failure throws StoreError, with nothing posted.
+// failure throws StoreError, with nothing posted. A part of an entry at the ledger's end is
+// first kept in a file of its own, told through `tell`.
 void postImportedReceipts(const std::filesystem::path& folder,
                           const std::vector<HistoryRecord>& entries, const ImportHeader& header,
-                          const std::vector<ImportRow>& rows);
+                          const std::vector<ImportRow>& rows, const Notice& tell = {});
 
 }  // namespace rw

@@ -173,7 +173,10 @@ std::string propertyCodeAt(const std::filesystem::path& folder, std::int32_t n)
     return r ? trim(r->PropertyCode) : std::string();
 }
 
-ReminderBook::ReminderBook(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+ReminderBook::ReminderBook(std::filesystem::path folder, Notice tell)
+    : m_folder(std::move(folder)), m_tell(std::move(tell))
+{
+}
 
 std::filesystem::path ReminderBook::path() const { return reminderFile(m_folder).path(); }
 
@@ -242,23 +245,20 @@ std::vector<std::string> ReminderBook::damaged() const
     return out;
 }
 
-std::string ReminderBook::uncountedTail() const
+void ReminderBook::keepTail() const
 {
-    const auto file = reminderFile(m_folder);
-    if (!file.exists())
-        return {};
-    const std::string bytes = readWholeFile(file.path());
-    const std::size_t used = static_cast<std::size_t>(file.count()) * ReminderRecord::kLength;
-    return bytes.size() > used ? bytes.substr(used) : std::string();
+    keepPartialTail(m_folder, files::kReminder, ReminderRecord::kLength, m_tell);
 }
 
 void ReminderBook::rewrite(const std::vector<ReminderRecord>& records) const
 {
     std::string bytes;
-    bytes.reserve((records.size() + 1) * ReminderRecord::kLength);
+    bytes.reserve(records.size() * ReminderRecord::kLength);
     for (const ReminderRecord& r : records)
         bytes += r.encode();
-    bytes += uncountedTail();
+    // Left at the end, a part of exactly half a record would be counted as a reminder once
+    // the count before it changes from even to odd: it goes to a file of its own instead.
+    keepTail();
     replaceFileAtomically(path(), bytes);
     // A copy left by an interrupted rewrite is out of date now.
     removeFile(m_folder, kReminderTmp);
@@ -307,13 +307,8 @@ std::int32_t ReminderBook::save(std::int32_t recordNo, const ReminderRecord& r) 
     const auto file = reminderFile(m_folder);
     const std::int32_t n = file.exists() ? file.count() : 0;
     if (recordNo < 1 || recordNo > n) {
-        // An append would write over a part of a record at the end: a rewrite keeps it.
-        if (!uncountedTail().empty()) {
-            auto all = readAll();
-            all.push_back(r);
-            rewrite(all);
-            return static_cast<std::int32_t>(all.size());
-        }
+        // The append writes over a part of a record at the end.
+        keepTail();
         return file.append(r);
     }
     file.write(recordNo, r);

@@ -5,6 +5,7 @@
 // file renamed over it; "reminder.tmp" is only read, to restore a missing "reminder.dat".
 
 #include "store/dates.h"
+#include "store/partial_tail.h"
 #include "store/records.h"
 
 #include <cstdint>
@@ -74,7 +75,8 @@ struct DueReminder {
 
 class ReminderBook {
 public:
-    explicit ReminderBook(std::filesystem::path folder);
+    // `tell` names the file a part of a record at the end of "reminder.dat" is kept in.
+    explicit ReminderBook(std::filesystem::path folder, Notice tell = {});
 
     std::filesystem::path path() const;
     // Makes sure "reminder.dat" is there: restored from "reminder.tmp" when that exists,
@@ -86,7 +88,8 @@ public:
     // One message per reminder that cannot be read as one, in file order, naming it by its
     // record number, property and message: a date that is not a date, a repeat kind outside
     // 0-2, a suppressed flag other than -1 and 0, and a part of a record at the end of the
-    // file. Such reminders stay in the file as they are; a rewrite keeps the part's bytes.
+    // file. Such reminders stay in the file as they are; the part's bytes are kept in a file of
+    // their own before a write goes over them (keepPartialTail).
     std::vector<std::string> damaged() const;
     std::optional<ReminderRecord> read(std::int32_t recordNo) const;
 
@@ -110,11 +113,12 @@ public:
     void sort(SortKey key) const;
 
 private:
-    // The bytes after the last counted record, kept at the end by every rewrite.
-    std::string uncountedTail() const;
+    // Keeps a part of a record at the end in a file of its own, before a write goes over it.
+    void keepTail() const;
     void rewrite(const std::vector<ReminderRecord>& records) const;
 
     std::filesystem::path m_folder;
+    Notice m_tell;
 };
 
 }  // namespace rw

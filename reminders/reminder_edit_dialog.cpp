@@ -211,7 +211,7 @@ void ReminderEditDialog::save()
                 r.RepeatKind = i;
         r.Suppressed = m_suppress->isChecked() ? -1 : 0;
         r.ReminderProperty = leftCut(trim(m_property->currentText().toStdString()), kCodeMax);
-        m_saved = ReminderBook(m_folder).save(m_recordNo, r);
+        m_saved = ReminderBook(m_folder, keptTailNotice(m_prompter)).save(m_recordNo, r);
         accept();
     });
 }

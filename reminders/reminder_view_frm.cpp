@@ -184,7 +184,7 @@ void ReminderViewFrm::remove()
         return;
     showingErrors(m_prompter, [&] {
         const std::int32_t gone = m_selected;
-        ReminderBook(m_folder).remove(gone);
+        ReminderBook(m_folder, keptTailNotice(m_prompter)).remove(gone);
         list();
         selectLine(gone - 1);
     });
@@ -193,8 +193,9 @@ void ReminderViewFrm::remove()
 void ReminderViewFrm::sort()
 {
     showingErrors(m_prompter, [&] {
-        ReminderBook(m_folder).sort(m_byYearMonth->isChecked() ? ReminderBook::SortKey::YearMonth
-                                                               : ReminderBook::SortKey::MonthDay);
+        ReminderBook(m_folder, keptTailNotice(m_prompter))
+            .sort(m_byYearMonth->isChecked() ? ReminderBook::SortKey::YearMonth
+                                             : ReminderBook::SortKey::MonthDay);
         list();
         // What Delete and Edit act on stays in sight.
         selectLine(m_selected);

@@ -5,6 +5,7 @@
 
 #include "platform/prompter.h"
 #include "store/dates.h"
+#include "store/partial_tail.h"
 
 #include <QAction>
 #include <QDate>
@@ -79,6 +80,12 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const char* c
     if (toolTip)
         b->setToolTip(toolTip);
     return b;
+}
+
+// Tells the user where an operation kept a part of a record that a write would have gone over.
+inline Notice keptTailNotice(Prompter& prompter)
+{
+    return [&prompter](const std::string& kept) { prompter.tell(kept, Icon::Warning); };
 }
 
 template <class F>

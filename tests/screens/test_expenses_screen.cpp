@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -144,6 +145,7 @@ private slots:
     void monthFirstDatesAreWrittenAndReadInThatOrder();
     void escapeCancelsAnAddThenCloses();
     void damagedRecordsAreNamedOnOpeningAndNotSavedAway();
+    void aPartOfARecordAtTheEndIsKeptAndNamedOnSaving();
     void aDateTypedAfterTabIsTheDateSaved_data();
     void aDateTypedAfterTabIsTheDateSaved();
 };
@@ -398,6 +400,31 @@ void TestExpensesScreen::monthFirstDatesAreWrittenAndReadInThatOrder()
     type(*w, "PeriodFromTxt", "3/10/2026");
     clickEnabled(*w, "cmdOk");
     QCOMPARE(lines(*w), QStringList{fileLines(r)[1]});
+}
+
+void TestExpensesScreen::aPartOfARecordAtTheEndIsKeptAndNamedOnSaving()
+{
+    Register r;
+    std::string bytes;
+    for (const auto& e : r.onFile())
+        bytes += e.encode();
+    r.write(bytes + "P1   torn");
+    auto w = r.screen();
+    selectRow(*w, 1);
+    type(*w, "txtPermCharges", "30");
+    clickEnabled(*w, "cmdSave");
+    const QStringList side = QDir(r.dir.path()).entryList({"expenses.dat.tail-*"}, QDir::Files);
+    QCOMPARE(side.size(), 1);
+    QCOMPARE(QString::fromStdString(fileBytes(r.s.folder / side.front().toStdString())),
+             QString("P1   torn"));
+    const std::string told = "expenses.dat ended in 9 bytes that are not a whole record; they "
+                             "have been kept in \"" +
+                             side.front().toStdString() + "\".";
+    QCOMPARE(r.prompter.texts().back(), told);
+    QCOMPARE(r.prompter.asked.back().icon, rw::Icon::Warning);
+    QCOMPARE(r.onFile()[1].Cost, 30.0f);
+    QCOMPARE(std::filesystem::file_size(r.s.folder / rw::files::kExpenses),
+             3 * rw::ExpenseRecord::kLength);
 }
 
 void TestExpensesScreen::damagedRecordsAreNamedOnOpeningAndNotSavedAway()

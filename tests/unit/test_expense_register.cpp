@@ -402,22 +402,41 @@ TEST(ExpenseDamage, EveryDamagedRecordIsNamed)
     }
 }
 
-// A part of a record too short to count: a save or a delete keeps its bytes at the end.
-TEST(ExpenseDamage, APartOfARecordAtTheEndIsKept)
+// A part of a record too short to count goes to a file of its own, named to the user, before a
+// save or a delete rewrites the file, which then holds whole expenses. Kept at the end instead,
+// a part of exactly half a record turned into an expense once the count before it became odd.
+TEST(ExpenseDamage, APartOfARecordAtTheEndIsKeptInAFileOfItsOwn)
 {
-    test::TempFolder dir;
-    const std::string tail = "A1   torn";
-    dir.write("expenses.dat", encodeAll({test::expense("A1", "05/03/2026", "x", 1, "one"),
-                                         test::expense("A1", "06/03/2026", "x", 2, "two")}) +
-                                  tail);
-    saveExpense(dir.path(), 3, fields("A1", "01/03/2026", "x", 3, "three"), kDayFirst);
-    EXPECT_EQ(payeesOf(readExpenses(dir.path())),
-              (std::vector<std::string>{"three", "one", "two"}));
-    EXPECT_TRUE(dir.read("expenses.dat").ends_with(tail));
-    deleteExpense(dir.path(), 1);
-    EXPECT_EQ(payeesOf(readExpenses(dir.path())), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(dir.read("expenses.dat").size(), 2 * ExpenseRecord::kLength + tail.size());
-    EXPECT_TRUE(dir.read("expenses.dat").ends_with(tail));
+    for (const std::string& tail :
+         {std::string("A1   torn"), std::string(ExpenseRecord::kLength / 2, 'h')}) {
+        SCOPED_TRACE(tail.size());
+        test::TempFolder dir;
+        dir.write("expenses.dat", encodeAll({test::expense("A1", "05/03/2026", "x", 1, "one"),
+                                             test::expense("A1", "06/03/2026", "x", 2, "two")}) +
+                                      tail);
+        std::vector<std::string> told;
+        const Notice tell = [&](const std::string& m) { told.push_back(m); };
+        saveExpense(dir.path(), 3, fields("A1", "01/03/2026", "x", 3, "three"), kDayFirst, tell);
+        EXPECT_EQ(payeesOf(readExpenses(dir.path())),
+                  (std::vector<std::string>{"three", "one", "two"}));
+        std::vector<std::string> side;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            if (e.path().filename().string().starts_with("expenses.dat.tail-"))
+                side.push_back(e.path().filename().string());
+        }
+        ASSERT_EQ(side.size(), 1U);
+        EXPECT_EQ(dir.read(side.front()), tail);
+        EXPECT_EQ(told,
+                  std::vector<std::string>{"expenses.dat ended in " + std::to_string(tail.size()) +
+                                           " bytes that are not a whole record; they have "
+                                           "been kept in \"" +
+                                           side.front() + "\"."});
+        EXPECT_EQ(dir.read("expenses.dat").size(), 3 * ExpenseRecord::kLength);
+        deleteExpense(dir.path(), 1, tell);
+        EXPECT_EQ(payeesOf(readExpenses(dir.path())), (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(dir.read("expenses.dat").size(), 2 * ExpenseRecord::kLength);
+        EXPECT_EQ(told.size(), 1U);
+    }
 }
 
 }  // namespace

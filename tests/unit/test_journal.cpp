@@ -19,6 +19,7 @@
 #include "billing/bill_calc.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -433,10 +434,21 @@ TEST(JournalFaults, UndoGivesBackAPartialLastRecordByteForByte)
         EXPECT_TRUE(recoverInterruptedOperation(p.dir.path()).has_value());
         EXPECT_EQ(snapshot(p.dir.path()), before);
 
-        setWriteFault(3, ENOSPC);  // the journal, the first bill's entries, its property
+        // A part under half an entry is kept in a file of its own first (one write more):
+        // then the journal, the first bill's entries, its property.
+        const bool kept = partial * 2 < HistoryRecord::kLength;
+        setWriteFault(kept ? 4 : 3, ENOSPC);
         EXPECT_THROW(p.postRun(), StoreError);
         setWriteFault(0, ENOSPC);
-        EXPECT_EQ(snapshot(p.dir.path()), before);
+        Snapshot after = snapshot(p.dir.path());
+        const auto side = std::ranges::find_if(
+            after, [](const auto& f) { return f.first.starts_with("History.dat.tail-"); });
+        ASSERT_EQ(side != after.end(), kept);
+        if (kept) {
+            EXPECT_EQ(side->second, history.substr(history.size() - partial));
+            after.erase(side);
+        }
+        EXPECT_EQ(after, before);
     }
 }
 

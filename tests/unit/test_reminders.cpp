@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -356,25 +357,60 @@ TEST_F(ReminderFile, DamagedRemindersAreNamed)
             "\"reminder.dat\" ends in a part of a record (8 of 110 bytes)" + kept}));
 }
 
-// A part of a record too short to count: no rewrite or append drops its bytes.
-TEST_F(ReminderFile, APartOfARecordAtTheEndIsKept)
+// A part of a record too short to count goes to a file of its own, named to the user, before
+// an append or a rewrite goes over it; "reminder.dat" then holds whole reminders. Kept at the
+// end instead, a part of exactly half a record turned into a reminder once the count before
+// it became odd.
+TEST_F(ReminderFile, APartOfARecordAtTheEndIsKeptInAFileOfItsOwn)
 {
-    fill({reminder({2026, 1, 2}, 0, 5, "b"), reminder({2026, 1, 1}, 2, 5, "a")});
-    const std::string tail = "torn end";
-    dir.write(rw::files::kReminder, dir.read(rw::files::kReminder) + tail);
-    const auto kept = [&] { return dir.read(rw::files::kReminder).ends_with(tail); };
-    book.sort(ReminderBook::SortKey::YearMonth);
-    EXPECT_TRUE(kept());
-    EXPECT_EQ(book.save(0, reminder({2026, 1, 3}, 0, 5, "c")), 3);
-    EXPECT_TRUE(kept());
-    EXPECT_EQ(book.save(3, reminder({2026, 1, 3}, 0, 5, "c2")), 3);
-    EXPECT_TRUE(kept());
-    EXPECT_TRUE(book.remove(2));
-    EXPECT_TRUE(kept());
-    EXPECT_EQ(book.checkPastDates({2026, 3, 1}), 1);
-    EXPECT_TRUE(kept());
-    EXPECT_EQ(messages(book), std::vector<std::string>{"c2"});
-    EXPECT_EQ(dir.read(rw::files::kReminder).size(), ReminderRecord::kLength + tail.size());
+    struct FirstWrite {
+        const char* name;
+        std::function<void(const ReminderBook&)> run;
+        std::size_t reminders;  // in the file afterwards
+    };
+    const FirstWrite writes[] = {
+        {"append",
+         [](const ReminderBook& b) {
+             b.save(0, reminder({2026, 1, 3}, 0, 5, "c"));
+         },
+         3},
+        {"delete", [](const ReminderBook& b) { b.remove(1); }, 1},
+        {"sort", [](const ReminderBook& b) { b.sort(ReminderBook::SortKey::MonthDay); }, 2},
+    };
+    const std::string half(ReminderRecord::kLength / 2, 'h');
+    for (const FirstWrite& write : writes) {
+        for (const std::string& tail : {std::string("torn end"), half}) {
+            SCOPED_TRACE(std::string(write.name) + " " + std::to_string(tail.size()));
+            rw::test::TempFolder folder;
+            std::vector<std::string> told;
+            const ReminderBook own(folder.path(), [&](const std::string& m) { told.push_back(m); });
+            own.open();
+            own.save(0, reminder({2026, 1, 2}, 0, 5, "b"));
+            own.save(0, reminder({2026, 1, 1}, 2, 5, "a"));
+            folder.write(rw::files::kReminder, folder.read(rw::files::kReminder) + tail);
+
+            write.run(own);
+            std::vector<std::string> side;
+            for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+                if (e.path().filename().string().starts_with("reminder.dat.tail-"))
+                    side.push_back(e.path().filename().string());
+            }
+            ASSERT_EQ(side.size(), 1U);
+            EXPECT_EQ(folder.read(side.front()), tail);
+            EXPECT_EQ(told, std::vector<std::string>{"reminder.dat ended in " +
+                                                     std::to_string(tail.size()) +
+                                                     " bytes that are not a whole record; they "
+                                                     "have been kept in \"" +
+                                                     side.front() + "\"."});
+            EXPECT_EQ(folder.read(rw::files::kReminder).size(),
+                      write.reminders * ReminderRecord::kLength);
+            EXPECT_EQ(own.count(), static_cast<std::int32_t>(write.reminders));
+            EXPECT_TRUE(own.damaged().empty());
+            // The file ends whole now: a rewrite after it has nothing more to keep.
+            own.sort(ReminderBook::SortKey::YearMonth);
+            EXPECT_EQ(told.size(), 1U);
+        }
+    }
 }
 
 }  // namespace
