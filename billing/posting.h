@@ -36,6 +36,12 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                LedgerIndex* index = nullptr,
                                std::optional<RecordWriter>* ledger = nullptr);
 
+// The entries saveHistoryRecord would append for the bill, given to `index` with nothing
+// written: a run that prints every bill before it posts one works each bill out from the
+// figures the bills before it will leave.
+void foreseePosting(const Session& session, const ComputedBill& computed, const Date& today,
+                    LedgerIndex& index);
+
 // What a posting changes: History.dat is appended to, Property.dat records are rewritten.
 std::vector<JournalFile> postingJournalFiles();
 
