@@ -248,6 +248,17 @@ std::optional<std::string> QtPrintDocument::deliver()
     return why;
 }
 
+void QtPrintDocument::failedPageStart()
+{
+    // The writer writes the page before out as the next one starts: for a file that is
+    // where a full disk shows.
+    if (m_pdfFile.isEmpty())
+        fail("a new page could not be started");
+    else
+        fail(pdfName(m_pdfFile) +
+             " could not be written: a new page could not be started (the disk may be full)");
+}
+
 double QtPrintDocument::toDevice(int twips) const
 {
     return twips * static_cast<double>(m_printer->resolution()) / kTwipsPerInch;
@@ -304,7 +315,7 @@ bool QtPrintDocument::ready()
         if (openOutput())
             return false;
     } else if (m_sheetPending && (!m_printer->newPage() || !withinTestRoom(m_tempFile))) {
-        fail("a new page could not be started");
+        failedPageStart();
         return false;
     }
     m_sheetPending = false;
@@ -364,7 +375,7 @@ bool QtPrintDocument::paintPicture(const std::string& file, int x, int y, Pictur
 void QtPrintDocument::startNewPage()
 {
     if (m_painter && m_pageUsed && (!m_printer->newPage() || !withinTestRoom(m_tempFile)))
-        fail("a new page could not be started");
+        failedPageStart();
     m_pageUsed = false;
 }
 

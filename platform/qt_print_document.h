@@ -79,6 +79,7 @@ private:
     // Ends the painter and puts the PDF file in place; the reason when either fails.
     std::optional<std::string> deliver();
     void fail(std::string reason);
+    void failedPageStart();
 
     std::unique_ptr<QPrinter> m_ownPrinter;
     QPrinter* m_printer;
