@@ -133,6 +133,19 @@ std::optional<std::string> putInPlace(const std::string& temp, const std::string
     ::close(fd);
     if (std::rename(temp.c_str(), target.c_str()) != 0)
         return systemReason(errno);
+    // The new name on disk too: a run posts once the file is in place, and a machine that
+    // stops after the posting must not come back without it.
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+        const int error = errno;
+        ::close(dir);
+        if (!synced)
+            return systemReason(error);
+    }
     return std::nullopt;
 }
 
