@@ -129,7 +129,8 @@ int batchReceipt(const std::vector<std::string>& args)
             return batchFail("there is no property with the code \"" + request.propertyCode +
                                  "\"; nothing was posted",
                              3);
-        // The PDF file is opened first: when it cannot be written, nothing is posted.
+        // The PDF file is opened first, and the receipt printed into it whole before the
+        // posting: when it cannot be written, nothing is posted.
         std::optional<QtPrintDocument> pdf;
         if (o->contains("--pdf")) {
             PrinterChoice choice;
@@ -142,7 +143,27 @@ int batchReceipt(const std::vector<std::string>& args)
         BatchPrompter prompter(o->contains("--refund"));
         const std::string entryDate =
             formatDataDate(request.date, session.DateFormat, clock.shortDatePattern());
-        const PostedReceipt posted = postReceipt(session, request, entryDate, prompter);
+        std::optional<std::string> printFailure;
+        const auto printFirst = [&](const std::vector<HistoryRecord>& entries) {
+            if (!pdf)
+                return true;
+            const auto property = findPropertyByCode(session.folder, request.propertyCode);
+            const std::int32_t tenants =
+                RecordFile(session.folder, files::kTenant, TenantRecord::kLength).count();
+            const auto tenant = findRightTenant(session.folder, tenants, property->TenantCode);
+            printReceipt(
+                *pdf,
+                receiptForm(opened->settings, tenant ? &*tenant : nullptr, entryDate,
+                            request.amountText, request.reference, value("--paid-to"),
+                            balanceAfterCents(session.folder, request.propertyCode, entries)));
+            printFailure = pdf->closeOutput();
+            return !printFailure;
+        };
+        const PostedReceipt posted =
+            postReceipt(session, request, entryDate, prompter, nullptr, printFirst);
+        if (printFailure)
+            return batchFail("the receipt could not be printed to " + value("--pdf") + ": " +
+                             *printFailure + "; nothing was posted");
         if (!posted.posted)
             return 3;
         const std::int64_t balance = propertyBalanceCents(session.folder, request.propertyCode);
@@ -150,18 +171,8 @@ int batchReceipt(const std::vector<std::string>& args)
                   << formatMask(posted.entries.back().Received, "#####.00") << " for "
                   << request.propertyCode << " dated " << entryDate << "; the balance is "
                   << receiptBalanceText(balance) << ".\n";
-        if (pdf) {
-            const auto property = findPropertyByCode(session.folder, request.propertyCode);
-            const std::int32_t tenants =
-                RecordFile(session.folder, files::kTenant, TenantRecord::kLength).count();
-            const auto tenant = findRightTenant(session.folder, tenants, property->TenantCode);
-            printReceipt(*pdf, receiptForm(opened->settings, tenant ? &*tenant : nullptr, entryDate,
-                                           request.amountText, request.reference,
-                                           value("--paid-to"), balance));
-            if (const auto why = pdf->closeOutput())
-                return batchFail("the receipt was posted but could not be printed: " + *why);
+        if (pdf)
             std::cout << "Printed the receipt to " << value("--pdf") << ".\n";
-        }
         return 0;
     } catch (const std::exception& e) {
         return batchFail(e.what());

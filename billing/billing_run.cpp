@@ -110,22 +110,43 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     request.tenants = &tenants;
     const auto tenantByCode = tenantIndexByCode(tenants, request.tenantCount);
     request.tenantByCode = &tenantByCode;
-    request.ledger = &ledger;
+    // A run that prints and posts makes its printout whole before it writes a thing: a PDF
+    // that cannot be written leaves the ledger alone. Each bill is worked out from the
+    // figures the bills before it will leave, as when each is posted in turn.
+    const bool printFirst = printing && printer && post;
+    std::optional<LedgerIndex> foreseen;
+    if (printFirst)
+        foreseen.emplace(ledger);
+    request.ledger = printFirst ? &*foreseen : &ledger;
+    struct ToPost {
+        std::int32_t propertyNo;
+        ComputedBill computed;
+    };
+    std::vector<ToPost> toPost;
     // A posting run happens whole or not at all: the ledger's length and the property
     // records it rewrites are kept until the last bill is posted.
     std::optional<Journal> journal;
-    if (post) {
+    const auto openJournal = [&] {
         // The first entry goes where a part of one too short to count may lie: keep it first.
         keepPartialTail(s.folder, files::kHistory, HistoryRecord::kLength, tell);
         journal.emplace(s.folder, JournalKind::BillingRun, postingJournalFiles(result.properties));
-    }
+    };
+    if (post && !printFirst)
+        openJournal();
     PostingHandles handles;
+    const auto postOne = [&](const ComputedBill& computed, std::int32_t n) {
+        const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
+        if (appended > 0) {
+            ++result.posted;
+            result.entriesAppended += appended;
+        }
+    };
     try {
         for (std::int32_t n = 1; n <= result.properties; ++n) {
             if (progress)
                 progress(n, result.properties);
             request.propertyNo = n;
-            const ComputedBill computed =
+            ComputedBill computed =
                 computeBill(request, PropertyRecord::decode(*properties->next()));
             if (!computed.property)
                 continue;
@@ -148,14 +169,26 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
                 printInvoice(*printer, settings, computed.bill, run.periodCommencing);
                 ++result.printed;
             }
-            if (post) {
-                const auto appended =
-                    postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
-                if (appended > 0) {
-                    ++result.posted;
-                    result.entriesAppended += appended;
-                }
+            if (printFirst) {
+                foreseePosting(posting, computed, run.today, *foreseen);
+                toPost.push_back({n, std::move(computed)});
+            } else if (post) {
+                postOne(computed, n);
             }
+        }
+        if (printFirst) {
+            // The output is delivered (a PDF file complete, synced and in its place) before
+            // the first posting write; when it fails nothing is posted.
+            if (const auto why = printer->closeOutput()) {
+                result.printed = 0;
+                result.printFailure = *why;
+                result.finalMessage = kNothingPrintedOrPosted + *why;
+                tell(result.finalMessage);
+                return result;
+            }
+            openJournal();
+            for (const ToPost& bill : toPost)
+                postOne(bill.computed, bill.propertyNo);
         }
         handles.ledger.reset();
         handles.properties.reset();
@@ -169,13 +202,12 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
         throw StoreError(std::string(kRunUndone) + e.what());
     }
     s.HistoryCount = ledger.count();
-    if (printing && printer) {
+    if (printing && printer && !printFirst) {
         if (const auto why = printer->closeOutput())
             result.printFailure = *why;
     }
     if (!result.printFailure.empty())
-        result.finalMessage =
-            (result.posted > 0 ? kUpdatedButNotPrinted : kNotPrinted) + result.printFailure;
+        result.finalMessage = kNotPrinted + result.printFailure;
     else if (printing && !(printer && printer->declined()))
         result.finalMessage = post ? kSentAndUpdated : kSentToPrinter;
     else if (post)

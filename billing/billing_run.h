@@ -31,13 +31,11 @@ enum class BillingMode { PrintAll, ViewEach, PostOnly, MultiplePeriods };
 // The period text the "Select Process" dialog proposes for the billing unit.
 std::string defaultPeriodText(const std::string& chargedBy, const Date& today);
 
-// The messages of a print run whose printer or PDF file cannot be opened (nothing was
-// printed or posted) or could not finish (the ledger may have been updated), each followed
-// by the system's reason.
+// The messages of a print run whose printer or PDF file cannot be opened or could not
+// finish, each followed by the system's reason. A run that posts too delivers its output
+// before it posts, so a failure of either kind leaves the ledger as it was.
 inline constexpr const char* kNothingPrintedOrPosted = "Nothing was printed or posted: ";
 inline constexpr const char* kNothingPrinted = "Nothing was printed: ";
-inline constexpr const char* kUpdatedButNotPrinted =
-    "The Ledger has been Updated, but the bills could not be printed: ";
 inline constexpr const char* kNotPrinted = "The bills could not be printed: ";
 // A posting run that failed part way is undone whole; the StoreError it ends with starts so.
 inline constexpr const char* kRunUndone = "Nothing was posted (the run has been undone): ";
@@ -79,8 +77,11 @@ struct BatchResult {
 // neither printed nor posted) and the final message go through `tell` (the screens show them in a
 // message box, the command line writes them out). `printer` is needed for print-all: it is opened
 // before the first property, and when it cannot be the run stops there with the reason, before
-// anything is posted; it is closed before the final message, which tells when the output
-// failed instead of claiming it was printed, and names the properties that were not billed.
+// anything is posted. A print-all that posts draws every bill and closes the output (the job
+// delivered, a PDF file complete and in its place) before its first posting write, and posts
+// nothing when that fails; one that does not post closes it at the end. The final message
+// tells when the output failed instead of claiming it was printed, and names the properties
+// that were not billed.
 // `progress(i, n)` follows the properties. Reads the tenants and the ledger once and keeps the
 // figures current as bills are posted.
 BatchResult runBatch(Session& s, const BatchRun& run, PrintDocument* printer,

@@ -62,13 +62,26 @@ std::vector<HistoryRecord> billEntries(const Bill& bill, const PropertyRecord& p
     return out;
 }
 
+namespace {
+
+// The entries a posting of the bill appends: none when posting is off or nobody is billed.
+std::vector<HistoryRecord> entriesToPost(const Session& session, const Bill& bill,
+                                         const PropertyRecord& property, const Date& today)
+{
+    if (trim(property.TenantCode).empty() || !session.PostToLedger)
+        return {};
+    return billEntries(bill, property, session.DateFormat, today);
+}
+
+}  // namespace
+
 std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                const PropertyRecord& property, const Date& today,
                                LedgerIndex* index, std::optional<RecordWriter>* ledger)
 {
-    if (trim(property.TenantCode).empty() || !session.PostToLedger)
+    const auto entries = entriesToPost(session, bill, property, today);
+    if (entries.empty())
         return 0;
-    const auto entries = billEntries(bill, property, session.DateFormat, today);
     std::vector<std::string> bytes;
     bytes.reserve(entries.size());
     for (const auto& e : entries)
@@ -83,6 +96,15 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
             index->append(e);
     }
     return static_cast<std::int32_t>(entries.size());
+}
+
+void foreseePosting(const Session& session, const ComputedBill& computed, const Date& today,
+                    LedgerIndex& index)
+{
+    if (!computed.property)
+        return;
+    for (const auto& e : entriesToPost(session, computed.bill, *computed.property, today))
+        index.append(e);
 }
 
 std::vector<JournalFile> postingJournalFiles(std::int32_t bills)

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -42,6 +44,35 @@ constexpr std::array<std::pair<char, int>, 27> kLetterWeights{{
 }};
 
 std::string systemReason(int error) { return std::generic_category().message(error); }
+
+// The fault tests' full disk for the PDF writer: with RW_FAULT_PDF_AT=N in the environment
+// (read once) the PDF's file holds at most N bytes. The writer writes a page out when the next
+// one starts and the rest when the job ends; when a file has grown past N bytes by then it is
+// cut back to N, and the page start or the end fails as on a disk that filled up there.
+std::optional<std::uintmax_t> pdfRoomForTests()
+{
+    static const std::optional<std::uintmax_t> room = []() -> std::optional<std::uintmax_t> {
+        const char* at = std::getenv("RW_FAULT_PDF_AT");
+        if (!at || *at == '\0')
+            return std::nullopt;
+        return std::strtoumax(at, nullptr, 10);
+    }();
+    return room;
+}
+
+// False when the seam above finds `file` past its room (the file is then cut back to it).
+bool withinTestRoom(const std::string& file)
+{
+    const auto room = pdfRoomForTests();
+    if (!room || file.empty())
+        return true;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size <= *room)
+        return true;
+    std::filesystem::resize_file(file, *room, ec);
+    return false;
+}
 
 std::string pdfName(const QString& file) { return "the PDF file \"" + file.toStdString() + "\""; }
 
@@ -102,6 +133,19 @@ std::optional<std::string> putInPlace(const std::string& temp, const std::string
     ::close(fd);
     if (std::rename(temp.c_str(), target.c_str()) != 0)
         return systemReason(errno);
+    // The new name on disk too: a run posts once the file is in place, and a machine that
+    // stops after the posting must not come back without it.
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+        const int error = errno;
+        ::close(dir);
+        if (!synced)
+            return systemReason(error);
+    }
     return std::nullopt;
 }
 
@@ -199,6 +243,8 @@ std::optional<std::string> QtPrintDocument::deliver()
             why = m_pdfFile.isEmpty() ? std::string("the printer could not finish the job")
                                       : pdfName(m_pdfFile) + " could not be finished";
         }
+        // What the end wrote may not have found room: the check of the whole file says so.
+        withinTestRoom(m_tempFile);
         m_painter.reset();
     }
     if (m_tempFile.empty())
@@ -213,6 +259,17 @@ std::optional<std::string> QtPrintDocument::deliver()
         std::remove(m_tempFile.c_str());
     m_tempFile.clear();
     return why;
+}
+
+void QtPrintDocument::failedPageStart()
+{
+    // The writer writes the page before out as the next one starts: for a file that is
+    // where a full disk shows.
+    if (m_pdfFile.isEmpty())
+        fail("a new page could not be started");
+    else
+        fail(pdfName(m_pdfFile) +
+             " could not be written: a new page could not be started (the disk may be full)");
 }
 
 double QtPrintDocument::toDevice(int twips) const
@@ -270,8 +327,8 @@ bool QtPrintDocument::ready()
     if (!m_painter) {
         if (openOutput())
             return false;
-    } else if (m_sheetPending && !m_printer->newPage()) {
-        fail("a new page could not be started");
+    } else if (m_sheetPending && (!m_printer->newPage() || !withinTestRoom(m_tempFile))) {
+        failedPageStart();
         return false;
     }
     m_sheetPending = false;
@@ -330,8 +387,8 @@ bool QtPrintDocument::paintPicture(const std::string& file, int x, int y, Pictur
 
 void QtPrintDocument::startNewPage()
 {
-    if (m_painter && m_pageUsed && !m_printer->newPage())
-        fail("a new page could not be started");
+    if (m_painter && m_pageUsed && (!m_printer->newPage() || !withinTestRoom(m_tempFile)))
+        failedPageStart();
     m_pageUsed = false;
 }
 

@@ -19,6 +19,8 @@
 // opens, which is where a missing or unwritable folder shows with the system's reason) and
 // renamed into place only when it is complete, so a failed job leaves no truncated file and
 // an earlier file of the name stays as it was. A job that drew nothing writes no file.
+// RW_FAULT_PDF_AT=N in the environment gives the PDF file room for N bytes only (the fault
+// tests' full disk; see the .cpp).
 
 #include "platform/print_document.h"
 
@@ -77,6 +79,7 @@ private:
     // Ends the painter and puts the PDF file in place; the reason when either fails.
     std::optional<std::string> deliver();
     void fail(std::string reason);
+    void failedPageStart();
 
     std::unique_ptr<QPrinter> m_ownPrinter;
     QPrinter* m_printer;

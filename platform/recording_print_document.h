@@ -60,6 +60,10 @@ public:
     int printableWidth() const override { return m_width; }
     int printableHeight() const override { return m_height; }
 
+    // An output that will not take the job (a full disk): closeOutput() gives the reason.
+    void failOnClose(std::string reason) { m_closeFailure = std::move(reason); }
+    std::optional<std::string> closeOutput() override { return m_closeFailure; }
+
     static int charWidth(double points);
     static int lineHeightOf(double points);
 
@@ -79,6 +83,7 @@ private:
     int m_height;
     std::map<std::string, PictureSize> m_pictures;
     std::vector<PrintItem> m_items;
+    std::optional<std::string> m_closeFailure;
 };
 
 }  // namespace rw

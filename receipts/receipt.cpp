@@ -64,6 +64,15 @@ std::int64_t propertyBalanceCents(const std::filesystem::path& folder, std::stri
     return LedgerIndex::read(folder).figures(trim(code)).balanceCents;
 }
 
+std::int64_t balanceAfterCents(const std::filesystem::path& folder, std::string_view code,
+                               const std::vector<HistoryRecord>& entries)
+{
+    LedgerIndex ledger = LedgerIndex::read(folder);
+    for (const auto& e : entries)
+        ledger.append(e);
+    return ledger.figures(trim(code)).balanceCents;
+}
+
 std::string storedReference(std::string_view typed)
 {
     return leftCut(trim(typed), kReferenceStored);
@@ -304,8 +313,10 @@ std::string repeatedReceiptQuestion(const HistoryRecord& receipt)
            " was just posted. Post it again?";
 }
 
-PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
-                          const std::string& entryDate, Prompter& prompter, RecentReceipts* recent)
+PostedReceipt postReceipt(
+    const Session& session, const ReceiptRequest& request, const std::string& entryDate,
+    Prompter& prompter, RecentReceipts* recent,
+    const std::function<bool(const std::vector<HistoryRecord>&)>& beforePosting)
 {
     PostedReceipt result;
     if (const auto error = receiptDateError(request.date)) {
@@ -354,6 +365,8 @@ PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
     if (recent && recent->contains(entries.back()) &&
         prompter.ask(repeatedReceiptQuestion(entries.back()), Buttons::YesNo, Icon::Question,
                      kProgramTitle, Answer::No) != Answer::Yes)
+        return result;
+    if (beforePosting && !beforePosting(entries))
         return result;
     try {
         appendAllOrNothing(session.folder, entries, JournalKind::Receipt,

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,10 @@ std::string storedReference(std::string_view typed);
 std::string receiptBalanceText(std::int64_t balanceCents);
 // The property's balance over the whole ledger (the status report's rounding), read once.
 std::int64_t propertyBalanceCents(const std::filesystem::path& folder, std::string_view code);
+// The balance propertyBalanceCents gives once `entries` are posted, before they are: what a
+// receipt printed ahead of its posting shows.
+std::int64_t balanceAfterCents(const std::filesystem::path& folder, std::string_view code,
+                               const std::vector<HistoryRecord>& entries);
 
 // The property's balance (as propertyBalanceCents) and the months in which its ledger holds a
 // "Late Fee" entry, from one read of History.dat; entry dates are read in `order`.
@@ -176,10 +181,13 @@ struct PostedReceipt {
 // late fee is judged again from the ledger: a fixed-day fee not due on the receipt's date,
 // or already charged in its month, is not posted. Every refusal and a failed write are told
 // through the prompter and nothing is posted. `entryDate` is the receipt date as it is
-// stored. A posted receipt is remembered in `recent`.
-PostedReceipt postReceipt(const Session& session, const ReceiptRequest& request,
-                          const std::string& entryDate, Prompter& prompter,
-                          RecentReceipts* recent = nullptr);
+// stored. A posted receipt is remembered in `recent`. `beforePosting`, when given, is called
+// with the entries once every check has passed and before the first write (a receipt printed
+// with its posting is printed there, whole); false from it posts nothing, and it tells why.
+PostedReceipt postReceipt(
+    const Session& session, const ReceiptRequest& request, const std::string& entryDate,
+    Prompter& prompter, RecentReceipts* recent = nullptr,
+    const std::function<bool(const std::vector<HistoryRecord>&)>& beforePosting = {});
 
 // --- Remembered switches ------------------------------------------------------------
 // "Enter"'s choices: AlwaysPrintReceipts and PostReceiptsNow in the settings record, and

@@ -413,7 +413,20 @@ void ReceiptsFrm::enter()
         if (!hasData()) {
             m_prompter.tell(std::string(kNothingToPost));
         } else {
-            posted = postReceipt(m_session, request(), entryDate(), m_prompter, &m_recent).posted;
+            // Printed whole, with the balance the posting leaves, before anything is posted: a
+            // receipt the printer or file would not take is not posted. Cancelling the print
+            // is the user's choice and posts it unprinted.
+            const std::string code = m_propertyCode->text().toStdString();
+            const auto printFirst = [&](const std::vector<HistoryRecord>& entries) {
+                if (!print)
+                    return true;
+                form.balance =
+                    receiptBalanceText(balanceAfterCents(m_session.folder, code, entries));
+                return printForm(form, true) != Printing::Failed;
+            };
+            posted =
+                postReceipt(m_session, request(), entryDate(), m_prompter, &m_recent, printFirst)
+                    .posted;
         }
     }
     rememberReceiptChoices(m_session, print, post);
@@ -422,7 +435,6 @@ void ReceiptsFrm::enter()
             RecordFile(m_session.folder, files::kHistory, HistoryRecord::kLength).count();
         m_standing = propertyStanding(m_session.folder, m_propertyCode->text().toStdString(),
                                       m_session.DateFormat);
-        form.balance = receiptBalanceText(m_standing.balanceCents);
         // Nothing of this receipt stays to be posted again by a second Enter, nor to pass to
         // the next tenant: the new balance is offered.
         m_reference->clear();
@@ -430,23 +442,34 @@ void ReceiptsFrm::enter()
         displayNewData();
         offerAmount();
     }
-    // A receipt that was to be posted and was not is never printed.
-    if (print && (posted || !post))
-        printForm(form);
+    // A receipt to be posted was printed above, before its posting; one that was refused is
+    // never printed.
+    if (print && !post)
+        printForm(form, false);
     m_lateFee->hide();
     m_days->clear();
     m_tax->clear();
 }
 
-bool ReceiptsFrm::printForm(const ReceiptForm& form)
+ReceiptsFrm::Printing ReceiptsFrm::printForm(const ReceiptForm& form, bool posting)
 {
     const std::string title =
         printTitle("Receipt " + trim(m_propertyCode->text().toStdString()), m_clock.today());
     auto printer = m_printers();
     if (!printer->chooseOrCancel(this, title))
-        return false;
-    return printJob(*printer, m_prompter, "receipt", title,
-                    [&](PrintDocument& doc) { printReceipt(doc, form); });
+        return Printing::NotPrinted;
+    const auto job = printer->startJob(title);
+    const auto opening = job->openOutput();
+    if (!opening)
+        printReceipt(*job, form);
+    const auto why = opening ? opening : job->closeOutput();
+    if (why) {
+        m_prompter.tell(std::string("The receipt ") + (opening ? "cannot" : "could not") +
+                            " be printed: " + *why + (posting ? "; nothing was posted" : ""),
+                        Icon::Critical);
+        return Printing::Failed;
+    }
+    return job->declined() ? Printing::NotPrinted : Printing::Printed;
 }
 
 void ReceiptsFrm::clearEntry()

@@ -64,8 +64,11 @@ private:
     Date receiptDate() const;
     std::string entryDate() const;
     ReceiptRequest request() const;
-    // Prints the layout; false when the printer dialog was cancelled or the print failed.
-    bool printForm(const ReceiptForm& form);
+    // Prints the layout. Failed when the printer or file would not take it (said in a message
+    // that, with `posting`, adds that nothing was posted); NotPrinted when the user cancelled
+    // the printer dialog or closed the preview.
+    enum class Printing { Printed, NotPrinted, Failed };
+    Printing printForm(const ReceiptForm& form, bool posting);
     void guarded(const std::function<void()>& work);
 
     Session& m_session;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ namespace rw::test {
 
 struct PrinterLog {
     int chosen = 0;
-    bool cancel = false;              // the dialog before a print is cancelled
-    std::vector<std::string> titles;  // what each dialog and job was called, in order
+    bool cancel = false;                     // the dialog before a print is cancelled
+    std::optional<std::string> failClosing;  // every job fails at its end with this reason
+    std::vector<std::string> titles;         // what each dialog and job was called, in order
     std::vector<std::shared_ptr<RecordingPrintDocument>> jobs;
 
     ScreenPrinterFactory factory()
@@ -68,6 +70,8 @@ struct PrinterLog {
         {
             m_log.titles.push_back(title);
             m_log.jobs.push_back(std::make_shared<RecordingPrintDocument>());
+            if (m_log.failClosing)
+                m_log.jobs.back()->failOnClose(*m_log.failClosing);
             return m_log.jobs.back();
         }
         PrinterLog& m_log;

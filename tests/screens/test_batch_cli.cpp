@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "store/text.h"
@@ -25,6 +26,8 @@
 #include <limits>
 #include <map>
 
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -34,15 +37,20 @@ struct Run {
 };
 
 // `locale`: the system's locale of the run (LC_ALL), which gives its short-date order.
+// `extra`: more of the environment ("NAME=value").
 Run batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& input = {},
-          const QString& locale = {})
+          const QString& locale = {}, const QStringList& extra = {})
 {
     QProcess p;
     p.setWorkingDirectory(dir.path());
-    if (!locale.isEmpty()) {
+    if (!locale.isEmpty() || !extra.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LC_ALL", locale);
-        env.insert("LANG", locale);
+        if (!locale.isEmpty()) {
+            env.insert("LC_ALL", locale);
+            env.insert("LANG", locale);
+        }
+        for (const QString& setting : extra)
+            env.insert(setting.section('=', 0, 0), setting.section('=', 1));
         p.setProcessEnvironment(env);
     }
     p.start(RW_BATCH_EXE, args);
@@ -119,6 +127,31 @@ std::map<std::string, std::string> folderBytes(const QTemporaryDir& dir)
     return files;
 }
 
+// makeData with every property let and billed a one-time charge besides its rent, and a few
+// more of them, so that a posting changes Property.dat and the PDF runs over several pages.
+constexpr int kLetProperties = 60;
+void makeLetData(const QTemporaryDir& dir)
+{
+    makeData(dir);
+    const std::filesystem::path folder = dir.path().toStdString();
+    rw::TypedFile<rw::PropertyRecord> properties(folder, rw::files::kProperty);
+    auto let = *properties.read(1);
+    let.ChargeDesc[4] = "Repairs";
+    let.ChargeAmount[4] = 80.0f;
+    properties.write(1, let);
+    properties.write(2, let);
+    for (int n = 3; n <= kLetProperties; ++n) {
+        let.PropertyCode = "P" + std::to_string(n);
+        properties.append(let);
+    }
+}
+
+// The PDF file and any temporary of it the run left beside it.
+QStringList pdfFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".pdf");
+}
+
 // A day in the "aus" order of the test data.
 QString ausDate(const QDate& d) { return d.toString("dd/MM/yyyy"); }
 
@@ -135,6 +168,8 @@ private slots:
     void damagedChargeIsReportedAndTheRunGoesOn();
     void pdfThatCannotBeWrittenPostsNothing();
     void printBillsIntoOnePdf();
+    void pdfOnAFullDiskPostsNothing();
+    void pdfOnAFullFileSystemPostsNothing();
     void passwordProtectionNeedsLevel1();
     void archiveThroughAnEntry();
     void remindersDueOnADayReadOnly();
@@ -330,6 +365,62 @@ void TestBatchCli::pdfThatCannotBeWrittenPostsNothing()
                  80.0f);
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".pdf").size(), 0);
+}
+
+// The PDF writer's full disk (RW_FAULT_PDF_AT: the file takes so many bytes, then no more),
+// at its first page, part way and near its end: nothing is posted and nothing of the PDF is
+// left; with room enough the same run prints and posts.
+void TestBatchCli::pdfOnAFullDiskPostsNothing()
+{
+    QTemporaryDir dir;
+    makeLetData(dir);
+    QTemporaryDir out;
+    const QString pdf = out.filePath("bills.pdf");
+    QCOMPARE(batch(dir, {"print-bills", "--pdf", pdf}).exitCode, 0);
+    const qint64 whole = QFileInfo(pdf).size();
+    QVERIFY(whole > 1000);
+    QVERIFY(QFile::remove(pdf));
+    const auto before = folderBytes(dir);
+    // Room for nothing, for a third of the pages, and for all but the end of the file.
+    for (const qint64 room : {qint64(0), whole / 3, whole - 100}) {
+        const Run r = batch(dir, {"print-bills", "--pdf", pdf, "--post"}, {}, {},
+                            {"RW_FAULT_PDF_AT=" + QString::number(room)});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(folderBytes(dir), before);  // History.dat and Property.dat as they were
+        QCOMPARE(pdfFilesIn(out.path()), QStringList());
+        QVERIFY2(r.err.contains("Nothing was printed or posted") && r.err.contains(pdf),
+                 qPrintable(r.err));
+        QVERIFY2(!r.out.contains("Ledger Updated"), qPrintable(r.out));
+    }
+    const Run posted = batch(dir, {"print-bills", "--pdf", pdf, "--post"}, {}, {},
+                             {"RW_FAULT_PDF_AT=" + QString::number(whole * 4)});
+    QCOMPARE(posted.exitCode, 0);
+    QCOMPARE(ledgerEntries(dir), kLetProperties * 3);  // rent, repairs and the marker of each
+    QCOMPARE(pdfFilesIn(out.path()), QStringList{"bills.pdf"});
+}
+
+// The same on a real file system that fills up: a small tmpfs, where the test may mount one.
+void TestBatchCli::pdfOnAFullFileSystemPostsNothing()
+{
+    QTemporaryDir out;
+    if (::geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=16k", "tmpfs", out.path()}) != 0)
+        QSKIP("a small file system cannot be mounted here");
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{out.path()};
+    QTemporaryDir dir;
+    makeLetData(dir);
+    const auto before = folderBytes(dir);
+    const QString pdf = out.filePath("bills.pdf");
+    const Run r = batch(dir, {"print-bills", "--pdf", pdf, "--post"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(folderBytes(dir), before);
+    QCOMPARE(pdfFilesIn(out.path()), QStringList());
+    QVERIFY2(r.err.contains("Nothing was printed or posted") && r.err.contains(pdf),
+             qPrintable(r.err));
 }
 
 void TestBatchCli::printBillsIntoOnePdf()

@@ -8,6 +8,7 @@
 #include "store/text.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,10 +22,18 @@ struct Run {
     QString err;
 };
 
-Run batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& input = {})
+// `extra`: more of the environment ("NAME=value").
+Run batch(const QTemporaryDir& dir, const QStringList& args, const QByteArray& input = {},
+          const QStringList& extra = {})
 {
     QProcess p;
     p.setWorkingDirectory(dir.path());
+    if (!extra.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& setting : extra)
+            env.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        p.setProcessEnvironment(env);
+    }
     p.start(RW_BATCH_EXE, args);
     p.write(input);
     p.closeWriteChannel();
@@ -84,6 +93,7 @@ private slots:
     void usageIsDocumented();
     void oneReceiptPostedAndPrintedToPdf();
     void refusedReceiptsPostNothing();
+    void receiptPdfOnAFullDiskPostsNothing();
     void csvImportPostsEveryRowOrNone();
     void rowsPostedBeforeAreRefusedUnlessAskedAgain();
     void passwordProtectionNeedsLevel1();
@@ -152,6 +162,39 @@ void TestBatchReceipts::refusedReceiptsPostNothing()
     const Run refund = batch(dir, {"receipt", "--property", "A1", "--amount", "-5", "--refund"});
     QCOMPARE(refund.exitCode, 0);
     QCOMPARE(ledger(dir).size(), std::size_t(2));
+}
+
+// The receipt is printed whole, with the balance its posting leaves, before it is posted: a
+// PDF on a full disk (the PDF writer's seam RW_FAULT_PDF_AT) posts nothing and leaves no file.
+void TestBatchReceipts::receiptPdfOnAFullDiskPostsNothing()
+{
+    QTemporaryDir dir;
+    makeData(dir);
+    const QString history = dir.filePath(QString::fromLatin1(rw::files::kHistory));
+    const auto bytes = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray before = bytes(history);
+    const QStringList receipt = {"receipt", "--property", "A1",    "--amount", "200",
+                                 "--date",  "5/03/2026",  "--pdf", "r.pdf"};
+    for (const char* room : {"0", "1000"}) {
+        const Run run = batch(dir, receipt, {}, {QString("RW_FAULT_PDF_AT=") + room});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(bytes(history), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".pdf"),
+                 QStringList());
+        QVERIFY2(run.err.contains("r.pdf") && run.err.contains("nothing was posted"),
+                 qPrintable(run.err));
+    }
+    const Run run = batch(dir, receipt, {}, {"RW_FAULT_PDF_AT=10000000"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(ledger(dir).size(), std::size_t(2));
+    QProcess text;
+    text.start("pdftotext", {"-layout", dir.filePath("r.pdf"), "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(page.contains("350.00") && page.contains("200.00"), qPrintable(page));
 }
 
 void TestBatchReceipts::csvImportPostsEveryRowOrNone()

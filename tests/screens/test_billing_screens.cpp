@@ -141,6 +141,7 @@ private slots:
     void billsDatedInTheDataOrderOnEitherSystem();
     void damagedChargeIsNeitherPrintedNorPosted();
     void outputThatCannotBeOpenedPostsNothing();
+    void printAllWhoseOutputFailsAtItsEndPostsNothing();
 };
 
 void TestBillingScreens::dialogProposesThePeriodForTheUnit_data()
@@ -727,6 +728,33 @@ void TestBillingScreens::outputThatCannotBeOpenedPostsNothing()
     QCOMPARE(f.history().count(), 2);
     QCOMPARE(f.properties().read(1)->ChargeAmount[4], 80.0f);
     QVERIFY(!std::filesystem::exists(f.s.folder / "missing"));
+}
+
+// Print all with "Update Ledger when Printed?" answered Yes: the printout is delivered before
+// the first bill is posted, so an output that fails at its end (a PDF on a full disk) leaves
+// the ledger and the property records as they were; once it is taken, the bills are posted.
+void TestBillingScreens::printAllWhoseOutputFailsAtItsEndPostsNothing()
+{
+    Portfolio f;
+    const std::string reason = "the PDF file \"bills.pdf\" could not be written: No space left";
+    f.printers.failClosing = reason;
+    const auto propertyFile = f.s.folder / rw::files::kProperty;
+    const std::string propertiesBefore = driver::fileBytes(propertyFile);
+    const auto entriesBefore = f.history().count();
+    f.prompter.script(rw::Answer::Yes);  // "Update Ledger when Printed? "
+    rw::runChoice(f.context(), rw::BillingMode::PrintAll, "January  2027");
+    QCOMPARE(f.printers.jobs.size(), std::size_t(1));
+    QVERIFY(!f.printers.jobs.back()->texts().empty());
+    QCOMPARE(f.prompter.texts().back(), rw::kNothingPrintedOrPosted + reason);
+    QCOMPARE(f.history().count(), entriesBefore);
+    QCOMPARE(driver::fileBytes(propertyFile), propertiesBefore);
+
+    f.printers.failClosing.reset();
+    f.prompter.script(rw::Answer::Yes);
+    f.prompter.script(rw::Answer::Yes);  // "Post again?" when asked
+    rw::runChoice(f.context(), rw::BillingMode::PrintAll, "January  2027");
+    QCOMPARE(f.prompter.texts().back(), std::string(rw::kSentAndUpdated));
+    QVERIFY(f.history().count() > entriesBefore);
 }
 
 QTEST_MAIN(TestBillingScreens)

@@ -115,6 +115,7 @@ private slots:
     void postingUntickedLeavesTheLedgerAndIsRemembered();
     void printerCancelledAfterPostingKeepsThePosting();
     void refusedPostingPrintsNothing();
+    void receiptThePrinterWillNotTakeIsNotPosted();
     void fixedDayFeeFollowsTheReceiptDate();
     void fixedDayFeeIsOfferedWithTheBalanceOnceAMonth();
     void postingClearsTheEntryAndAsksBeforeTheSameReceiptAgain();
@@ -274,6 +275,36 @@ void TestReceiptsScreens::refusedPostingPrintsNothing()
     QCOMPARE(text(*screen, "RecAmountTxt"), QString("200000.01"));
     QCOMPARE(f.history().count(), 1);
     QCOMPARE(f.printers.chosen, 0);
+}
+
+// Printed before it is posted: an output that fails (a PDF on a full disk) posts nothing, says
+// so, and keeps what was typed; once the output takes it, it is printed and posted.
+void TestReceiptsScreens::receiptThePrinterWillNotTakeIsNotPosted()
+{
+    Folder f;
+    const std::string reason = "the PDF file \"r.pdf\" could not be written: No space left";
+    f.printers.failClosing = reason;
+    auto screen = f.screen();
+    screen->show();
+    child<QCheckBox>(*screen, "PrintChk")->setChecked(true);
+    type(*screen, "RecAmountTxt", "200");
+    type(*screen, "txtReference", "CHQ 9");
+    clickEnabled(*screen, "cmdProcess");
+    QCOMPARE(f.history().count(), 1);
+    QCOMPARE(f.printers.jobs.size(), std::size_t(1));
+    QCOMPARE(f.prompter.texts().back(),
+             "The receipt could not be printed: " + reason + "; nothing was posted");
+    QCOMPARE(text(*screen, "RecAmountTxt"), QString("200"));
+    QCOMPARE(text(*screen, "txtReference"), QString("CHQ 9"));
+
+    f.printers.failClosing.reset();
+    clickEnabled(*screen, "cmdProcess");
+    QCOMPARE(f.history().count(), 2);
+    QCOMPARE(f.printers.jobs.size(), std::size_t(2));
+    QCOMPARE(text(*screen, "AccntBalTxt"), QString("350.00"));
+    const auto printed = f.printers.jobs.back()->texts();
+    QVERIFY(std::any_of(printed.begin(), printed.end(),
+                        [](const rw::PrintItem& t) { return t.text == "350.00"; }));
 }
 
 void TestReceiptsScreens::fixedDayFeeFollowsTheReceiptDate()

@@ -3,6 +3,7 @@
 #include "platform/recording_print_document.h"
 #include "record_builders.h"
 #include "store/data_files.h"
+#include "store/file_names.h"
 #include "store/numbers.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -193,14 +197,24 @@ TEST(BillingRun, WideRentIsPrintedAndPostedToTheCent)
 }
 
 // An output that cannot be opened, or that fails at the end, as the printer service
-// reports it.
+// reports it. It notes how many ledger entries there were when it was closed.
 class FailingOutput final : public PrintDocument {
 public:
+    explicit FailingOutput(std::filesystem::path folder = {}) : m_folder(std::move(folder)) {}
     std::optional<std::string> opening;
     std::optional<std::string> closing;
     int drawn = 0;
+    std::optional<std::int32_t> entriesWhenClosed;
     std::optional<std::string> openOutput() override { return opening; }
-    std::optional<std::string> closeOutput() override { return closing; }
+    std::optional<std::string> closeOutput() override
+    {
+        if (!m_folder.empty() && !entriesWhenClosed)
+            entriesWhenClosed =
+                fileExists(m_folder, files::kHistory)
+                    ? RecordFile(m_folder, files::kHistory, HistoryRecord::kLength).count()
+                    : 0;
+        return closing;
+    }
     int printableWidth() const override { return 11520; }
     int printableHeight() const override { return 15120; }
 
@@ -217,7 +231,16 @@ protected:
     bool paintPicture(const std::string&, int, int, PictureSize) override { return false; }
     void startNewPage() override {}
     void finishDocument() override {}
+
+private:
+    std::filesystem::path m_folder;
 };
+
+std::string bytesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 TEST(BillingRun, OutputThatCannotBeOpenedPostsNothing)
 {
@@ -240,23 +263,76 @@ TEST(BillingRun, OutputThatCannotBeOpenedPostsNothing)
     }
 }
 
-TEST(BillingRun, OutputThatFailsAtTheEndIsNotCalledSent)
+// The printout is delivered whole before the first posting write: an output that fails at
+// its end (a full disk under the PDF) leaves the ledger and the property records as they
+// were, and says that nothing was printed or posted.
+TEST(BillingRun, OutputThatFailsAtTheEndPostsNothing)
 {
     const std::string reason = "the PDF file \"bills.pdf\" could not be written: No space left";
     Period p;
-    FailingOutput out;
+    const auto propertyFile = p.dir.path() / files::kProperty;
+    const std::string propertiesBefore = bytesOf(propertyFile);
+    FailingOutput out(p.dir.path());
     out.closing = reason;
     const auto r = p.run(BillingMode::PrintAll, true, &out);
-    EXPECT_EQ(r.posted, 2);  // posted as each bill went to the output
+    EXPECT_GT(out.drawn, 0);
+    EXPECT_EQ(r.posted, 0);
     EXPECT_EQ(r.printFailure, reason);
-    EXPECT_EQ(p.told.back(), kUpdatedButNotPrinted + reason);
+    EXPECT_EQ(p.told.back(), kNothingPrintedOrPosted + reason);
     EXPECT_EQ(std::count(p.told.begin(), p.told.end(), kSentAndUpdated), 0);
+    EXPECT_FALSE(fileExists(p.dir.path(), files::kHistory) && !p.ledger().empty());
+    EXPECT_EQ(bytesOf(propertyFile), propertiesBefore);
+    EXPECT_FALSE(std::filesystem::exists(p.dir.path() / "Rentwick.journal"));
+
+    // Closed before anything was posted, and then posted.
+    Period good;
+    FailingOutput delivered(good.dir.path());
+    const auto posted = good.run(BillingMode::PrintAll, true, &delivered);
+    EXPECT_EQ(delivered.entriesWhenClosed, std::optional<std::int32_t>(0));
+    EXPECT_EQ(posted.posted, 2);
+    EXPECT_EQ(good.ledger().size(), 6u);
+    EXPECT_EQ(good.told.back(), kSentAndUpdated);
 
     Period q;
     FailingOutput notPosting;
     notPosting.closing = reason;
     q.run(BillingMode::PrintAll, false, &notPosting);
     EXPECT_EQ(q.told.back(), kNotPrinted + reason);
+}
+
+// Printed before any is posted, each bill still sees the bills of the run before it: a code
+// that two properties share is billed the second time with the first bill owing.
+TEST(BillingRun, PrintedBillsCountTheRunsEarlierBillsAsPostingDoes)
+{
+    const auto secondInvoice = [](bool post) {
+        Period p;
+        const TypedFile<PropertyRecord> properties(p.dir.path(), files::kProperty);
+        auto shared = *properties.read(3);
+        shared.PropertyCode = "A1";
+        properties.write(3, shared);
+        RecordingPrintDocument doc;
+        p.run(BillingMode::PrintAll, post, &doc);
+        std::vector<std::string> texts;
+        int ended = 0;
+        for (const auto& item : doc.items()) {
+            if (item.kind == PrintItem::Kind::EndDocument)
+                ++ended;
+            else if (ended == 1 && item.kind == PrintItem::Kind::Text)
+                texts.push_back(item.text);
+        }
+        return std::pair{texts, p.ledger()};
+    };
+    const auto [printedOnly, noLedger] = secondInvoice(false);
+    const auto [printedAndPosted, ledger] = secondInvoice(true);
+    EXPECT_TRUE(noLedger.empty());
+    ASSERT_EQ(ledger.size(), 6u);
+    // The first bill (rent 500.00 with 50.00 tax, repairs 80.00) is owed on the second.
+    const auto owing = [](const std::vector<std::string>& texts) {
+        return std::find(texts.begin(), texts.end(), "630.00") != texts.end();
+    };
+    EXPECT_FALSE(owing(printedOnly));
+    EXPECT_TRUE(owing(printedAndPosted));
+    EXPECT_NE(printedOnly, printedAndPosted);
 }
 
 TEST(BillingRun, NoPropertiesSaysSo)
