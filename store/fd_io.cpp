@@ -12,7 +12,8 @@ namespace rw {
 namespace {
 
 struct WriteFault {
-    long at = 0;  // 0: off
+    long at = 0;    // 0: off
+    long from = 0;  // 0: off
     int error = ENOSPC;
     long seen = 0;
 };
@@ -23,6 +24,8 @@ WriteFault& writeFault()
         WriteFault f;
         if (const char* at = std::getenv("RW_FAULT_WRITE_AT"))
             f.at = std::strtol(at, nullptr, 10);
+        if (const char* from = std::getenv("RW_FAULT_WRITE_FROM"))
+            f.from = std::strtol(from, nullptr, 10);
         if (const char* e = std::getenv("RW_FAULT_ERRNO"); e && std::strcmp(e, "EIO") == 0)
             f.error = EIO;
         return f;
@@ -30,20 +33,31 @@ WriteFault& writeFault()
     return fault;
 }
 
-// True when this write is the one the seam fails.
-bool nextWriteFails()
+enum class Fault { None, Half, Nothing };
+
+// How the seam fails this write: half of it then ENOSPC/EIO (the one failed write), or none
+// of it then ENOSPC (the disk stays full).
+Fault nextWriteFault()
 {
     WriteFault& f = writeFault();
-    if (f.at <= 0)
-        return false;
-    return ++f.seen == f.at;
+    if (f.at <= 0 && f.from <= 0)
+        return Fault::None;
+    ++f.seen;
+    if (f.from > 0 && f.seen >= f.from)
+        return Fault::Nothing;
+    return f.at > 0 && f.seen == f.at ? Fault::Half : Fault::None;
 }
 
 // offset < 0: at the descriptor's position.
 void writeBytes(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& p)
 {
+    const Fault fault = nextWriteFault();
+    if (fault == Fault::Nothing) {
+        errno = ENOSPC;
+        failOnFile("Cannot write", p);
+    }
     std::size_t limit = bytes.size();
-    const bool fails = nextWriteFails();
+    const bool fails = fault == Fault::Half;
     if (fails)
         limit = bytes.size() / 2;  // a full disk takes part of a write
     std::size_t done = 0;
@@ -86,6 +100,13 @@ void setWriteFault(long at, int error)
     WriteFault& f = writeFault();
     f.at = at;
     f.error = error;
+    f.seen = 0;
+}
+
+void setWriteFaultFrom(long from)
+{
+    WriteFault& f = writeFault();
+    f.from = from;
     f.seen = 0;
 }
 
