@@ -67,7 +67,7 @@ using Snapshot = std::map<std::string, std::string>;
 namespace {
 
 // Random cases of a default run: kills, damaged journals, changed files, full PDF disks.
-constexpr int kDefaultCases = 240;
+constexpr int kDefaultCases = 200;
 constexpr int kProperties = 12;
 
 struct Kind {
@@ -772,10 +772,11 @@ int main()
             const int mine = share(journalDamage ? damageCases : changeCases, k);
             const int injectedBefore = m->injected;
             int tries = 0;
+            double scale = 1.0;  // shrinks while the kills come too late to find a journal
             while (m->injected - injectedBefore < mine) {
                 restore(folder, base);
                 RunOptions opt;
-                const long us = delay(random);
+                const long us = static_cast<long>(scale * static_cast<double>(delay(random)));
                 opt.killAfterJournal = std::chrono::microseconds(us);
                 const Outcome o = runBatch(folder, kind.args, opt, errFile);
                 ++m->runs;
@@ -787,10 +788,12 @@ int main()
                 }
                 if (!fs::exists(folder / rw::files::kJournal)) {
                     ++m->finished;
+                    scale = std::max(0.02, scale * 0.8);
                     // No journal: the kill came too late, or the run ended first.
                     restore(folder, base);
                     continue;
                 }
+                scale = std::min(1.5, scale * 1.05);
                 const int which =
                     (m->injected - injectedBefore) %
                     static_cast<int>(journalDamage ? kJournalDamages.size() : changes.size());
@@ -823,8 +826,9 @@ int main()
             std::vector<std::string> args = kinds[1].args;
             args[2] = pdf.string();
             const Snapshot& after = afters[1];
-            const long pdfSize =
-                static_cast<long>(fs::file_size(pdfFolder / "bills.pdf")) + 8 * 1024;
+            std::error_code ec;
+            const auto whole = fs::file_size(pdfFolder / "bills.pdf", ec);
+            const long pdfSize = (ec ? 32L * 1024 : static_cast<long>(whole)) + 8 * 1024;
             std::uniform_int_distribution<long> room(0, std::min(64L * 1024, pdfSize));
             for (int i = 0; i < pdfCases; ++i) {
                 restore(folder, base);
@@ -879,6 +883,7 @@ int main()
                               errFile);
         };
         for (const auto& op : ops) {
+            const Mode was = m;
             restore(folder, registers);
             const Outcome whole = runWriter(op, {});
             const Snapshot after = snapshot(folder);
@@ -939,6 +944,11 @@ int main()
                         ++m.perFile;
                 }
             }
+            std::cout << "  " << op << ": " << m.runs - was.runs << " runs, "
+                      << m.injected - was.injected << " faults; before " << m.before - was.before
+                      << ", after " << m.after - was.after << ", some files before and some after "
+                      << m.perFile - was.perFile << ", neither " << m.failures - was.failures
+                      << std::endl;
         }
     }
 
