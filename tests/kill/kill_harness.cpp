@@ -827,8 +827,8 @@ int main()
             args[2] = pdf.string();
             const Snapshot& after = afters[1];
             std::error_code ec;
-            const auto whole = fs::file_size(pdfFolder / "bills.pdf", ec);
-            const long pdfSize = (ec ? 32L * 1024 : static_cast<long>(whole)) + 8 * 1024;
+            const auto printed = fs::file_size(pdfFolder / "bills.pdf", ec);
+            const long pdfSize = (ec ? 32L * 1024 : static_cast<long>(printed)) + 8 * 1024;
             std::uniform_int_distribution<long> room(0, std::min(64L * 1024, pdfSize));
             for (int i = 0; i < pdfCases; ++i) {
                 restore(folder, base);
