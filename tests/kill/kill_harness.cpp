@@ -8,7 +8,8 @@
 //   the undo's writes succeeding;
 // - full disk: every write from the Nth on fails (ENOSPC, nothing written), the undo's
 //   too; the run must fail and leave the folder as before, or leave its journal for the
-//   next start (with room) to undo;
+//   next start (with room) to undo; a run that leaves its journal must say the disk is full
+//   (full-disk-message);
 // - damaged journal: killed while its journal is there, the journal is then cut by a byte,
 //   has a byte flipped, is emptied or gets a newline; the next start must leave the folder
 //   as before or as after, or refuse (exit 1) with the folder and the journal untouched;
@@ -296,6 +297,7 @@ struct Mode {
     int settled = 0;      // the journal a failed run left was undone by the next start
     int overChanged = 0;  // undone to "before" over a file changed after the kill
     int perFile = 0;      // each file as before or as after, the folder a mix of both
+    int said = 0;         // a failed run that left its journal said the disk is full
     int failures = 0;
 
     void fail(const std::string& what)
@@ -320,6 +322,8 @@ void printMode(const Mode& m)
         std::cout << ", " << m.finished << " without a kill or journal";
     if (m.overChanged)
         std::cout << ", " << m.overChanged << " undone over a changed file";
+    if (m.said)
+        std::cout << ", " << m.said << " said the disk is full";
     if (m.perFile)
         std::cout << ", " << m.perFile << " with some files before and some after";
     std::cout << ": " << (m.failures == 0 ? "PASS" : "FAIL") << std::endl;
@@ -621,8 +625,9 @@ int main()
     Mode changeMode{"changed-file"};
     Mode pdfMode{"full-pdf-disk"};
     Mode writerMode{"screen-writers"};
-    for (Mode* m :
-         {&killMode, &faultMode, &fullMode, &damageMode, &changeMode, &pdfMode, &writerMode}) {
+    Mode wordsMode{"full-disk-message"};
+    for (Mode* m : {&killMode, &faultMode, &fullMode, &wordsMode, &damageMode, &changeMode,
+                    &pdfMode, &writerMode}) {
         if (skip.contains(m->name)) {
             m->skipped = true;
             m->why = "RW_KILL_SKIP";
@@ -751,6 +756,18 @@ int main()
                     break;
                 }
                 ++f.injected;
+                // A run that could not undo itself tells the user why, in their words.
+                if (!wordsMode.skipped && fs::exists(folder / rw::files::kJournal)) {
+                    ++wordsMode.runs;
+                    ++wordsMode.compared;
+                    if (o.err.find("The disk holding your data is full") == std::string::npos)
+                        wordsMode.fail(what +
+                                       ": its journal left without saying the disk is "
+                                       "full: " +
+                                       o.err);
+                    else
+                        ++wordsMode.said;
+                }
                 checkFullDiskFailure(folder, errFile, base, what, f);
                 if (from > 2000) {
                     f.fail(what + ": no end to the writes");
@@ -859,11 +876,12 @@ int main()
                 std::string leftText;
                 for (const auto& l : left)
                     leftText += " " + l;
-                if (now == base && left.empty())
+                if (o.exitCode == 1 && now == base && left.empty())
                     ++m.before;
                 else
-                    m.fail(what + ": failed (" + o.err + "), folder vs before:" +
-                           differences(base, now) + (left.empty() ? "" : "; left:" + leftText));
+                    m.fail(what + ": failed (exit " + std::to_string(o.exitCode) + ", " + o.err +
+                           "), folder vs before:" + differences(base, now) +
+                           (left.empty() ? "" : "; left:" + leftText));
             }
             ::umount2(disk.c_str(), MNT_DETACH);
         }
@@ -960,8 +978,8 @@ int main()
     int kills = 0;
     int injected = 0;
     int compared = 0;
-    for (const Mode* m :
-         {&killMode, &faultMode, &fullMode, &damageMode, &changeMode, &pdfMode, &writerMode}) {
+    for (const Mode* m : {&killMode, &faultMode, &fullMode, &wordsMode, &damageMode, &changeMode,
+                          &pdfMode, &writerMode}) {
         printMode(*m);
         failures += m->failures;
         kills += m->kills;
