@@ -35,8 +35,7 @@ WriteFault& writeFault()
 
 enum class Fault { None, Half, Nothing };
 
-// How the seam fails this write: half of it then ENOSPC/EIO (the one failed write), or none
-// of it then ENOSPC (the disk stays full).
+// How the seam fails this write.
 Fault nextWriteFault()
 {
     WriteFault& f = writeFault();
@@ -45,21 +44,21 @@ Fault nextWriteFault()
     ++f.seen;
     if (f.from > 0 && f.seen >= f.from)
         return Fault::Nothing;
-    return f.at > 0 && f.seen == f.at ? Fault::Half : Fault::None;
+    return f.seen == f.at ? Fault::Half : Fault::None;
 }
 
 // offset < 0: at the descriptor's position.
 void writeBytes(int fd, std::string_view bytes, off_t offset, const std::filesystem::path& p)
 {
+    std::size_t limit = bytes.size();
     const Fault fault = nextWriteFault();
+    if (fault == Fault::Half)
+        limit = bytes.size() / 2;  // a full disk takes part of a write
     if (fault == Fault::Nothing) {
         errno = ENOSPC;
         failOnFile("Cannot write", p);
     }
-    std::size_t limit = bytes.size();
     const bool fails = fault == Fault::Half;
-    if (fails)
-        limit = bytes.size() / 2;  // a full disk takes part of a write
     std::size_t done = 0;
     while (done < limit) {
         const ssize_t n = offset < 0 ? ::write(fd, bytes.data() + done, limit - done)

@@ -7,7 +7,7 @@
 // environment (read once), the Nth write of the process takes half its bytes and then
 // fails as a full disk would (ENOSPC; RW_FAULT_ERRNO=EIO for an I/O error). With
 // RW_FAULT_WRITE_FROM=N every write from the Nth on fails with ENOSPC after writing nothing,
-// as a disk that stays full (the undo's writes too). Off unless set.
+// as a disk that stays full. Off unless set.
 
 #include <sys/types.h>
 #include <filesystem>
@@ -27,8 +27,8 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& p);
 // The seam set from a test: write number `at` (counted from the next write, 1 first) fails
 // with `error`; 0 turns it off.
 void setWriteFault(long at, int error);
-// The seam set from a test: every write whose number (counted from the next write, 1 first)
-// is `from` or more fails with ENOSPC, writing nothing; 0 turns it off.
+// The seam set from a test: every write whose number is >= `from` (counted from the next
+// write, 1 first) fails with ENOSPC after writing nothing; 0 turns it off.
 void setWriteFaultFrom(long from);
 
 }  // namespace rw
