@@ -187,7 +187,7 @@ std::int32_t RecordFile::deleteByCopy(std::int32_t n) const
     return static_cast<std::int32_t>(all.size());
 }
 
-void RecordFile::swap(std::int32_t a, std::int32_t b) const
+void RecordFile::swap(std::int32_t a, std::int32_t b) const  // NOLINT(bugprone-exception-escape)
 {
     if (a == b)
         return;

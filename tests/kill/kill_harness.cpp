@@ -845,7 +845,7 @@ int main()
             const Snapshot& after = afters[1];
             std::error_code ec;
             const auto printed = fs::file_size(pdfFolder / "bills.pdf", ec);
-            const long pdfSize = (ec ? 32L * 1024 : static_cast<long>(printed)) + 8 * 1024;
+            const long pdfSize = (ec ? 32L * 1024 : static_cast<long>(printed)) + 8L * 1024;
             std::uniform_int_distribution<long> room(0, std::min(64L * 1024, pdfSize));
             for (int i = 0; i < pdfCases; ++i) {
                 restore(folder, base);
@@ -952,9 +952,12 @@ int main()
                         ++m.settled;
                     }
                     const std::string mixed = notBeforeOrAfter(registers, after, now);
-                    if (!mixed.empty())
-                        m.fail(what + " (" + o.err + "): neither before nor after:" + mixed);
-                    else if (now == registers)
+                    if (!mixed.empty()) {
+                        std::string why = what;
+                        why += " (" + o.err;
+                        why += "): neither before nor after:" + mixed;
+                        m.fail(why);
+                    } else if (now == registers)
                         ++m.before;
                     else if (now == after)
                         ++m.after;

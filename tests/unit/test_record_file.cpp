@@ -34,7 +34,7 @@ TEST(RecordCount, RoundsToNearestWithHalvesToEven)
         {1144 * 3 + 572, 1144, 4},  // exactly half after an odd count: to even
         {1144 * 2 + 572, 1144, 2},  // exactly half after an even count: stays even
         {85, 170, 0},               // half of the first record rounds to 0
-        {170 * 5, 170, 5},
+        {std::uintmax_t{170} * 5, 170, 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(recordCount(c.length, c.recLen), c.count) << c.length << "/" << c.recLen;
