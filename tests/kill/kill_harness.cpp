@@ -296,8 +296,9 @@ struct Mode {
     int refused = 0;      // a start refused, the folder and its journal untouched
     int settled = 0;      // the journal a failed run left was undone by the next start
     int overChanged = 0;  // undone to "before" over a file changed after the kill
-    int perFile = 0;      // each file as before or as after, the folder a mix of both
-    int said = 0;         // a failed run that left its journal said the disk is full
+    std::map<std::string, int> overChangedBy;  // the same, by the change
+    int perFile = 0;  // each file as before or as after, the folder a mix of both
+    int said = 0;     // a failed run that left its journal said the disk is full
     int failures = 0;
 
     void fail(const std::string& what)
@@ -320,8 +321,15 @@ void printMode(const Mode& m)
               << ", neither " << m.failures << "), " << m.rollbacks << " rollbacks";
     if (m.finished)
         std::cout << ", " << m.finished << " without a kill or journal";
-    if (m.overChanged)
-        std::cout << ", " << m.overChanged << " undone over a changed file";
+    if (m.overChanged) {
+        std::cout << ", " << m.overChanged << " undone over a changed file (";
+        const char* sep = "";
+        for (const auto& [change, n] : m.overChangedBy) {
+            std::cout << sep << change << ": " << n;
+            sep = ", ";
+        }
+        std::cout << ")";
+    }
     if (m.said)
         std::cout << ", " << m.said << " said the disk is full";
     if (m.perFile)
@@ -381,8 +389,8 @@ void checkFullDiskFailure(const fs::path& folder, const fs::path& errFile, const
 // After a start on a folder changed between a kill and the start: before, after, or refused
 // with everything (the journal above all) as it was.
 void checkDamagedStart(const fs::path& folder, const fs::path& errFile, const Snapshot& before,
-                       const Snapshot& after, const Snapshot& damaged, bool fileChanged,
-                       const std::string& what, Mode& m)
+                       const Snapshot& after, const Snapshot& damaged,
+                       const std::string& fileChange, const std::string& what, Mode& m)
 {
     const Outcome next = nextStart(folder, errFile);
     const bool undone = next.err.find("has been undone") != std::string::npos;
@@ -392,8 +400,10 @@ void checkDamagedStart(const fs::path& folder, const fs::path& errFile, const Sn
     ++m.compared;
     if (next.exitCode == 0 && now == before) {
         ++m.before;
-        if (fileChanged)
+        if (!fileChange.empty()) {
             ++m.overChanged;
+            ++m.overChangedBy[fileChange];
+        }
     } else if (next.exitCode == 0 && now == after && !undone) {
         ++m.after;
     } else if (next.exitCode == 1 && now.contains(rw::files::kJournal) &&
@@ -814,6 +824,7 @@ int main()
                 const int which =
                     (m->injected - injectedBefore) %
                     static_cast<int>(journalDamage ? kJournalDamages.size() : changes.size());
+                std::string fileChange;
                 std::string what =
                     kind.name + " killed " + std::to_string(us) + " us after its journal, then ";
                 if (journalDamage) {
@@ -822,11 +833,12 @@ int main()
                 } else {
                     const int change = changes[static_cast<std::size_t>(which)];
                     changeFile(folder, change, base, random);
-                    what += kFileChanges[static_cast<std::size_t>(change)];
+                    fileChange = kFileChanges[static_cast<std::size_t>(change)];
+                    what += fileChange;
                 }
                 ++m->injected;
                 const Snapshot damaged = snapshot(folder);
-                checkDamagedStart(folder, errFile, base, after, damaged, !journalDamage, what, *m);
+                checkDamagedStart(folder, errFile, base, after, damaged, fileChange, what, *m);
             }
         }
     }
