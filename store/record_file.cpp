@@ -5,7 +5,9 @@
 #include "store/store_error.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -111,10 +113,33 @@ void RecordFile::writeRaw(std::int32_t n, std::string_view bytes) const
                          "\"");
     std::string rec(bytes.substr(0, m_recLen));
     rec.resize(m_recLen, ' ');
-    Fd fd(p, O_WRONLY | O_CREAT);
+    Fd fd(p, O_RDWR | O_CREAT);
     if (!fd.ok())
         failOnFile("Cannot open", p);
-    writeAllAt(fd.get(), rec, static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen), p);
+    const off_t at = static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        failOnFile("Cannot read", p);
+    // The bytes the write covers, put back should it stop half way (a full disk, an I/O
+    // error), so the file is never left with half a record.
+    const std::string old =
+        st.st_size > at
+            ? readAt(fd.get(),
+                     std::min<std::size_t>(m_recLen, static_cast<std::size_t>(st.st_size - at)), at,
+                     p)
+            : std::string();
+    try {
+        writeAllAt(fd.get(), rec, at, p);
+    } catch (const StoreError&) {
+        if (::ftruncate(fd.get(), st.st_size) == 0 && !old.empty()) {
+            try {
+                writeAllAt(fd.get(), old, at, p);
+            } catch (const StoreError&) {
+                // The first failure is the one to report.
+            }
+        }
+        throw;
+    }
 }
 
 std::int32_t RecordFile::appendRaw(std::string_view bytes) const
@@ -162,7 +187,7 @@ std::int32_t RecordFile::deleteByCopy(std::int32_t n) const
     return static_cast<std::int32_t>(all.size());
 }
 
-void RecordFile::swap(std::int32_t a, std::int32_t b) const
+void RecordFile::swap(std::int32_t a, std::int32_t b) const  // NOLINT(bugprone-exception-escape)
 {
     if (a == b)
         return;

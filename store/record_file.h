@@ -48,8 +48,8 @@ public:
                        const RewriteProbe& probe = {}) const;
     // Removes record n; the later records move down by one. Returns the new count.
     std::int32_t deleteByCopy(std::int32_t n) const;
-    // Exchanges records a and b in place.
-    void swap(std::int32_t a, std::int32_t b) const;
+    // Exchanges records a and b in place. Throws StoreError like every write.
+    void swap(std::int32_t a, std::int32_t b) const;  // NOLINT(bugprone-exception-escape)
 
 private:
     std::filesystem::path m_folder;

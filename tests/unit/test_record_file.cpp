@@ -1,4 +1,5 @@
 #include "store/atomic_file.h"
+#include "store/fd_io.h"
 #include "store/file_names.h"
 #include "store/folder_lock.h"
 #include "store/record_file.h"
@@ -12,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <optional>
 #include <stdexcept>
 
@@ -69,6 +71,35 @@ TEST(RecordFile, AppendReadWriteAndPartialTail)
     dir.write("Test.dat", dir.read("Test.dat") + "eeeeeee");
     EXPECT_EQ(f.count(), 4);
     EXPECT_EQ(*f.readRaw(4), std::string("eeeeeee\0\0\0", 10));
+}
+
+// A record write that fails half way (a full disk, an I/O error) leaves the file as it was:
+// an append is cut back, a record written over gets its old bytes back.
+TEST(RecordFile, FailedWriteLeavesTheFileAsItWas)
+{
+    struct Case {
+        const char* what;
+        std::string start;  // the file's bytes
+        std::int32_t n;     // the record written; count + 1 appends
+        int error;
+    };
+    const Case cases[] = {
+        {"append, full disk", rec('a') + rec('b'), 3, ENOSPC},
+        {"append, I/O error", rec('a') + rec('b'), 3, EIO},
+        {"append over a short tail", rec('a') + "ccc", 2, ENOSPC},
+        {"in place, full disk", rec('a') + rec('b') + rec('c'), 2, ENOSPC},
+        {"in place, I/O error", rec('a') + rec('b') + rec('c'), 3, EIO},
+        {"in place over a long tail", rec('a') + "eeeeeee", 2, EIO},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        dir.write("Test.dat", c.start);
+        RecordFile f(dir.path(), "Test.dat", 10);
+        setWriteFault(1, c.error);
+        EXPECT_THROW(f.writeRaw(c.n, rec('z')), StoreError) << c.what;
+        setWriteFault(0, ENOSPC);
+        EXPECT_EQ(dir.read("Test.dat"), c.start) << c.what;
+    }
 }
 
 TEST(RecordFile, DeleteByCopyKeepsOrderAndSwapExchanges)
