@@ -426,9 +426,12 @@ const char* kindName(JournalKind kind)
     return "operation";
 }
 
+// The program cannot open the folder while the journal is there, so the way out starts on
+// the command line; a backup is restored afterwards from the program.
 constexpr const char* kWayOut =
-    " Nothing has been changed. Restore your last backup (File > Restore), or look at the "
-    "folder and run: rentwick-batch recover --discard-journal";
+    " Nothing has been changed. To go on, look at the folder and run: rentwick-batch recover "
+    "--discard-journal (it keeps the record beside the data); then start Rentwick and, should "
+    "the data not be right, restore your last backup (File > Restore).";
 
 std::string damagedMessage(const fs::path& journal)
 {
