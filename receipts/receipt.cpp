@@ -262,9 +262,10 @@ void appendAllOrNothing(const std::filesystem::path& folder,
     // A part-written pair would leave a late fee without its receipt: a failed or
     // interrupted append is cut back to the ledger's length before it.
     keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
-    Journal journal(folder, kind,
-                    {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
-                                 bytes.size() * HistoryRecord::kLength)});
+    JournalFile history(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                        bytes.size() * HistoryRecord::kLength);
+    history.appends = RecordWriter::appendedBytes(bytes, HistoryRecord::kLength);
+    Journal journal(folder, kind, {history});
     try {
         RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);
         writer.append(bytes);

@@ -234,10 +234,12 @@ void postImportedReceipts(const std::filesystem::path& folder,
     // one that ended leaves both, so a second run can tell it was posted.
     const std::string lines = importLogLines(header, rows);
     keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
-    Journal journal(folder, JournalKind::ReceiptImport,
-                    {JournalFile(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
-                                 bytes.size() * HistoryRecord::kLength),
-                     JournalFile(files::kImportLog, JournalSave::Length, 0, lines.size())});
+    JournalFile history(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                        bytes.size() * HistoryRecord::kLength);
+    history.appends = RecordWriter::appendedBytes(bytes, HistoryRecord::kLength);
+    JournalFile log(files::kImportLog, JournalSave::Length, 0, lines.size());
+    log.appends = lines;
+    Journal journal(folder, JournalKind::ReceiptImport, {history, log});
     try {
         {
             RecordWriter writer(folder, files::kHistory, HistoryRecord::kLength);

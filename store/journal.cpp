@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace rw {
@@ -49,6 +50,7 @@ struct Saved {
     std::string tail;                            // Length: the bytes before `length`
     std::uint64_t keepIno = 0;                   // Keep: the second name's inode
     std::optional<std::vector<Change>> changes;  // Copy: what may differ from `copy`
+    std::optional<std::string> appends;          // Length: the bytes appended, when known
 };
 
 struct Parsed {
@@ -95,7 +97,8 @@ std::string serializeFile(const Saved& f)
                       num(f.length) + " " + num(f.record) + " " + num(f.most ? *f.most + 1 : 0) +
                       " " + num(f.keepIno) + " " + num(f.name.size()) + " " +
                       num(f.keepName.size()) + " " + num(data.size()) + " " +
-                      (f.changes ? num(changes + 1) : "0") + "\n";
+                      (f.changes ? num(changes + 1) : "0") + " " +
+                      (f.appends ? num(f.appends->size() + 1) : "0") + "\n";
     out += f.name;
     out += f.keepName;
     out += data;
@@ -105,6 +108,8 @@ std::string serializeFile(const Saved& f)
             out += c.bytes;
         }
     }
+    if (f.appends)
+        out += *f.appends;
     return out;
 }
 
@@ -265,9 +270,9 @@ std::optional<Saved> parseFile(std::string_view body)
     if (!how || !c.literal(" "))
         return std::nullopt;
     f.save = *how;
-    std::uint64_t v[9] = {};
-    for (int i = 0; i < 9; ++i) {
-        const auto n = c.number(i == 8 ? '\n' : ' ');
+    std::uint64_t v[10] = {};
+    for (int i = 0; i < 10; ++i) {
+        const auto n = c.number(i == 9 ? '\n' : ' ');
         if (!n)
             return std::nullopt;
         v[i] = *n;
@@ -306,6 +311,12 @@ std::optional<Saved> parseFile(std::string_view body)
                 return std::nullopt;
             f.changes->push_back({*offset, std::move(*bytes)});
         }
+    }
+    if (v[9] > 0) {
+        auto appends = f.save == JournalSave::Length ? c.bytes(v[9] - 1) : std::nullopt;
+        if (!appends)
+            return std::nullopt;
+        f.appends = std::move(*appends);
     }
     if (!c.atEnd())
         return std::nullopt;
@@ -496,6 +507,18 @@ std::uint64_t appendStart(const Saved& f)
     return f.record > 0 ? f.length - f.length % f.record : f.length;
 }
 
+// True when the file's bytes from one of the places an append may start up to `size` are a
+// beginning of `appends`.
+bool beginsAppends(const fs::path& path, const std::string& appends, std::uint64_t size,
+                   std::initializer_list<std::uint64_t> starts)
+{
+    return std::ranges::any_of(starts, [&](std::uint64_t start) {
+        return size >= start && size - start <= appends.size() &&
+               readAt(path, start, size - start) ==
+                   std::string_view(appends).substr(0, size - start);
+    });
+}
+
 // Why `f` in the folder is not what the operation left, or nothing when it may be undone.
 std::optional<std::string> staleReason(const fs::path& folder, const Saved& f)
 {
@@ -515,6 +538,9 @@ std::optional<std::string> staleReason(const fs::path& folder, const Saved& f)
             f.record > 0 && start < f.length ? start + f.record : f.length;
         if (f.most && now.size > latestStart + *f.most)
             return "it holds more than the operation could add";
+        if (f.appends && now.size > f.length &&
+            !beginsAppends(path, *f.appends, now.size, {start, latestStart}))
+            return "entries after the ones found are not the ones the operation adds";
         // The bytes before the append cannot have changed.
         const std::uint64_t from = f.length - f.tail.size();
         if (from < start &&
@@ -783,6 +809,7 @@ Journal::Journal(fs::path folder, JournalKind kind, const std::vector<JournalFil
             if (s.existed && s.save == JournalSave::Length) {
                 s.record = f.record;
                 s.most = f.mostAppended;
+                s.appends = f.appends;
                 const std::uint64_t tail = std::min(s.length, kTailBytes);
                 s.tail = readAt(path, s.length - tail, tail);
                 if (s.tail.size() != tail)

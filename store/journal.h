@@ -65,6 +65,10 @@ struct JournalFile {
     std::uint64_t record = 0;
     // Length: at most this many bytes appended after the last whole record.
     std::optional<std::uint64_t> mostAppended;
+    // Length: the very bytes the operation appends, when it knows them before its first
+    // write; the undo then refuses added bytes that are not a beginning of them (an entry
+    // added by other means after an interruption).
+    std::optional<std::string> appends;
     // Copy: the file as the operation may leave it, from its bytes before; nothing when any
     // byte may change.
     After after;

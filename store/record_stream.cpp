@@ -149,18 +149,23 @@ RecordWriter::~RecordWriter()
         ::close(m_fd);
 }
 
+std::string RecordWriter::appendedBytes(const std::vector<std::string>& records, std::size_t recLen)
+{
+    std::string all;
+    all.reserve(records.size() * recLen);
+    for (const auto& r : records) {
+        const std::size_t at = all.size();
+        all.append(r, 0, std::min(r.size(), recLen));
+        all.resize(at + recLen, ' ');
+    }
+    return all;
+}
+
 std::int32_t RecordWriter::append(const std::vector<std::string>& records)
 {
     if (records.empty())
         return m_count;
-    std::string all;
-    all.reserve(records.size() * m_recLen);
-    for (const auto& r : records) {
-        const std::size_t at = all.size();
-        all.append(r, 0, std::min(r.size(), m_recLen));
-        all.resize(at + m_recLen, ' ');
-    }
-    writeAt(m_count + 1, all);
+    writeAt(m_count + 1, appendedBytes(records, m_recLen));
     m_count += static_cast<std::int32_t>(records.size());
     return m_count;
 }

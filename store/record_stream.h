@@ -118,6 +118,8 @@ public:
     std::int32_t count() const { return m_count; }
     // Each record is cut or padded with spaces to the record length. Returns the new count.
     std::int32_t append(const std::vector<std::string>& records);
+    // The bytes append writes for `records` (a journal checks an interrupted append by them).
+    static std::string appendedBytes(const std::vector<std::string>& records, std::size_t recLen);
     // Overwrites record n (1-based) in place, cut or padded like append.
     void write(std::int32_t n, std::string_view bytes);
 

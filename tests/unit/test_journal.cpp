@@ -481,6 +481,25 @@ void killedReceipt(Portfolio& p)
     });
 }
 
+// A receipt of two entries whose journal knows the bytes it appends, killed after writing
+// `written` of them.
+void killedKnownReceipt(Portfolio& p, std::size_t written)
+{
+    inKilledChild([&] {
+        HistoryRecord e;
+        e.PropertyCode = "B2";
+        e.Received = 250.0f;
+        const std::vector<std::string> entries = {e.encode(), e.encode()};
+        JournalFile history(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                            2 * HistoryRecord::kLength);
+        history.appends = RecordWriter::appendedBytes(entries, HistoryRecord::kLength);
+        Journal j(p.dir.path(), JournalKind::Receipt, {history});
+        RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
+            .append({entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(written)});
+        ::_exit(0);
+    });
+}
+
 void expectRefused(const fs::path& folder, const std::string& naming)
 {
     try {
@@ -547,6 +566,11 @@ TEST(JournalRefusals, FilesChangedSinceTheKillAreNotUndoneOver)
     };
     const Change changes[] = {
         {"a receipt appended afterwards", appendOne, files::kHistory, killedReceipt},
+        // Within what the operation may add, but not what it adds.
+        {"a receipt appended before the operation's own", appendOne, files::kHistory,
+         [](Portfolio& p) { killedKnownReceipt(p, 0); }},
+        {"a receipt appended after the operation's first entry", appendOne, files::kHistory,
+         [](Portfolio& p) { killedKnownReceipt(p, 1); }},
         {"receipts appended afterwards",
          [&](Portfolio& p) {
              RecordWriter(p.dir.path(), files::kHistory, HistoryRecord::kLength)
@@ -600,6 +624,15 @@ TEST(JournalRefusals, FilesChangedSinceTheKillAreNotUndoneOver)
         Portfolio p;
         const Snapshot before = snapshot(p.dir.path());
         killedReceipt(p);
+        EXPECT_TRUE(recoverInterruptedOperation(p.dir.path()).has_value());
+        EXPECT_EQ(snapshot(p.dir.path()), before);
+    }
+    for (const std::size_t written : {0, 1, 2}) {
+        // Unchanged since, with none, some or all of the bytes it knows written: undone.
+        SCOPED_TRACE(written);
+        Portfolio p;
+        const Snapshot before = snapshot(p.dir.path());
+        killedKnownReceipt(p, written);
         EXPECT_TRUE(recoverInterruptedOperation(p.dir.path()).has_value());
         EXPECT_EQ(snapshot(p.dir.path()), before);
     }
