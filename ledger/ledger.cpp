@@ -59,8 +59,9 @@ std::int64_t statusStep(std::int64_t balanceCents, float charged, float tax, flo
 
 std::int64_t billBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
 {
-    return balanceCents + toCents(entry.Charged) + toCents(entry.TaxCharged) -
-           toCents(entry.Received);
+    return clampedDifference(
+        clampedSum(balanceCents, clampedSum(toCents(entry.Charged), toCents(entry.TaxCharged))),
+        toCents(entry.Received));
 }
 
 std::int64_t statusBalanceStep(std::int64_t balanceCents, const HistoryRecord& entry)
@@ -273,8 +274,8 @@ void LedgerIndex::addAmounts(State& s, bool marker, bool lateFee, float charged,
     ++m_count;
     // billBalanceStep's sum, in the quick rounding.
     const std::int64_t receivedCents = toCentsQuick(received);
-    const std::int64_t chargedNow = toCentsQuick(charged) + toCentsQuick(tax);
-    s.billRunning += chargedNow - receivedCents;
+    const std::int64_t chargedNow = clampedSum(toCentsQuick(charged), toCentsQuick(tax));
+    s.billRunning = clampedDifference(clampedSum(s.billRunning, chargedNow), receivedCents);
     s.statusBalance = statusStep<toCentsQuick>(s.statusBalance, charged, tax, received);
     ++s.entries;
     if (marker) {
@@ -290,10 +291,10 @@ void LedgerIndex::addAmounts(State& s, bool marker, bool lateFee, float charged,
             s.markerDates.end())
             s.markerDates.emplace_back(markerDate);
     } else {
-        s.paidAfterMarker += receivedCents;
-        s.chargedAfterMarker += chargedNow;
+        s.paidAfterMarker = clampedSum(s.paidAfterMarker, receivedCents);
+        s.chargedAfterMarker = clampedSum(s.chargedAfterMarker, chargedNow);
         if (lateFee)
-            s.lateFeesAfterMarker += chargedNow;
+            s.lateFeesAfterMarker = clampedSum(s.lateFeesAfterMarker, chargedNow);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,25 @@ std::int64_t toCents(double amount);
 // Inline for a ledger's common cases, as reports take it for every amount of every entry:
 // a blank amount, and one under 2^17 near a whole cent; toCentsQuickRest does the rest.
 std::int64_t toCentsQuickRest(double amount);
+// Sums of amounts read from records: a damaged record's absurd amount stays at the end of
+// the range instead of wrapping round.
+inline std::int64_t clampedSum(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        return b < 0 ? std::numeric_limits<std::int64_t>::min()
+                     : std::numeric_limits<std::int64_t>::max();
+    return r;
+}
+inline std::int64_t clampedDifference(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r = 0;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b > 0 ? std::numeric_limits<std::int64_t>::min()
+                     : std::numeric_limits<std::int64_t>::max();
+    return r;
+}
+
 inline std::int64_t toCentsQuick(double amount)
 {
     if (amount == 0)
