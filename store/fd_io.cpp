@@ -2,12 +2,24 @@
 
 #include "store/store_error.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 namespace rw {
+
+OpenFd::OpenFd(const std::filesystem::path& p, int flags)
+    : m_fd(::open(p.c_str(), flags | O_CLOEXEC, 0644))
+{
+}
+
+OpenFd::~OpenFd()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 namespace {
 

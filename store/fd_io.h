@@ -16,6 +16,21 @@
 
 namespace rw {
 
+// An open descriptor closed when it goes out of scope; -1 when the open failed.
+class OpenFd {
+public:
+    explicit OpenFd(int fd) : m_fd(fd) {}
+    OpenFd(const std::filesystem::path& p, int flags);  // with O_CLOEXEC, mode 0644
+    ~OpenFd();
+    OpenFd(const OpenFd&) = delete;
+    OpenFd& operator=(const OpenFd&) = delete;
+    int get() const { return m_fd; }
+    bool ok() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
 // Throws StoreError: `what` "path": the reason errno gives.
 [[noreturn]] void failOnFile(const std::string& what, const std::filesystem::path& p);
 

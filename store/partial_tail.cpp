@@ -20,26 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // The part after the last counted record; empty when there is none.
 std::string uncountedBytes(const fs::path& path, std::size_t recordLength)
 {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const OpenFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return {};
@@ -97,7 +81,8 @@ int createSideFile(const fs::path& data, fs::path& side)
 
 void syncFolder(const fs::path& folder)
 {
-    const Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const OpenFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0 || ::fsync(fd.get()) != 0)
         failOnFile("Cannot sync the folder", folder);
 }
@@ -129,7 +114,7 @@ std::optional<KeptTail> keepPartialTail(const fs::path& folder, std::string_view
     KeptTail kept;
     kept.bytes = bytes.size();
     try {
-        const Fd fd(createSideFile(data, kept.file));
+        const OpenFd fd(createSideFile(data, kept.file));
         if (fd.get() < 0)
             failOnFile("Cannot create", kept.file.empty() ? data : kept.file);
         try {

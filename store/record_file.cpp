@@ -16,25 +16,6 @@ namespace rw {
 
 namespace {
 
-class Fd {
-public:
-    Fd(const std::filesystem::path& p, int flags) : m_fd(::open(p.c_str(), flags | O_CLOEXEC, 0644))
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool ok() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
 std::string readAt(int fd, std::size_t len, off_t offset, const std::filesystem::path& p)
 {
     std::string buf(len, '\0');
@@ -80,7 +61,7 @@ bool RecordFile::exists() const { return fileExists(m_folder, m_name); }
 void RecordFile::ensureExists() const
 {
     const auto p = path();
-    Fd fd(p, O_WRONLY | O_CREAT);
+    OpenFd fd(p, O_WRONLY | O_CREAT);
     if (!fd.ok())
         failOnFile("Cannot create", p);
 }
@@ -99,7 +80,7 @@ std::optional<std::string> RecordFile::readRaw(std::int32_t n) const
     const auto p = path();
     if (n < 1 || n > count())
         return std::nullopt;
-    Fd fd(p, O_RDONLY);
+    OpenFd fd(p, O_RDONLY);
     if (!fd.ok())
         failOnFile("Cannot open", p);
     return readAt(fd.get(), m_recLen, static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen), p);
@@ -113,7 +94,7 @@ void RecordFile::writeRaw(std::int32_t n, std::string_view bytes) const
                          "\"");
     std::string rec(bytes.substr(0, m_recLen));
     rec.resize(m_recLen, ' ');
-    Fd fd(p, O_RDWR | O_CREAT);
+    OpenFd fd(p, O_RDWR | O_CREAT);
     if (!fd.ok())
         failOnFile("Cannot open", p);
     const off_t at = static_cast<off_t>(n - 1) * static_cast<off_t>(m_recLen);
