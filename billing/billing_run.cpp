@@ -126,10 +126,15 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     // A posting run happens whole or not at all: the ledger's length and the property
     // records it rewrites are kept until the last bill is posted.
     std::optional<Journal> journal;
+    // Printed first, the run knows every entry it appends before it writes one.
+    std::optional<std::vector<std::string>> foreseenEntries;
+    if (printFirst)
+        foreseenEntries.emplace();
     const auto openJournal = [&] {
         // The first entry goes where a part of one too short to count may lie: keep it first.
         keepPartialTail(s.folder, files::kHistory, HistoryRecord::kLength, tell);
-        journal.emplace(s.folder, JournalKind::BillingRun, postingJournalFiles(result.properties));
+        journal.emplace(s.folder, JournalKind::BillingRun,
+                        postingJournalFiles(result.properties, foreseenEntries));
     };
     if (post && !printFirst)
         openJournal();
@@ -170,7 +175,8 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
                 ++result.printed;
             }
             if (printFirst) {
-                foreseePosting(posting, computed, run.today, *foreseen);
+                for (std::string& e : foreseePosting(posting, computed, run.today, *foreseen))
+                    foreseenEntries->push_back(std::move(e));
                 toPost.push_back({n, std::move(computed)});
             } else if (post) {
                 postOne(computed, n);

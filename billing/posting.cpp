@@ -98,21 +98,30 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
     return static_cast<std::int32_t>(entries.size());
 }
 
-void foreseePosting(const Session& session, const ComputedBill& computed, const Date& today,
-                    LedgerIndex& index)
+std::vector<std::string> foreseePosting(const Session& session, const ComputedBill& computed,
+                                        const Date& today, LedgerIndex& index)
 {
+    std::vector<std::string> encoded;
     if (!computed.property)
-        return;
-    for (const auto& e : entriesToPost(session, computed.bill, *computed.property, today))
+        return encoded;
+    for (const auto& e : entriesToPost(session, computed.bill, *computed.property, today)) {
         index.append(e);
+        encoded.push_back(e.encode());
+    }
+    return encoded;
 }
 
-std::vector<JournalFile> postingJournalFiles(std::int32_t bills)
+std::vector<JournalFile> postingJournalFiles(std::int32_t bills,
+                                             const std::optional<std::vector<std::string>>& entries)
 {
     // A bill posts its charges, a late fee and the marker.
     const auto perBill = static_cast<std::uint64_t>(kChargeLineCount + 2) * HistoryRecord::kLength;
-    const JournalFile ledger(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
-                             static_cast<std::uint64_t>(std::max(bills, 0)) * perBill);
+    JournalFile ledger(files::kHistory, JournalSave::Length, HistoryRecord::kLength,
+                       static_cast<std::uint64_t>(std::max(bills, 0)) * perBill);
+    if (entries) {
+        ledger.appends = RecordWriter::appendedBytes(*entries, HistoryRecord::kLength);
+        ledger.mostAppended = ledger.appends->size();
+    }
     JournalFile properties{files::kProperty, JournalSave::Copy};
     properties.after = [](const std::string& before) {
         std::string after = before;

@@ -38,14 +38,16 @@ std::int32_t saveHistoryRecord(const Session& session, const Bill& bill,
                                std::optional<RecordWriter>* ledger = nullptr);
 
 // The entries saveHistoryRecord would append for the bill, given to `index` with nothing
-// written: a run that prints every bill before it posts one works each bill out from the
-// figures the bills before it will leave.
-void foreseePosting(const Session& session, const ComputedBill& computed, const Date& today,
-                    LedgerIndex& index);
+// written and returned encoded: a run that prints every bill before it posts one works each
+// bill out from the figures the bills before it will leave.
+std::vector<std::string> foreseePosting(const Session& session, const ComputedBill& computed,
+                                        const Date& today, LedgerIndex& index);
 
 // What a posting of `bills` bills changes: History.dat is appended to (at most each bill's
-// entries), Property.dat records are rewritten without their one-time items.
-std::vector<JournalFile> postingJournalFiles(std::int32_t bills);
+// entries; exactly `entries`, encoded, when they are known before the first write),
+// Property.dat records are rewritten without their one-time items.
+std::vector<JournalFile> postingJournalFiles(
+    std::int32_t bills, const std::optional<std::vector<std::string>>& entries = std::nullopt);
 
 // The files a run keeps open for all its bills, each opened at its first use.
 struct PostingHandles {
