@@ -110,14 +110,15 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     request.tenants = &tenants;
     const auto tenantByCode = tenantIndexByCode(tenants, request.tenantCount);
     request.tenantByCode = &tenantByCode;
-    // A run that prints and posts makes its printout whole before it writes a thing: a PDF
-    // that cannot be written leaves the ledger alone. Each bill is worked out from the
-    // figures the bills before it will leave, as when each is posted in turn.
+    // A posting run works every bill out before it writes a thing, each from the figures the
+    // bills before it will leave, as when each is posted in turn: its journal then knows the
+    // very entries it appends, and one that prints makes its printout whole first, so a PDF
+    // that cannot be written leaves the ledger alone.
     const bool printFirst = printing && printer && post;
     std::optional<LedgerIndex> foreseen;
-    if (printFirst)
+    if (post)
         foreseen.emplace(ledger);
-    request.ledger = printFirst ? &*foreseen : &ledger;
+    request.ledger = post ? &*foreseen : &ledger;
     struct ToPost {
         std::int32_t propertyNo;
         ComputedBill computed;
@@ -126,18 +127,7 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
     // A posting run happens whole or not at all: the ledger's length and the property
     // records it rewrites are kept until the last bill is posted.
     std::optional<Journal> journal;
-    // Printed first, the run knows every entry it appends before it writes one.
-    std::optional<std::vector<std::string>> foreseenEntries;
-    if (printFirst)
-        foreseenEntries.emplace();
-    const auto openJournal = [&] {
-        // The first entry goes where a part of one too short to count may lie: keep it first.
-        keepPartialTail(s.folder, files::kHistory, HistoryRecord::kLength, tell);
-        journal.emplace(s.folder, JournalKind::BillingRun,
-                        postingJournalFiles(result.properties, foreseenEntries));
-    };
-    if (post && !printFirst)
-        openJournal();
+    std::vector<std::string> foreseenEntries;
     PostingHandles handles;
     const auto postOne = [&](const ComputedBill& computed, std::int32_t n) {
         const auto appended = postAndCleanUp(posting, computed, n, run.today, &ledger, &handles);
@@ -174,12 +164,10 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
                 printInvoice(*printer, settings, computed.bill, run.periodCommencing);
                 ++result.printed;
             }
-            if (printFirst) {
+            if (post) {
                 for (std::string& e : foreseePosting(posting, computed, run.today, *foreseen))
-                    foreseenEntries->push_back(std::move(e));
+                    foreseenEntries.push_back(std::move(e));
                 toPost.push_back({n, std::move(computed)});
-            } else if (post) {
-                postOne(computed, n);
             }
         }
         if (printFirst) {
@@ -192,7 +180,12 @@ BatchResult runPeriod(Session& s, const BatchRun& run, LedgerIndex* preread, Pri
                 tell(result.finalMessage);
                 return result;
             }
-            openJournal();
+        }
+        if (post) {
+            // The first entry goes where a part of one too short to count may lie: keep it.
+            keepPartialTail(s.folder, files::kHistory, HistoryRecord::kLength, tell);
+            journal.emplace(s.folder, JournalKind::BillingRun,
+                            postingJournalFiles(result.properties, foreseenEntries));
             for (const ToPost& bill : toPost)
                 postOne(bill.computed, bill.propertyNo);
         }

@@ -298,9 +298,11 @@ ArchiveResult archiveLedger(const std::filesystem::path& folder, std::int32_t th
     keepPartialTail(folder, files::kHistoryOld, HistoryRecord::kLength, tell);
     keepPartialTail(folder, files::kHistory, HistoryRecord::kLength, tell);
     // Both files change or neither: a stop between the two is undone from the journal.
-    Journal journal(
-        folder, JournalKind::Archive,
-        {{files::kHistoryOld, JournalSave::Keep}, {files::kHistory, JournalSave::Keep}});
+    JournalFile oldEntries(files::kHistoryOld, JournalSave::Keep);
+    oldEntries.replacement = archive;
+    JournalFile current(files::kHistory, JournalSave::Keep);
+    current.replacement = ledger;
+    Journal journal(folder, JournalKind::Archive, {oldEntries, current});
     replaceFileAtomically(archivePath, archive);
     replaceFileAtomically(history, ledger);
     journal.commit();

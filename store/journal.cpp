@@ -45,12 +45,15 @@ struct Saved {
     std::string copy;      // Copy: the bytes
     // What the undo checks before it changes anything; not in journals of the first version.
     bool checked = false;
-    std::uint64_t record = 0;                    // Length: record size
-    std::optional<std::uint64_t> most;           // Length: most bytes appended
-    std::string tail;                            // Length: the bytes before `length`
-    std::uint64_t keepIno = 0;                   // Keep: the second name's inode
-    std::optional<std::vector<Change>> changes;  // Copy: what may differ from `copy`
-    std::optional<std::string> appends;          // Length: the bytes appended, when known
+    std::uint64_t record = 0;                      // Length: record size
+    std::optional<std::uint64_t> most;             // Length: most bytes appended
+    std::string tail;                              // Length: the bytes before `length`
+    std::uint64_t keepIno = 0;                     // Keep: the second name's inode
+    std::optional<std::vector<Change>> changes;    // Copy: what may differ from `copy`
+    std::optional<std::string> appends;            // Length: the bytes appended, when known
+    std::uint64_t originalIno = 0;                 // Keep: the file's inode before
+    std::optional<std::uint64_t> replacementSize;  // Keep: the new file's size, when known
+    std::uint64_t replacementSum = 0;              // Keep: and its checksum
 };
 
 struct Parsed {
@@ -98,7 +101,9 @@ std::string serializeFile(const Saved& f)
                       " " + num(f.keepIno) + " " + num(f.name.size()) + " " +
                       num(f.keepName.size()) + " " + num(data.size()) + " " +
                       (f.changes ? num(changes + 1) : "0") + " " +
-                      (f.appends ? num(f.appends->size() + 1) : "0") + "\n";
+                      (f.appends ? num(f.appends->size() + 1) : "0") + " " + num(f.originalIno) +
+                      " " + (f.replacementSize ? num(*f.replacementSize + 1) : "0") + " " +
+                      num(f.replacementSum) + "\n";
     out += f.name;
     out += f.keepName;
     out += data;
@@ -270,9 +275,9 @@ std::optional<Saved> parseFile(std::string_view body)
     if (!how || !c.literal(" "))
         return std::nullopt;
     f.save = *how;
-    std::uint64_t v[10] = {};
-    for (int i = 0; i < 10; ++i) {
-        const auto n = c.number(i == 9 ? '\n' : ' ');
+    std::uint64_t v[13] = {};
+    for (int i = 0; i < 13; ++i) {
+        const auto n = c.number(i == 12 ? '\n' : ' ');
         if (!n)
             return std::nullopt;
         v[i] = *n;
@@ -285,6 +290,10 @@ std::optional<Saved> parseFile(std::string_view body)
     if (v[3] > 0)
         f.most = v[3] - 1;
     f.keepIno = v[4];
+    f.originalIno = v[10];
+    if (v[11] > 0)
+        f.replacementSize = v[11] - 1;
+    f.replacementSum = v[12];
     auto name = c.bytes(v[5]);
     auto keep = name ? c.bytes(v[6]) : std::nullopt;
     auto data = keep ? c.bytes(v[7]) : std::nullopt;
@@ -574,11 +583,21 @@ std::optional<std::string> staleReason(const fs::path& folder, const Saved& f)
     }
     case JournalSave::Keep: {
         const FileState kept = stateOf(folder / f.keepName);
-        if (kept.there)
-            return kept.ino == f.keepIno
-                       ? std::nullopt
-                       : std::optional<std::string>("the saved copy \"" + f.keepName +
-                                                    "\" was replaced");
+        if (kept.there && kept.ino != f.keepIno)
+            return "the saved copy \"" + f.keepName + "\" was replaced";
+        if (kept.there) {
+            // In place: the old file (not replaced yet), or the new one as the operation
+            // wrote it.
+            if (!f.replacementSize ||
+                (now.there && (now.ino == f.originalIno || now.ino == f.keepIno)))
+                return std::nullopt;
+            if (!now.there)
+                return "it is missing";
+            if (now.size != *f.replacementSize ||
+                checksum(readAt(path, 0, now.size)) != f.replacementSum)
+                return "it is not the file the operation wrote";
+            return std::nullopt;
+        }
         // Put back by an earlier try: the file in place is the saved one.
         if (now.there && now.ino == f.keepIno)
             return std::nullopt;
@@ -822,6 +841,11 @@ Journal::Journal(fs::path folder, JournalKind kind, const std::vector<JournalFil
                     s.changes = changesBetween(s.copy, f.after(s.copy));
             }
             if (s.existed && s.save == JournalSave::Keep) {
+                s.originalIno = stateOf(path).ino;
+                if (f.replacement) {
+                    s.replacementSize = f.replacement->size();
+                    s.replacementSum = checksum(*f.replacement);
+                }
                 s.keepName = std::string(files::kJournal) + "." + std::to_string(++kept);
                 const fs::path keep = m_folder / s.keepName;
                 ::unlink(keep.c_str());

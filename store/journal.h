@@ -69,6 +69,10 @@ struct JournalFile {
     // write; the undo then refuses added bytes that are not a beginning of them (an entry
     // added by other means after an interruption).
     std::optional<std::string> appends;
+    // Keep: the bytes the operation puts in the file's place, when it knows them before its
+    // first write; the undo then refuses a file in place that is neither the old one nor
+    // these bytes (changed by other means after an interruption).
+    std::optional<std::string> replacement;
     // Copy: the file as the operation may leave it, from its bytes before; nothing when any
     // byte may change.
     After after;

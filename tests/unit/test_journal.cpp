@@ -647,6 +647,48 @@ TEST(JournalRefusals, FilesChangedSinceTheKillAreNotUndoneOver)
     }
 }
 
+// An archive replaces the ledger whole: killed after that, a ledger changed by other means
+// is not put back over; the old ledger or the new one as written is.
+TEST(JournalRefusals, ReplacedFileChangedSinceTheKillIsNotPutBackOver)
+{
+    struct Case {
+        const char* name;
+        bool replaced;     // the operation's new file was in place when it was killed
+        std::string then;  // the ledger written by hand afterwards; empty: left alone
+        bool refused;
+    };
+    const Case cases[] = {
+        {"killed before the replacement", false, "", false},
+        {"killed after it, left alone", true, "", false},
+        {"killed after it, an entry added by hand", true, "new ledger + a receipt", true},
+        {"killed after it, the same size changed by hand", true, "new ledger, edit", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        dir.write(files::kHistory, "old ledger");
+        const Snapshot before = snapshot(dir.path());
+        inKilledChild([&] {
+            JournalFile ledger(files::kHistory, JournalSave::Keep);
+            ledger.replacement = "new ledger, made";
+            Journal j(dir.path(), JournalKind::Archive, {ledger});
+            if (c.replaced)
+                replaceFileAtomically(dir / files::kHistory, *ledger.replacement);
+            ::_exit(0);
+        });
+        if (!c.then.empty())
+            replaceFileAtomically(dir / files::kHistory, c.then);
+        if (c.refused) {
+            const Snapshot changed = snapshot(dir.path());
+            expectRefused(dir.path(), files::kHistory);
+            EXPECT_EQ(snapshot(dir.path()), changed);
+        } else {
+            EXPECT_TRUE(recoverInterruptedOperation(dir.path()).has_value());
+            EXPECT_EQ(snapshot(dir.path()), before);
+        }
+    }
+}
+
 // A replaced file whose saved second name has gone cannot be put back: refused, never
 // reported as undone; put back already by an earlier try, it is fine.
 TEST(JournalRefusals, ReplacedFileWithoutItsSavedCopyIsRefused)
